@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "expr/FormulaVariables.h"
+#include "expr/Messages.h"
+#include "expr/Postfix.h"
+
+// Evaluates a compiled formula for the current values of the formula letters.
+// Sets `message` to TMessage::None on success; otherwise to the message of the
+// first failing domain test (the returned value is then meaningless).
+// Floating-point faults that no domain test catches raise TFloatingPointFault.
+double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
+                       TMessage& message);
+
+// x to the power n, by repeated multiplication rounded at every step.
+double IntPower(std::int32_t n, double x);
+
+// n! as a double: exact 32-bit arithmetic up to 12!, double precision above.
+double Factorial(std::int32_t n);

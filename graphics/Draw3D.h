@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "expr/FormulaVariables.h"
+#include "graphics/Colour.h"
+#include "graphics/Image.h"
+#include "graphics/Point3D.h"
+
+// The view: the picture the runs paint and the state they paint it with
+// (perspective, pixel mapping, world window, parameter ranges and the current
+// values of the formula letters). There is one of it for the whole program;
+// nothing in it is reset between runs, every run overwrites what it uses.
+class TDraw3D : public TFormulaVariables {
+public:
+  // Raster primitives, straight into the image rows.
+  void SetImageSize(std::int32_t width, std::int32_t height);
+  void ClearImage(TColour colour);
+  void DrawLine(TPixelPoint p, TPixelPoint q, TColour colour);
+  void FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour);
+
+  // Perspective set-up: writes Eye, Normal and Proj.
+  void SetView(double alfa, double beta, double dist);
+
+  // World window to pixels, and projection of points in space.
+  void SetWindow(double x1, double x2, double y1, double y2);
+  std::int32_t ScreenX(double u) const;
+  std::int32_t ScreenY(double v) const;
+  void PlaneCoords(TPoint3D p, double& u, double& v) const;
+  TPoint3D CentralProject(TPoint3D p) const;
+  void Line3D(TPoint3D a, TPoint3D b, TColour colour);
+  void Triangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
+
+  TImage Image;
+
+  double Dist = 0.0;
+  TPoint3D Eye;
+  TPoint3D Normal;
+  double KX = 0.0;
+  double KY = 0.0;
+  double QX = 0.0;
+  double QY = 0.0;
+  TPoint3D Corner0;
+  TPoint3D Corner1;
+  TPoint3D Corner2;
+  TPoint3D Corner3;
+  // Picture-plane coordinates (u, v) of the unit vectors of the x, y and z
+  // axes: Proj[0] is the x axis, Proj[i][0] is u and Proj[i][1] is v.
+  double Proj[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+  double X1 = 0.0;
+  double X2 = 0.0;
+  double Y1 = 0.0;
+  double Y2 = 0.0;
+  double R1 = 0.0;
+  double R2 = 0.0;
+  double DR = 0.0;
+  double S1 = 0.0;
+  double S2 = 0.0;
+  double DS = 0.0;
+};

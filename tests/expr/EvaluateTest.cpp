@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "expr/Compile.h"
+#include "expr/Evaluate.h"
+#include "expr/FloatingPointFault.h"
+
+namespace {
+
+struct TOutcome {
+  double Value = 0.0;
+  TMessage Message = TMessage::None;
+};
+
+TOutcome Evaluate(const std::string& formula, double r = 0.0, double s = 0.0) {
+  TPostfix code;
+  const TMessage compiled = CompileExpression(formula, code);
+  EXPECT_EQ(compiled, TMessage::None) << formula;
+  TFormulaVariables variables;
+  variables.R = r;
+  variables.S = s;
+  TOutcome outcome;
+  outcome.Value = EvaluatePostfix(code, variables, outcome.Message);
+  return outcome;
+}
+
+struct TValueCase {
+  const char* Formula;
+  double R;
+  double S;
+  double Expected;
+  double Tolerance;  // 0: exactly
+};
+
+const TValueCase ValueCases[] = {
+    {"sin(r)*(4+2*cos(s))", 1, 2, std::sin(1.0) * (4 + 2 * std::cos(2.0)), 0},
+    {"cos(r)*(4+2*cos(s))", 1, 2, 1.71151903, 1e-8},
+    {"2*sin(s)", 1, 2, 1.81859485, 1e-8},
+    {"2^0.5", 0, 0, std::numbers::sqrt2, 1e-15},
+    {"2^3", 0, 0, 8, 0},
+    {"2^(-2)", 0, 0, 0.25, 0},
+    {"(-2)^3", 0, 0, -8, 0},
+    {"0^0", 0, 0, 1, 0},
+    {"0^2", 0, 0, 0, 0},
+    {"2^3^2", 0, 0, 64, 0},
+    {"-2^2", 0, 0, -4, 0},
+    {"1/0.000000000000001", 0, 0, 1e15, 0.5},
+    {"ln(0.000000000000001)", 0, 0, std::log(1e-15), 0},
+    {"tan(pi/4)", 0, 0, 1, 1e-15},
+    {"sqrt(0)", 0, 0, 0, 0},
+    {"arcsin(1)", 0, 0, std::numbers::pi / 2, 0},
+    {"arcsin(-1)", 0, 0, -std::numbers::pi / 2, 0},
+    {"arccos(-1)", 0, 0, std::numbers::pi, 0},
+    {"arccos(1)", 0, 0, 0, 0},
+    {"arcsin(0.5)", 0, 0, std::asin(0.5), 1e-15},
+    {"arccos(0.5)", 0, 0, std::acos(0.5), 1e-15},
+    {"arctan(1)", 0, 0, std::numbers::pi / 4, 0},
+    {"fa(0)", 0, 0, 1, 0},
+    {"fa(1)", 0, 0, 1, 0},
+    {"fa(5)", 0, 0, 120, 0},
+    {"fa(12)", 0, 0, 479001600, 0},
+    {"fa(13)", 0, 0, 6227020800.0, 0},
+    {"fa(22)", 0, 0, 1124000727777607680000.0, 0},
+    {"fa(170)", 0, 0, 7.257415615307994e306, 1e292},
+    {"x+1", 0, 0, 1, 0},
+    {"r+k+n+t+x+y+z", 3, 0, 3, 0},
+    {"k*r", 5, 0, 0, 0},
+    {"sin(9223372036854775808)", 0, 0, 0, 0},
+    {"cos(9223372036854775808)", 0, 0, 0, 0},
+    {"cos(9223372036854774784)", 0, 0, std::cos(9223372036854774784.0), 0},
+    {"sqr(r)-abs(s)", 3, -2, 7, 0},
+    {"exp(1)", 0, 0, std::numbers::e, 0},
+    {"exp(-1000)", 0, 0, 0, 0},
+    {"ln(exp(2))", 0, 0, 2, 0},
+    {"-r", 2, 0, -2, 0},
+    {"r-s-1", 5, 1, 3, 0},
+    {"r/s/2", 8, 2, 2, 0},
+    {"1.5^2", 0, 0, 2.25, 0},
+    {"r^s", 2, 10, 1024, 0},
+    {"r^s", 0.5, -2, 4, 0},
+    {"(r+s)*(r-s)", 3, 2, 5, 0},
+};
+
+TEST(EvaluatePostfix, ComputesTheValueOfEachFormula) {
+  for (const TValueCase& c : ValueCases) {
+    SCOPED_TRACE(c.Formula);
+    const TOutcome outcome = Evaluate(c.Formula, c.R, c.S);
+    ASSERT_EQ(outcome.Message, TMessage::None) << MessageText(outcome.Message);
+    if (c.Tolerance == 0) {
+      EXPECT_EQ(outcome.Value, c.Expected);
+    } else {
+      EXPECT_NEAR(outcome.Value, c.Expected, c.Tolerance);
+    }
+  }
+}
+
+struct TMessageCase {
+  const char* Formula;
+  TMessage Message;
+};
+
+const TMessageCase MessageCases[] = {
+    {"(-8)^(1/3)", TMessage::BadPowerBase},
+    {"0^(-1)", TMessage::BadPowerBase},
+    {"0.0000000000000009^(-1)", TMessage::BadPowerBase},
+    {"0.0000000000000009^0.5", TMessage::BadPowerBase},
+    {"(10^(-200))^(-2)", TMessage::BadPowerBase},
+    {"(0.5^1100)^(-1)", TMessage::BadPowerBase},
+    {"1/0", TMessage::DivisionByZero},
+    {"1/0.0000000000000001", TMessage::DivisionByZero},
+    {"1/(r-r)", TMessage::DivisionByZero},
+    {"ln(0.0000000000000009)", TMessage::BadLogArgument},
+    {"ln(0)", TMessage::BadLogArgument},
+    {"ln(-1)", TMessage::BadLogArgument},
+    {"tan(pi/2)", TMessage::UndefinedTangent},
+    {"tan(9223372036854775808)", TMessage::UndefinedTangent},
+    {"sqrt(-1)", TMessage::NegativeRoot},
+    {"arcsin(1.0000001)", TMessage::BadArcsin},
+    {"arcsin(-2)", TMessage::BadArcsin},
+    {"arccos(1.0000001)", TMessage::BadArccos},
+    {"fa(2.5)", TMessage::BadFactorial},
+    {"fa(-1)", TMessage::BadFactorial},
+    {"fa(-10000000000)", TMessage::BadFactorial},
+    {"2pi", TMessage::BadEvaluation},
+    {"(r)(s)", TMessage::BadEvaluation},
+    // Too few values for an operator or a function.
+    {"x+", TMessage::BadEvaluation},
+    {"*x", TMessage::BadEvaluation},
+    {"-", TMessage::BadEvaluation},
+    {"sin()", TMessage::BadEvaluation},
+    // The first failing test wins, in postfix order.
+    {"ln(0)+1/0", TMessage::BadLogArgument},
+    {"1/0+ln(0)", TMessage::DivisionByZero},
+};
+
+TEST(EvaluatePostfix, GivesTheMessageOfTheFirstFailingTest) {
+  for (const TMessageCase& c : MessageCases) {
+    SCOPED_TRACE(c.Formula);
+    EXPECT_EQ(Evaluate(c.Formula).Message, c.Message);
+  }
+}
+
+TEST(EvaluatePostfix, MessagesReadAsTheUserSeesThem) {
+  EXPECT_STREQ(MessageText(TMessage::BadExpression), "Chybny vyraz");
+  EXPECT_STREQ(MessageText(TMessage::BadNumber), "Chybne cislo");
+  EXPECT_STREQ(MessageText(TMessage::BadEvaluation), "Chybný výraz");
+  EXPECT_STREQ(MessageText(TMessage::DivisionByZero), "Dělení nulou");
+  EXPECT_STREQ(MessageText(TMessage::BadPowerBase), "Nepřípustný základ reálné mocniny");
+  EXPECT_STREQ(MessageText(TMessage::BadLogArgument), "Nepřípustný argument logaritmu");
+  EXPECT_STREQ(MessageText(TMessage::UndefinedTangent), "Nedefinovaný tangens");
+  EXPECT_STREQ(MessageText(TMessage::NegativeRoot), "Záporný argument odmocniny");
+  EXPECT_STREQ(MessageText(TMessage::BadArcsin), "Nepřípustný argument arcsin");
+  EXPECT_STREQ(MessageText(TMessage::BadArccos), "Nepřípustný argument arccos");
+  EXPECT_STREQ(MessageText(TMessage::BadFactorial), "Nepřípustný argument faktoriálu");
+  EXPECT_STREQ(MessageText(TMessage::None), "");
+}
+
+struct TFaultCase {
+  const char* Formula;
+  const char* Text;
+};
+
+const TFaultCase FaultCases[] = {
+    {"exp(1000)", "Floating point overflow"},
+    {"sqr(10^200)", "Floating point overflow"},
+    {"10^200*10^200", "Floating point overflow"},
+    {"10^400", "Floating point overflow"},
+    {"2^5000.5", "Floating point overflow"},
+    {"1000000^1000000000.5", "Floating point overflow"},
+    {"fa(171)", "Floating point overflow"},
+    {"2^10000000000", "Invalid floating point operation"},
+    {"fa(1000000000000)", "Invalid floating point operation"},
+    // A negative power whose positive power underflowed to 0.
+    {"0.5^(-2000)", "Floating point division by zero"},
+    {"0.1^(-400)", "Floating point division by zero"},
+    {"0.1^(-320)", "Floating point overflow"},
+    {"10^300/0.000000001", "Floating point overflow"},
+    {"10^308+10^308", "Floating point overflow"},
+    {"-10^308-10^308", "Floating point overflow"},
+};
+
+TEST(EvaluatePostfix, RaisesTheFaultsNoTestCatches) {
+  for (const TFaultCase& c : FaultCases) {
+    SCOPED_TRACE(c.Formula);
+    try {
+      const TOutcome outcome = Evaluate(c.Formula);
+      ADD_FAILURE() << "no fault; value " << outcome.Value << " message "
+                    << MessageText(outcome.Message);
+    } catch (const TFloatingPointFault& fault) {
+      EXPECT_STREQ(fault.what(), c.Text);
+    }
+  }
+}
+
+TEST(EvaluatePostfix, UnderflowPassesSilently) {
+  EXPECT_EQ(Evaluate("0.5^1100").Value, 0.0);
+  EXPECT_EQ(Evaluate("(10^(-200))*(10^(-200))").Value, 0.0);
+  EXPECT_GT(Evaluate("(10^(-200))*(10^(-108))").Value, 0.0);  // a denormal
+}
+
+TEST(EvaluatePostfix, MatchesTheStandardLibraryOverASweep) {
+  TPostfix code;
+  ASSERT_EQ(CompileExpression("sin(r)*cos(s)+exp(r/4)-ln(s+4)+arctan(r*s)+sqrt(abs(r))", code),
+            TMessage::None);
+  TFormulaVariables variables;
+  for (int i = -40; i <= 40; ++i) {
+    variables.R = i * 0.173;
+    variables.S = i * -0.071;
+    const double r = variables.R;
+    const double s = variables.S;
+    const double expected = std::sin(r) * std::cos(s) + std::exp(r / 4) - std::log(s + 4) +
+                            std::atan(r * s) + std::sqrt(std::fabs(r));
+    TMessage message;
+    EXPECT_EQ(EvaluatePostfix(code, variables, message), expected) << r << " " << s;
+    EXPECT_EQ(message, TMessage::None);
+  }
+}
+
+TEST(EvaluatePostfix, AnEmptyOrUnterminatedCodeIsAMessageNotARead) {
+  TPostfix empty;
+  TMessage message;
+  EvaluatePostfix(empty, TFormulaVariables{}, message);
+  EXPECT_EQ(message, TMessage::BadEvaluation);
+
+  TPostfix full;
+  for (TPostfixItem& item : full.Items) item = TPostfixItem{Kind::Number, 1.0};
+  EvaluatePostfix(full, TFormulaVariables{}, message);
+  EXPECT_EQ(message, TMessage::BadEvaluation);
+}
+
+TEST(IntPower, MultipliesStepByStep) {
+  EXPECT_EQ(IntPower(0, 0.0), 1.0);
+  EXPECT_EQ(IntPower(0, -5.0), 1.0);
+  EXPECT_EQ(IntPower(3, -2.0), -8.0);
+  EXPECT_EQ(IntPower(-2, 2.0), 0.25);
+  EXPECT_EQ(IntPower(-3, -2.0), -0.125);
+  // Rounded after every multiplication, which a single pow() is not.
+  double product = 1.0;
+  for (int i = 0; i < 7; ++i) product *= 1.1;
+  EXPECT_EQ(IntPower(7, 1.1), product);
+}
+
+TEST(IntPower, HugeExponentsFinishAtOnce) {
+  EXPECT_EQ(IntPower(2147483647, 1.0), 1.0);
+  EXPECT_EQ(IntPower(2147483647, -1.0), -1.0);
+  EXPECT_EQ(IntPower(-2147483647 - 1, -1.0), 1.0);
+  EXPECT_EQ(IntPower(2000000000, 0.0), 0.0);
+  EXPECT_THROW(IntPower(2000000000, 1.000001), TFloatingPointFault);
+  EXPECT_EQ(IntPower(2000000000, 0.999999), 0.0);
+}
+
+TEST(Factorial, IsExactInIntegersUpTo12AndGrowsInDoublesAbove) {
+  EXPECT_EQ(Factorial(-3), 1.0);
+  EXPECT_EQ(Factorial(0), 1.0);
+  EXPECT_EQ(Factorial(12), 479001600.0);
+  EXPECT_EQ(Factorial(13), 6227020800.0);
+  EXPECT_EQ(Factorial(20), 2432902008176640000.0);
+  EXPECT_THROW(Factorial(171), TFloatingPointFault);
+  EXPECT_THROW(Factorial(2147483647), TFloatingPointFault);
+}
+
+}  // namespace
