@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "graphics/Draw3D.h"
+
+// The raster primitives write bytes straight into the image rows with integer
+// arithmetic only; they are the innermost loops of every painting run.
+
+namespace {
+
+void PutPixel(std::uint8_t* row, std::int32_t x, TColour colour) noexcept {
+  std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 3;
+  pixel[0] = colour.Blue;
+  pixel[1] = colour.Green;
+  pixel[2] = colour.Red;
+}
+
+bool IsMarker(const std::uint8_t* row, std::int32_t x) noexcept {
+  const std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 3;
+  return pixel[0] == MarkerColour.Blue && pixel[1] == MarkerColour.Green &&
+         pixel[2] == MarkerColour.Red;
+}
+
+bool IsInside(TPixelPoint p, std::int32_t width, std::int32_t height) noexcept {
+  return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
+}
+
+}  // namespace
+
+void TDraw3D::SetImageSize(std::int32_t width, std::int32_t height) {
+  Image.Resize(width, height);
+}
+
+void TDraw3D::ClearImage(TColour colour) {
+  const std::int32_t width = Image.Width();
+  const std::int32_t height = Image.Height();
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* row = Image.ScanLine(y);
+    for (std::int32_t x = 0; x < width; ++x) PutPixel(row, x, colour);
+  }
+}
+
+void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour) {
+  // A line with an end outside the image is dropped whole, never clipped.
+  if (!IsInside(p, Image.Width(), Image.Height()) || !IsInside(q, Image.Width(), Image.Height()))
+    return;
+
+  // Drawing always from the left end is what makes the pixel set the same
+  // whichever end the caller names first.
+  if (q.x < p.x) std::swap(p, q);
+  const std::int32_t dx = q.x - p.x;
+  const std::int32_t dy = q.y - p.y;
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(Image.BytesPerLine());
+  std::uint8_t* row = Image.ScanLine(p.y);
+  std::int32_t x = p.x;
+  PutPixel(row, x, colour);
+
+  if (dx == 0) {
+    const std::ptrdiff_t rowStep = dy > 0 ? stride : -stride;
+    for (std::int32_t k = std::abs(dy); k > 0; --k) {
+      row += rowStep;
+      PutPixel(row, x, colour);
+    }
+    return;
+  }
+  if (dy == 0) {
+    while (x < q.x) PutPixel(row, ++x, colour);
+    return;
+  }
+
+  const std::ptrdiff_t rowStep = dy > 0 ? stride : -stride;
+  const std::int32_t rise = std::abs(dy);
+  if (rise == dx) {
+    for (std::int32_t k = dx; k > 0; --k) {
+      row += rowStep;
+      PutPixel(row, ++x, colour);
+    }
+    return;
+  }
+
+  // Integer midpoint rule: the minor coordinate moves only when the error is
+  // strictly positive, so an exact half stays on the left end's side.
+  if (rise > dx) {
+    const std::int32_t minor = dx;
+    const std::int32_t major = rise;
+    std::int32_t error = 2 * minor - major;
+    for (std::int32_t k = major; k > 0; --k) {
+      row += rowStep;
+      if (error > 0) {
+        ++x;
+        error += 2 * (minor - major);
+      } else {
+        error += 2 * minor;
+      }
+      PutPixel(row, x, colour);
+    }
+    return;
+  }
+  const std::int32_t minor = rise;
+  const std::int32_t major = dx;
+  std::int32_t error = 2 * minor - major;
+  for (std::int32_t k = major; k > 0; --k) {
+    ++x;
+    if (error > 0) {
+      row += rowStep;
+      error += 2 * (minor - major);
+    } else {
+      error += 2 * minor;
+    }
+    PutPixel(row, x, colour);
+  }
+}
+
+void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour) {
+  const std::int32_t xMin = std::min({a.x, b.x, c.x});
+  const std::int32_t xMax = std::max({a.x, b.x, c.x});
+  const std::int32_t yMin = std::min({a.y, b.y, c.y});
+  const std::int32_t yMax = std::max({a.y, b.y, c.y});
+  if (xMin < 0 || xMax >= Image.Width() || yMin < 0 || yMax >= Image.Height()) return;
+
+  // The outline is drawn in a colour nothing else uses, so that the row scan
+  // can find each row's span by looking at the pixels themselves.
+  DrawLine(a, b, MarkerColour);
+  DrawLine(b, c, MarkerColour);
+  DrawLine(a, c, MarkerColour);
+
+  for (std::int32_t y = yMin; y <= yMax; ++y) {
+    std::uint8_t* row = Image.ScanLine(y);
+    std::int32_t left = xMin;
+    while (left <= xMax && !IsMarker(row, left)) ++left;
+    if (left > xMax) continue;
+    std::int32_t right = xMax;
+    while (right > left && !IsMarker(row, right)) --right;
+    for (std::int32_t x = left; x <= right; ++x) PutPixel(row, x, colour);
+  }
+}
