@@ -1,0 +1,26 @@
+#pragma once
+
+#include "graphics/Point3D.h"
+
+// One cell of the grid as the Sort method stores it: its four corners in the
+// order that goes once around the cell, and its squared distance from the eye.
+struct TCell {
+  TPoint3D Corner0;
+  TPoint3D Corner1;
+  TPoint3D Corner2;
+  TPoint3D Corner3;
+  double Key = 0.0;
+};
+
+// The cell store of the Sort method: one fixed array for the whole life of
+// the program, so that no run allocates for its cells. Its size bounds the
+// grid a Sort run accepts (447 x 447 grid points fit, 448 x 448 do not).
+inline constexpr int CellCapacity = 200001;
+extern TCell Cells[CellCapacity];
+
+// Sorts Cells[lo..hi] in place by ascending key: a partition-exchange
+// quicksort with the middle key as pivot. It is not stable, and the order it
+// leaves among equal keys decides the picture, so the exchanges are exactly
+// those of the plain recursive form; only the recursion is bounded, by
+// recursing into the smaller part and looping over the larger.
+void SortCells(int lo, int hi);

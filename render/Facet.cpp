@@ -1,0 +1,35 @@
+#include "render/Facet.h"
+
+#include "expr/Evaluate.h"
+#include "graphics/Vector.h"
+
+TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TPoint3D& point) {
+  TMessage message = TMessage::None;
+  point.x = EvaluatePostfix(parameters.CodeX, view, message);
+  if (message != TMessage::None) return message;
+  point.y = EvaluatePostfix(parameters.CodeY, view, message);
+  if (message != TMessage::None) return message;
+  point.z = EvaluatePostfix(parameters.CodeZ, view, message);
+  return message;
+}
+
+void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
+               TPoint3D corner3) {
+  // Strictly positive: a triangle seen edge-on, or collapsed so that its
+  // normal is too short to measure, counts as facing away.
+  const TPoint3D normal1 = Cross(VecSub(corner1, corner2), VecSub(corner1, corner0));
+  const bool front1 = CosAngle(VecSub(corner1, view.Eye), normal1) > 0;
+  view.Triangle3D(corner0, corner1, corner2, front1 ? FrontColour : BackColour);
+  view.Line3D(corner0, corner1, EdgeColour);
+  view.Line3D(corner1, corner2, EdgeColour);
+
+  // The second triangle is filled after the first one's edges, so its fill
+  // may cover edge pixels where they touch its outline.
+  const TPoint3D normal2 = Cross(VecSub(corner3, corner0), VecSub(corner3, corner2));
+  const bool front2 = CosAngle(VecSub(corner3, view.Eye), normal2) > 0;
+  view.Triangle3D(corner2, corner3, corner0, front2 ? FrontColour : BackColour);
+  view.Line3D(corner2, corner3, EdgeColour);
+  view.Line3D(corner3, corner0, EdgeColour);
+
+  if (front1 != front2) view.Line3D(corner0, corner2, EdgeColour);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "render/PanelTexts.h"
+
+// What a run needs of the windowing side. The desktop program implements it
+// with the real windows; THeadlessHost serves the tests, the benchmarks and
+// the command-line renderer, so that all of them run the very same runs.
+class THost {
+public:
+  virtual ~THost() = default;
+
+  // The panel's input texts as they stand now.
+  virtual TPanelTexts ReadPanel() = 0;
+  // Lets the waiting window messages be processed, once.
+  virtual void ProcessMessages() = 0;
+  virtual void ShowView() = 0;
+  // Brings the image to the screen before returning.
+  virtual void RepaintImage() = 0;
+  // Shows a message in a modal error box and returns when it is closed.
+  virtual void ShowError(const std::string& message) = 0;
+  virtual void ShowLayerTime(const std::string& text) = 0;
+  virtual void ShowSortTime(const std::string& text) = 0;
+  virtual void ShowRatio(const std::string& text) = 0;
+};

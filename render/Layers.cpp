@@ -1,0 +1,91 @@
+#include <cmath>
+
+#include "expr/NumberConversion.h"
+#include "render/Facet.h"
+#include "render/Renderer.h"
+#include "render/Walk.h"
+
+namespace {
+
+// Larger depths are nearer to the eye, since the normal points towards it.
+double Depth(const TDraw3D& view, TPoint3D point) {
+  return CheckedResult(view.Normal.x * point.x + view.Normal.y * point.y +
+                       view.Normal.z * point.z);
+}
+
+// Whether the sweep from `first` by `step` moves on at every level below
+// `last`: the step must be positive and not lost in rounding at the largest
+// depth magnitude the sweep meets.
+bool SweepCanEnd(double first, double step, double last) {
+  if (!(step > 0)) return false;
+  const double largest = std::fmax(std::fabs(first), std::fabs(last));
+  return largest + step > largest && -largest + step > -largest;
+}
+
+}  // namespace
+
+void TRenderer::HideLayers() {
+  if (!PrepareRun()) return;
+
+  double depthMin = 1e10;
+  double depthMax = -1e10;
+  TMessage message = TMessage::None;
+  TWalkEnd end = WalkGrid(View, [&] {
+    if ((message = EvaluatePoint(View, Parameters, View.Corner0)) != TMessage::None) return false;
+    const double depth = Depth(View, View.Corner0);
+    if (depth < depthMin) depthMin = depth;
+    if (depth > depthMax) depthMax = depth;
+    ++Stats.GridPoints;
+    return true;
+  });
+  Stats.Walks = 1;
+  Stats.DepthMin = depthMin;
+  Stats.DepthMax = depthMax;
+  if (end == TWalkEnd::Stalled) {
+    Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
+    return;
+  }
+  if (end == TWalkEnd::Stopped) {
+    Refuse(MessageText(message));
+    return;
+  }
+
+  const double slabStep = 2 * View.DR;
+  if (depthMin < depthMax && !SweepCanEnd(depthMin, slabStep, depthMax)) {
+    Refuse(SweepRefusal(View.DR));
+    return;
+  }
+
+  // Each slab takes the cells whose first corner lies strictly within two r
+  // steps of its level; levels are two steps apart, so most cells are painted
+  // in two consecutive slabs, the nearer paint covering the farther.
+  for (double layer = depthMin; layer < depthMax; layer = layer + slabStep) {
+    end = WalkGrid(View, [&] {
+      if ((message = EvaluatePoint(View, Parameters, View.Corner0)) != TMessage::None) return false;
+      const double offset = CheckedResult(Depth(View, View.Corner0) - layer);
+      if (!(slabStep > std::fabs(offset))) return true;
+      View.S = View.S + View.DS;
+      if ((message = EvaluatePoint(View, Parameters, View.Corner1)) != TMessage::None) return false;
+      View.R = View.R + View.DR;
+      if ((message = EvaluatePoint(View, Parameters, View.Corner2)) != TMessage::None) return false;
+      View.S = View.S - View.DS;
+      if ((message = EvaluatePoint(View, Parameters, View.Corner3)) != TMessage::None) return false;
+      View.R = View.R - View.DR;
+      PaintCell(View, View.Corner0, View.Corner1, View.Corner2, View.Corner3);
+      ++Stats.CellsPainted;
+      return true;
+    });
+    ++Stats.Walks;
+    if (end == TWalkEnd::Stalled) {
+      Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
+      return;
+    }
+    if (end == TWalkEnd::Stopped) {
+      Refuse(MessageText(message));
+      return;
+    }
+    ++Stats.Slabs;
+    Repaint();
+  }
+  Finish(Parameters.TimeLayer, &THost::ShowLayerTime);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "graphics/Draw3D.h"
+#include "render/Host.h"
+#include "render/RunParameters.h"
+#include "render/Timing.h"
+
+// What the last run did, for the read-outs of the command-line renderer and
+// for the tests.
+struct TRunStats {
+  long long GridPoints = 0;    // points of one walk over the grid
+  long long Walks = 0;         // walks over the grid, the first pass included
+  long long CellsPainted = 0;  // cells painted, a cell painted twice counted twice
+  long long Slabs = 0;
+  long long Repaints = 0;
+  double DepthMin = 0.0;
+  double DepthMax = 0.0;
+  double Seconds = 0.0;
+  bool Completed = false;  // false when the run ended on a message or a fault
+};
+
+// The two painting methods and the ratio of their times. A run reads the
+// panel through the host, paints into the view's image and asks the host to
+// repaint, report and show its time. A formula's message, or a refusal of
+// input the run cannot handle, goes to the host's error box and ends the run;
+// floating-point faults and malformed number fields propagate to the caller
+// as TFloatingPointFault and TInputError.
+class TRenderer {
+public:
+  TRenderer(TDraw3D& view, TRunParameters& parameters, THost& host)
+      : View(view), Parameters(parameters), Host(host) {}
+
+  void HideLayers();
+  void HideSort();
+  void Ratio();
+
+  const TRunStats& LastRun() const { return Stats; }
+
+private:
+  bool PrepareRun();
+  bool Compile(const std::string& formula, TPostfix& code);
+  bool CheckWalk();
+  bool Refuse(const std::string& message);
+  void Repaint();
+  void Finish(double& duration, void (THost::*show)(const std::string&));
+
+  TDraw3D& View;
+  TRunParameters& Parameters;
+  THost& Host;
+  TStopwatch Stopwatch;
+  TRunStats Stats;
+};
+
+// The texts of the refusals, shared with the tests.
+std::string WalkRefusal(char parameter, double first, double last, int segments);
+std::string StoreRefusal();
+std::string SweepRefusal(double step);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "expr/Postfix.h"
+
+// The program-wide parameters of the runs: filled from the panel at the start
+// of every run, plus the compiled formulas and the durations of the last
+// completed run of each method.
+struct TRunParameters {
+  std::int32_t SegmR = 0;
+  std::int32_t SegmS = 0;
+  std::string RovX;
+  std::string RovY;
+  std::string RovZ;
+  double Alfa = 0.0;
+  double Beta = 0.0;
+  // Durations in seconds at the clock's full resolution; 0 while no run of
+  // the method has completed.
+  double TimeLayer = 0.0;
+  double TimeSort = 0.0;
+  TPostfix CodeX;
+  TPostfix CodeY;
+  TPostfix CodeZ;
+};

@@ -1,0 +1,69 @@
+#include "expr/NumberConversion.h"
+#include "render/Cells.h"
+#include "render/Facet.h"
+#include "render/Renderer.h"
+#include "render/Walk.h"
+
+void TRenderer::HideSort() {
+  if (!PrepareRun()) return;
+
+  // The store is fixed; a grid that does not fit is refused before anything
+  // is evaluated, and so is one whose walk would never end.
+  const long long cellCount = CountSortCells(View, CellCapacity);
+  if (cellCount < 0) {
+    Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
+    return;
+  }
+  if (cellCount > CellCapacity) {
+    Refuse(StoreRefusal());
+    return;
+  }
+
+  int n = 0;
+  TMessage message = TMessage::None;
+  bool storeFull = false;
+  const TWalkEnd end = WalkGrid(View, [&] {
+    // The count above is exact, so this only guards the store's bounds.
+    if (n == CellCapacity) {
+      storeFull = true;
+      return false;
+    }
+    TCell& cell = Cells[n];
+    if ((message = EvaluatePoint(View, Parameters, cell.Corner0)) != TMessage::None) return false;
+    const double dx = View.Eye.x - cell.Corner0.x;
+    const double dy = View.Eye.y - cell.Corner0.y;
+    const double dz = View.Eye.z - cell.Corner0.z;
+    cell.Key = CheckedResult(dx * dx + dy * dy + dz * dz);
+    View.S = View.S + View.DS;
+    if ((message = EvaluatePoint(View, Parameters, cell.Corner1)) != TMessage::None) return false;
+    View.R = View.R + View.DR;
+    if ((message = EvaluatePoint(View, Parameters, cell.Corner2)) != TMessage::None) return false;
+    View.S = View.S - View.DS;
+    if ((message = EvaluatePoint(View, Parameters, cell.Corner3)) != TMessage::None) return false;
+    ++n;
+    View.R = View.R - View.DR;
+    return true;
+  });
+  Stats.Walks = 1;
+  Stats.GridPoints = n;
+  if (storeFull) {
+    Refuse(StoreRefusal());
+    return;
+  }
+  if (end == TWalkEnd::Stalled) {
+    Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
+    return;
+  }
+  if (end == TWalkEnd::Stopped) {
+    Refuse(MessageText(message));
+    return;
+  }
+
+  SortCells(0, n - 1);
+  for (int i = n - 1; i >= 0; --i) {
+    PaintCell(View, Cells[i].Corner0, Cells[i].Corner1, Cells[i].Corner2, Cells[i].Corner3);
+    ++Stats.CellsPainted;
+    if (i % 100 == 0) Repaint();
+  }
+  Finish(Parameters.TimeSort, &THost::ShowSortTime);
+}

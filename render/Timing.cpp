@@ -1,0 +1,11 @@
+#include "render/Timing.h"
+
+#include "expr/NumberConversion.h"
+
+std::string FormatMilliseconds(double seconds) {
+  return std::to_string(TruncToInt32(seconds * 1000.0));
+}
+
+std::string FormatRatio(double timeLayer, double timeSort) {
+  return FormatFixed(timeLayer / timeSort, 2, 1);
+}

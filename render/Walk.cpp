@@ -1,0 +1,29 @@
+#include "render/Walk.h"
+
+bool WalkCanEnd(double first, double step, double last) {
+  if (step > 0) return true;
+  return first + step > last;
+}
+
+long long CountSortCells(const TDraw3D& view, long long limit) {
+  long long cells = 0;
+  double r = view.R1;
+  do {
+    const double rBefore = r;
+    double s = view.S1;
+    do {
+      const double sBefore = s;
+      if (++cells > limit) return cells;
+      // The corner order: up in s, up in r, down in s, down in r.
+      s = s + view.DS;
+      r = r + view.DR;
+      s = s - view.DS;
+      r = r - view.DR;
+      s = s + view.DS;
+      if (s <= view.S2 && !(s > sBefore)) return -1;
+    } while (s <= view.S2);
+    r = r + view.DR;
+    if (r <= view.R2 && !(r > rBefore)) return -1;
+  } while (r <= view.R2);
+  return cells;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "graphics/Draw3D.h"
+
+// How a walk over the parameter grid ended.
+enum class TWalkEnd {
+  Completed,
+  Stopped,  // the visit asked to stop (a formula gave a message)
+  Stalled,  // a step failed to move its parameter on: the walk would never end
+};
+
+// Walks the grid points, r in the outer loop and s in the inner one. Each
+// value is the previous one plus the step, rounded to double, and the test
+// against the upper limit follows the visit, so (R1, S1) is always visited.
+// The visit may move R and S (the corners of a cell do, by additions that do
+// not quite cancel); the walk goes on from where the visit leaves them.
+// visitPoint() returns false to stop the walk.
+template <typename TVisit>
+TWalkEnd WalkGrid(TDraw3D& view, TVisit&& visitPoint) {
+  view.R = view.R1;
+  do {
+    const double rBefore = view.R;
+    view.S = view.S1;
+    do {
+      const double sBefore = view.S;
+      if (!visitPoint()) return TWalkEnd::Stopped;
+      view.S = view.S + view.DS;
+      // A step lost in rounding would visit the same point for ever.
+      if (view.S <= view.S2 && !(view.S > sBefore)) return TWalkEnd::Stalled;
+    } while (view.S <= view.S2);
+    view.R = view.R + view.DR;
+    if (view.R <= view.R2 && !(view.R > rBefore)) return TWalkEnd::Stalled;
+  } while (view.R <= view.R2);
+  return TWalkEnd::Completed;
+}
+
+// Whether a walk from `first` by `step` can pass `last`: never with a zero
+// step, and with a negative one only when the first step already does.
+// Steps lost in rounding are caught by WalkGrid itself.
+bool WalkCanEnd(double first, double step, double last);
+
+// The number of cells a Sort run stores for the current ranges and steps,
+// counted by the very additions of its fill (corner moves included), so the
+// count is exact. Counting stops once it exceeds `limit`. Returns -1 when the
+// walk would never end.
+long long CountSortCells(const TDraw3D& view, long long limit);

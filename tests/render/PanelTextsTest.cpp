@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "expr/FloatingPointFault.h"
+#include "render/PanelTexts.h"
+
+namespace {
+
+TEST(ReadParameters, CopiesTheDefaultsIntoTheViewAndTheRunParameters) {
+  TDraw3D view;
+  TRunParameters parameters;
+  ReadParameters(TPanelTexts{}, view, parameters);
+  EXPECT_EQ(view.X1, -7.0);
+  EXPECT_EQ(view.X2, 7.0);
+  EXPECT_EQ(view.Y1, -6.5);
+  EXPECT_EQ(view.Y2, 7.5);
+  EXPECT_EQ(view.R1, 0.0);
+  EXPECT_EQ(view.R2, 6.28);
+  EXPECT_EQ(view.S1, 3.14);
+  EXPECT_EQ(view.S2, 6.28);
+  EXPECT_EQ(parameters.SegmR, 40);
+  EXPECT_EQ(parameters.SegmS, 20);
+  EXPECT_EQ(parameters.RovX, "sin(r)*(4+2*cos(s))");
+  EXPECT_EQ(parameters.RovY, "cos(r)*(4+2*cos(s))");
+  EXPECT_EQ(parameters.RovZ, "2*sin(s)");
+  EXPECT_EQ(parameters.Alfa, 30.0);
+  EXPECT_EQ(parameters.Beta, 25.0);
+  EXPECT_EQ(view.Dist, 15.0);
+}
+
+TEST(ReadParameters, TruncatesSegmentCountsAndPassesFormulasUnchanged) {
+  TPanelTexts texts;
+  texts.SegmR = "40.9";
+  texts.SegmS = "-3.7";
+  texts.RovX = " sin(r)";
+  texts.RovY = "";
+  texts.X1 = "-7 ";
+  texts.R1 = " 12";
+  TDraw3D view;
+  TRunParameters parameters;
+  ReadParameters(texts, view, parameters);
+  EXPECT_EQ(parameters.SegmR, 40);
+  EXPECT_EQ(parameters.SegmS, -3);
+  EXPECT_EQ(parameters.RovX, " sin(r)");
+  EXPECT_EQ(parameters.RovY, "");
+  EXPECT_EQ(view.X1, -7.0);
+  EXPECT_EQ(view.R1, 12.0);
+}
+
+TEST(ReadParameters, AFailingFieldKeepsTheEarlierNewValuesAndTheLaterOldOnes) {
+  TDraw3D view;
+  TRunParameters parameters;
+  parameters.SegmS = 99;
+  parameters.Alfa = 99;
+  TPanelTexts texts;
+  texts.SegmR = "1e10";
+  try {
+    ReadParameters(texts, view, parameters);
+    FAIL() << "no fault";
+  } catch (const TFloatingPointFault& fault) {
+    EXPECT_STREQ(fault.what(), "Invalid floating point operation");
+  }
+  EXPECT_EQ(view.S2, 6.28);
+  EXPECT_EQ(parameters.SegmS, 99);
+  EXPECT_EQ(parameters.Alfa, 99.0);
+
+  texts = TPanelTexts{};
+  texts.X2 = "1e400";
+  EXPECT_THROW(ReadParameters(texts, view, parameters), TFloatingPointFault);
+
+  texts = TPanelTexts{};
+  texts.R2 = "6,28";
+  try {
+    ReadParameters(texts, view, parameters);
+    FAIL() << "accepted";
+  } catch (const TInputError& error) {
+    EXPECT_EQ(error.field(), "r to");
+    EXPECT_EQ(std::string(error.what()), "r to: \"6,28\" is not a number");
+  }
+  EXPECT_EQ(view.R1, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+struct TTopEdgeCase {
+  const char* X1;
+  const char* X2;
+  const char* Y1;
+  int Width;
+  int Height;
+  const char* Text;
+  double Y2;
+};
+
+TEST(SetY2, GivesTheWindowTheShapeOfTheClientArea) {
+  const TTopEdgeCase cases[] = {
+      {"-7", "7", "-6.5", 500, 500, "7.50", 7.5},
+      {"-7", "7", "-6.5", 600, 500, "5.17", 14.0 * 500 / 600 - 6.5},
+      {"0", "0.125", "0", 500, 500, "0.13", 0.125},
+      {"0.125", "0", "0", 500, 500, "-0.13", -0.125},
+      {"0", "-0.001", "0", 500, 500, "-0.00", -0.001},
+      {"-10", "10", "-5", 500, 500, "15.00", 15.0},
+      {"0", "1", "0", 300, 500, "1.67", 500.0 / 300},
+  };
+  for (const TTopEdgeCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TPanelTexts texts;
+    texts.X1 = c.X1;
+    texts.X2 = c.X2;
+    texts.Y1 = c.Y1;
+    TDraw3D view;
+    EXPECT_EQ(SetY2(texts, c.Width, c.Height, view), c.Text);
+    EXPECT_DOUBLE_EQ(view.Y2, c.Y2);
+  }
+}
+
+TEST(SetY2, AResultBeyondTheDoubleRangeOverflows) {
+  TPanelTexts texts;
+  texts.X1 = "-1e308";
+  texts.X2 = "1e308";
+  TDraw3D view;
+  EXPECT_THROW(SetY2(texts, 500, 500, view), TFloatingPointFault);
+  texts.X1 = "abc";
+  EXPECT_THROW(SetY2(texts, 500, 500, view), TInputError);
+}
+
+}  // namespace

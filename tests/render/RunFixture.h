@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expr/FloatingPointFault.h"
+#include "graphics/Draw3D.h"
+#include "render/HeadlessHost.h"
+#include "render/Renderer.h"
+
+// One program's worth of run state on a headless host, with the panel at
+// its defaults.
+class TRunFixture : public ::testing::Test {
+protected:
+  TRunFixture() { View.SetImageSize(500, 500); }
+
+  // Runs a method; returns the fault's text if one escaped the run.
+  std::string RunSort() { return Guarded([this] { Renderer.HideSort(); }); }
+  std::string RunLayers() { return Guarded([this] { Renderer.HideLayers(); }); }
+
+  const TRunStats& Stats() const { return Renderer.LastRun(); }
+
+  // Pixels that differ from the background colour.
+  long PaintedPixels() const {
+    long painted = 0;
+    for (int y = 0; y < View.Image.Height(); ++y) {
+      const std::uint8_t* row = View.Image.ScanLine(y);
+      for (int x = 0; x < View.Image.Width(); ++x) {
+        const std::uint8_t* pixel = row + 3 * x;
+        if (pixel[0] != BackgroundColour.Blue || pixel[1] != BackgroundColour.Green ||
+            pixel[2] != BackgroundColour.Red)
+          ++painted;
+      }
+    }
+    return painted;
+  }
+
+  TDraw3D View;
+  TRunParameters Parameters;
+  THeadlessHost Host;
+  TRenderer Renderer{View, Parameters, Host};
+
+private:
+  template <typename F>
+  static std::string Guarded(F&& run) {
+    try {
+      run();
+    } catch (const TFloatingPointFault& fault) {
+      return fault.what();
+    }
+    return {};
+  }
+};

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "render/Cells.h"
+#include "tests/render/RunFixture.h"
+
+namespace {
+
+bool IsWholeNumber(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+using SortRun = TRunFixture;
+using LayersRun = TRunFixture;
+using BothMethods = TRunFixture;
+
+TEST_F(SortRun, DefaultsStoreSortAndPaint861CellsWithNineRepaints) {
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_TRUE(Stats().Completed);
+  EXPECT_EQ(Stats().GridPoints, 861);
+  EXPECT_EQ(Stats().CellsPainted, 861);
+  EXPECT_EQ(Stats().Repaints, 9);
+  EXPECT_EQ(Host.Repaints, 9);
+  EXPECT_EQ(Host.MessageRounds, 1);
+  EXPECT_TRUE(Host.ViewShown);
+  EXPECT_TRUE(IsWholeNumber(Host.SortTime)) << Host.SortTime;
+  EXPECT_GT(Parameters.TimeSort, 0.0);
+  EXPECT_EQ(Host.LayerTime, "0");
+  EXPECT_GT(PaintedPixels(), 50000);
+  // The cells lie in the store from the nearest to the farthest.
+  for (int i = 1; i < 861; ++i) EXPECT_LE(Cells[i - 1].Key, Cells[i].Key) << i;
+}
+
+TEST_F(LayersRun, DefaultsSweep36SlabsOverTheDepthRange) {
+  ASSERT_EQ(RunLayers(), "");
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_EQ(Stats().GridPoints, 861);
+  EXPECT_EQ(Stats().Slabs, 36);
+  EXPECT_EQ(Stats().Walks, 37);
+  EXPECT_EQ(Stats().Repaints, 36);
+  EXPECT_EQ(Stats().CellsPainted, 1719);
+  EXPECT_NEAR(Stats().DepthMin, -5.617, 5e-4);
+  EXPECT_NEAR(Stats().DepthMax, 5.428, 5e-4);
+  EXPECT_TRUE(IsWholeNumber(Host.LayerTime)) << Host.LayerTime;
+  EXPECT_GT(Parameters.TimeLayer, 0.0);
+  EXPECT_EQ(Host.SortTime, "0");
+}
+
+TEST_F(BothMethods, LayersAndSortPicturesOfTheDefaultsDifferIn149Pixels) {
+  ASSERT_EQ(RunLayers(), "");
+  const TImage layers = View.Image;
+  ASSERT_EQ(RunSort(), "");
+  long differing = 0;
+  for (int y = 0; y < 500; ++y) {
+    for (int x = 0; x < 500 * 3; x += 3) {
+      const std::uint8_t* a = layers.ScanLine(y) + x;
+      const std::uint8_t* b = View.Image.ScanLine(y) + x;
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 149);
+}
+
+TEST_F(LayersRun, AHundredSegmentsOfZeroTo628VisitOnlyAHundredValuesOfR) {
+  Host.Panel.SegmR = "100";
+  Host.Panel.SegmS = "1";
+  ASSERT_EQ(RunLayers(), "");
+  // s visits 3.14 and 6.28; r stops at about 6.2172, the hundredth addition
+  // landing just above 6.28.
+  EXPECT_EQ(Stats().GridPoints, 100 * 2);
+}
+
+TEST_F(BothMethods, ARangeGivenBackwardsVisitsItsFirstValueOnly) {
+  Host.Panel.R1 = "6.28";
+  Host.Panel.R2 = "0";
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_EQ(Stats().GridPoints, 21);
+  EXPECT_EQ(Stats().CellsPainted, 21);
+
+  Host.Panel.S1 = "6.28";
+  Host.Panel.S2 = "3.14";
+  Host.Panel.SegmS = "2";
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_EQ(Stats().GridPoints, 1);
+  EXPECT_EQ(Stats().CellsPainted, 1);
+  EXPECT_EQ(Stats().Repaints, 1);
+}
+
+TEST_F(BothMethods, ABadYFormulaStopsTheRunAfterCompilingXAndBeforeZ) {
+  Parameters.CodeZ.Items[0] = TPostfixItem{'K', 42.0};
+  Host.Panel.RovY = "cos(r";
+  for (const bool sort : {true, false}) {
+    SCOPED_TRACE(sort ? "sort" : "layers");
+    Host.Errors.clear();
+    ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
+    ASSERT_EQ(Host.Errors.size(), 1u);
+    EXPECT_EQ(Host.Errors[0], "Chybny vyraz");
+    EXPECT_EQ(Parameters.CodeX.Items[0].Kind, 'R');
+    EXPECT_EQ(Parameters.CodeZ.Items[0].Kind, 'K');
+    EXPECT_TRUE(Host.ViewShown);
+    EXPECT_EQ(PaintedPixels(), 0);
+    EXPECT_EQ(Host.Repaints, 0);
+    EXPECT_FALSE(Stats().Completed);
+  }
+  EXPECT_EQ(Host.SortTime, "0");
+  EXPECT_EQ(Host.LayerTime, "0");
+  EXPECT_EQ(Parameters.TimeSort, 0.0);
+  EXPECT_EQ(Parameters.TimeLayer, 0.0);
+}
+
+TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBeforePainting) {
+  // r takes the values 0, 0.25, .. 1 exactly; only the far corners of the
+  // last row, at r = 1.25, leave the root's domain.
+  Host.Panel.R1 = "0";
+  Host.Panel.R2 = "1";
+  Host.Panel.SegmR = "4";
+  Host.Panel.RovX = "4*cos(s)*sqrt(1-r)";
+  Host.Panel.RovY = "4*sin(s)";
+  Host.Panel.RovZ = "3*r";
+
+  ASSERT_EQ(RunLayers(), "");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors[0], "Záporný argument odmocniny");
+  EXPECT_EQ(Stats().GridPoints, 5 * 21);  // the first pass went through
+  EXPECT_GT(Stats().CellsPainted, 0);
+  EXPECT_EQ(Stats().Repaints, Stats().Slabs);
+  EXPECT_GT(PaintedPixels(), 0);
+  EXPECT_EQ(Host.LayerTime, "0");
+  EXPECT_EQ(Parameters.TimeLayer, 0.0);
+
+  Host.Errors.clear();
+  ASSERT_EQ(RunSort(), "");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors[0], "Záporný argument odmocniny");
+  EXPECT_EQ(PaintedPixels(), 0);
+  EXPECT_EQ(Stats().Repaints, 0);
+  EXPECT_EQ(Host.SortTime, "0");
+}
+
+TEST_F(BothMethods, ZeroSegmentsRaiseTheDivisionFault) {
+  Host.Panel.SegmR = "0";
+  EXPECT_EQ(RunSort(), "Floating point division by zero");
+  EXPECT_EQ(RunLayers(), "Floating point division by zero");
+  Host.Panel.R2 = Host.Panel.R1;
+  EXPECT_EQ(RunSort(), "Invalid floating point operation");
+  Host.Panel.SegmR = "40";
+  Host.Panel.SegmS = "0.9";
+  EXPECT_EQ(RunSort(), "Floating point division by zero");
+  EXPECT_EQ(Host.SortTime, "0");
+  EXPECT_EQ(Parameters.TimeSort, 0.0);
+  EXPECT_TRUE(Host.Errors.empty());
+}
+
+struct TRefusalCase {
+  const char* Name;
+  const char* R1;
+  const char* R2;
+  const char* SegmR;
+  const char* S1;
+  const char* S2;
+  const char* SegmS;
+  std::string Message;
+};
+
+TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
+  const TRefusalCase cases[] = {
+      {"equal r limits", "2", "2", "40", "3.14", "6.28", "20", WalkRefusal('r', 2, 2, 40)},
+      {"negative r segments", "0", "6.28", "-40", "3.14", "6.28", "20", WalkRefusal('r', 0, 6.28, -40)},
+      {"equal s limits", "0", "6.28", "40", "1", "1", "20", WalkRefusal('s', 1, 1, 20)},
+      {"backwards s, one segment", "0", "6.28", "40", "6.28", "3.14", "1", WalkRefusal('s', 6.28, 3.14, 1)},
+      {"step lost in rounding", "100000000000000000000", "100000000000000100000", "1000", "3.14",
+       "6.28", "20", WalkRefusal('r', 1e20, 100000000000000100000.0, 1000)},
+  };
+  for (const TRefusalCase& c : cases) {
+    for (const bool sort : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (sort ? " sort" : " layers"));
+      Host = THeadlessHost{};
+      Host.Panel.R1 = c.R1;
+      Host.Panel.R2 = c.R2;
+      Host.Panel.SegmR = c.SegmR;
+      Host.Panel.S1 = c.S1;
+      Host.Panel.S2 = c.S2;
+      Host.Panel.SegmS = c.SegmS;
+      ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
+      ASSERT_EQ(Host.Errors.size(), 1u);
+      EXPECT_EQ(Host.Errors[0], c.Message);
+      EXPECT_EQ(PaintedPixels(), 0);
+      EXPECT_EQ(Host.Repaints, 0);
+      EXPECT_EQ(sort ? Host.SortTime : Host.LayerTime, "0");
+    }
+  }
+}
+
+TEST_F(LayersRun, ABackwardsRStepThatWouldNeverEndTheSweepIsRefused) {
+  Host.Panel.R1 = "6.28";
+  Host.Panel.R2 = "0";
+  ASSERT_EQ(RunLayers(), "");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors[0], SweepRefusal(-0.157));
+  EXPECT_EQ(Stats().GridPoints, 21);
+  EXPECT_EQ(PaintedPixels(), 0);
+  EXPECT_EQ(Host.LayerTime, "0");
+}
+
+TEST_F(SortRun, AGridBeyondTheStoreIsRefusedNamingItsSize) {
+  Host.Panel.R1 = "0";
+  Host.Panel.R2 = "447";
+  Host.Panel.SegmR = "447";
+  Host.Panel.S1 = "0";
+  Host.Panel.S2 = "447";
+  Host.Panel.SegmS = "447";
+  ASSERT_EQ(RunSort(), "");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors[0], StoreRefusal());
+  EXPECT_NE(Host.Errors[0].find("200001"), std::string::npos);
+  EXPECT_EQ(PaintedPixels(), 0);
+  EXPECT_EQ(Stats().GridPoints, 0);
+}
+
+TEST_F(SortRun, AGridOfExactly200001CellsFillsTheStoreToItsLastRecord) {
+  Host.Panel.R1 = "0";
+  Host.Panel.R2 = "2";
+  Host.Panel.SegmR = "2";
+  Host.Panel.S1 = "0";
+  Host.Panel.S2 = "66666";
+  Host.Panel.SegmS = "66666";
+  Host.Panel.RovX = "r";
+  Host.Panel.RovY = "s/10000";
+  Host.Panel.RovZ = "0";
+  Cells[CellCapacity - 1].Key = -1.0;
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_EQ(Stats().GridPoints, CellCapacity);
+  EXPECT_EQ(Stats().CellsPainted, CellCapacity);
+  EXPECT_GT(Cells[CellCapacity - 1].Key, 0.0);
+}
+
+TEST_F(SortRun, EqualKeysSortAndPaintEveryCellOnce) {
+  Host.Panel.RovX = "0";
+  Host.Panel.RovY = "0";
+  Host.Panel.RovZ = "0";
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_EQ(Stats().CellsPainted, 861);
+  EXPECT_TRUE(Stats().Completed);
+}
+
+TEST_F(LayersRun, ASurfaceOfOneDepthSweepsNoSlabButShowsItsTime) {
+  Host.Panel.RovX = "1";
+  Host.Panel.RovY = "1";
+  Host.Panel.RovZ = "1";
+  ASSERT_EQ(RunLayers(), "");
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_EQ(Stats().Slabs, 0);
+  EXPECT_EQ(Host.Repaints, 0);
+  EXPECT_EQ(PaintedPixels(), 0);
+  EXPECT_TRUE(IsWholeNumber(Host.LayerTime));
+}
+
+TEST_F(BothMethods, RatioWaitsForASortTimeAndDividesTheStoredDurations) {
+  Renderer.Ratio();
+  EXPECT_EQ(Host.RatioText, "0");
+  ASSERT_EQ(RunSort(), "");
+  Renderer.Ratio();
+  EXPECT_EQ(Host.RatioText, "0.0");
+  Parameters.TimeLayer = 2.25 * Parameters.TimeSort;
+  Renderer.Ratio();
+  EXPECT_EQ(Host.RatioText, FormatRatio(Parameters.TimeLayer, Parameters.TimeSort));
+  Parameters.TimeLayer = 9.0;
+  Parameters.TimeSort = 4.0;
+  Renderer.Ratio();
+  EXPECT_EQ(Host.RatioText, "2.3");
+  Parameters.TimeSort = -1.0;
+  Renderer.Ratio();
+  EXPECT_EQ(Host.RatioText, "2.3");
+}
+
+TEST_F(BothMethods, AMalformedNumberStopsTheRunBeforeItStarts) {
+  Host.Panel.Beta = "25x";
+  try {
+    Renderer.HideSort();
+    FAIL() << "no error";
+  } catch (const TInputError& error) {
+    EXPECT_EQ(std::string(error.what()), "Vertical angle: \"25x\" is not a number");
+  }
+  EXPECT_FALSE(Host.ViewShown);
+  EXPECT_EQ(Host.MessageRounds, 0);
+  EXPECT_EQ(Host.SortTime, "0");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/RenderTool.h"
+
+namespace {
+
+struct TToolRun {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+TToolRun RunTool(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  TToolRun run;
+  run.ExitCode = RunRenderTool(arguments, out, err);
+  run.Out = out.str();
+  run.Err = err.str();
+  return run;
+}
+
+std::string TemporaryPng(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("vantora_" + name + ".png")).string();
+}
+
+// Pixels whose colour differs between two pictures of the same size.
+long DifferingPixels(const QImage& a, const QImage& b) {
+  long differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
+  return differing;
+}
+
+class DefaultPictures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DefaultPictures, MatchTheReferencePixelForPixel) {
+  const std::string method = GetParam();
+  const std::string reference = std::string(VANTORA_REFERENCE_DIR) + "/default_" + method + ".png";
+  if (!std::filesystem::exists(reference)) GTEST_SKIP() << "no reference picture at " << reference;
+
+  const std::string out = TemporaryPng("default_" + method);
+  const TToolRun run = RunTool({"--method", method, "--out", out});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const QImage ours(QString::fromStdString(out));
+  const QImage theirs(QString::fromStdString(reference));
+  ASSERT_EQ(ours.size(), QSize(500, 500));
+  ASSERT_EQ(theirs.size(), QSize(500, 500));
+  EXPECT_EQ(DifferingPixels(ours.convertToFormat(QImage::Format_RGB32),
+                            theirs.convertToFormat(QImage::Format_RGB32)),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, DefaultPictures, ::testing::Values("sort", "layers"));
+
+TEST(RenderTool, StatsDescribeTheDefaultRuns) {
+  const TToolRun sort = RunTool({"--stats"});
+  ASSERT_EQ(sort.ExitCode, 0) << sort.Err;
+  EXPECT_NE(sort.Out.find("{\"method\":\"sort\",\"completed\":true,\"grid_points\":861,\"walks\":1,"
+                          "\"cells_painted\":861,\"slabs\":0,\"repaints\":9,\"depth_min\":null,"
+                          "\"depth_max\":null,\"time_ms\":"),
+            std::string::npos)
+      << sort.Out;
+
+  const TToolRun layers = RunTool({"--method=layers", "--stats"});
+  ASSERT_EQ(layers.ExitCode, 0) << layers.Err;
+  EXPECT_NE(layers.Out.find("\"grid_points\":861,\"walks\":37,\"cells_painted\":1719,\"slabs\":36,"
+                            "\"repaints\":36,\"depth_min\":-5.61"),
+            std::string::npos)
+      << layers.Out;
+  EXPECT_NE(layers.Out.find("\"depth_max\":5.42"), std::string::npos) << layers.Out;
+}
+
+struct TFailureCase {
+  std::vector<std::string> Arguments;
+  std::string Err;
+};
+
+TEST(RenderTool, PrintsMessagesAndFaultsAsTheProgramShowsThemAndExitsWith1) {
+  const TFailureCase cases[] = {
+      {{"--ry", "cos(r"}, "Chybny vyraz\n"},
+      {{"--rx", "1/(r-r)"}, "Dělení nulou\n"},
+      {{"--segm-r", "0"}, "Floating point division by zero\n"},
+      {{"--segm-s", "1e10"}, "Invalid floating point operation\n"},
+      {{"--alfa", "0"}, "Floating point division by zero\n"},
+      {{"--x1", "1e400"}, "Floating point overflow\n"},
+      {{"--beta", "2,5"}, "Vertical angle: \"2,5\" is not a number\n"},
+  };
+  for (const TFailureCase& c : cases) {
+    SCOPED_TRACE(c.Err);
+    const TToolRun run = RunTool(c.Arguments);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, c.Err);
+  }
+}
+
+TEST(RenderTool, RefusesBadOptionsWithTheUsageAndExitCode2) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--bogus"}, {"--alfa"}, {"--method", "fast"}, {"--stats=yes"}}) {
+    const TToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.ExitCode, 2) << arguments[0];
+    EXPECT_NE(run.Err.find("Usage: vantora-render"), std::string::npos);
+  }
+  const TToolRun help = RunTool({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  for (const char* option : {"--alfa", "--beta", "--dist", "--x1", "--x2", "--y1", "--y2", "--rx",
+                             "--ry", "--rz", "--r1", "--r2", "--s1", "--s2", "--segm-r",
+                             "--segm-s", "--method", "--out", "--stats"})
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
