@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "app/QtHost.h"
+#include "app/ViewWindow.h"
+#include "render/PanelTexts.h"
+#include "render/Renderer.h"
+#include "render/RunParameters.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TReporter;
+
+// The control panel Control_Panel: every input, the four commands and the
+// time read-outs. Creating it creates the view window (SetDraw3D). Closing it
+// only hides it; the program ends with the view window or with "Exit".
+class TControl_Panel final : public QWidget {
+  Q_OBJECT
+
+public:
+  // Errors go to the reporter: the program passes the error box, a test a
+  // recorder of its own.
+  explicit TControl_Panel(TReporter& reporter);
+  ~TControl_Panel() override;
+
+  TControl_Panel(const TControl_Panel&) = delete;
+  TControl_Panel& operator=(const TControl_Panel&) = delete;
+
+  // The sixteen input texts as they stand.
+  TPanelTexts Texts() const;
+
+  // The handlers.
+  void HideLayers();
+  void HideSort();
+  void Ratio();
+  void SetY2();
+  void Exit();
+
+  QLabel* StaticText10;
+  QLabel* StaticText7;
+  QLineEdit* EditAlfa;
+  QLabel* StaticText8;
+  QLineEdit* EditBeta;
+  QLabel* StaticText9;
+  QLineEdit* EditD;
+  QLabel* StaticText14;
+  QLabel* StaticText15;
+  QLineEdit* EditX1;
+  QLineEdit* EditX2;
+  QLabel* StaticText16;
+  QLineEdit* EditY1;
+  QLineEdit* EditY2;
+  QLabel* StaticText4;
+  QLineEdit* EditRovX;
+  QLabel* StaticText5;
+  QLineEdit* EditRovY;
+  QLabel* StaticText6;
+  QLineEdit* EditRovZ;
+  QLabel* StaticText1;
+  QLabel* StaticText2;
+  QLineEdit* EditR1;
+  QLineEdit* EditR2;
+  QLabel* StaticText3;
+  QLineEdit* EditS1;
+  QLineEdit* EditS2;
+  QLabel* StaticText18;
+  QLineEdit* EditSegmR;
+  QLineEdit* EditSegmS;
+  QPushButton* Start_Button;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QPushButton* Exit_Button;
+  QLabel* StaticText13;
+  QLineEdit* EditTimeLayer;
+  QLineEdit* EditTimeSort;
+  QLabel* StaticText17;
+  QLineEdit* EditRatio;
+
+  // The program-wide run parameters and the view window with the view state;
+  // both live as long as the panel.
+  TRunParameters Parameters;
+  std::unique_ptr<TViewWindow> Draw3D;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void SetDraw3D();
+  // Runs a handler; a floating-point fault or a malformed number field that
+  // leaves it is shown in the error box, and the program goes on.
+  template <typename THandler>
+  void Reported(THandler&& handler);
+
+  TQtHost Host;
+  std::unique_ptr<TRenderer> Renderer;
+};

@@ -1,0 +1,11 @@
+#include "app/DesignFont.h"
+
+#include <QFontDatabase>
+#include <QString>
+
+QFont DesignFont(int pixelHeight) {
+  const QString designFace = QStringLiteral("MS Sans Serif");
+  QFont font(QFontDatabase::hasFamily(designFace) ? designFace : QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(pixelHeight);
+  return font;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QFont>
+
+// The face the windows were designed with, at a character height in pixels.
+// Where that face is missing (everywhere but Windows) DejaVu Sans stands in,
+// which fonts-dejavu-core installs wherever Qt is.
+QFont DesignFont(int pixelHeight);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFrame>
+#include <QWidget>
+
+#include "app/ImageView.h"
+#include "graphics/Draw3D.h"
+
+// The view window Draw3D: shows the picture the runs paint and owns the view
+// state they paint it with. It is the program's main window: closing it ends
+// the program.
+class TViewWindow final : public QWidget {
+  Q_OBJECT
+
+public:
+  TViewWindow();
+
+  // Gives the view a fresh white bitmap and sizes Panel and Image to it.
+  // Panel and Image keep that size and place whatever the window's size.
+  void SetImageSize(int width, int height);
+
+  // The view state, with the picture in View.Image.
+  TDraw3D View;
+  QFrame* Panel;
+  TImageView* Image;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+};

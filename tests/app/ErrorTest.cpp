@@ -1,0 +1,147 @@
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "PanelFixture.h"
+
+namespace {
+
+struct TBadInput {
+  QLineEdit* TControl_Panel::*Field;
+  const char* Text;
+  std::vector<const char*> Expected;  // parts of the one message shown
+};
+
+// Messages of the formula engine, floating-point faults that leave a run and
+// number fields that are no numbers: each is shown once, the run ends, and
+// the method's time read-out keeps its text.
+const TBadInput BadInputs[] = {
+    {&TControl_Panel::EditRovX, " sin(r)", {"Chybny vyraz"}},
+    {&TControl_Panel::EditRovY, "1..5", {"Chybne cislo"}},
+    {&TControl_Panel::EditRovZ, "2pi", {"Chybný výraz"}},
+    {&TControl_Panel::EditRovX, "ln(r)", {"Nepřípustný argument logaritmu"}},
+    {&TControl_Panel::EditSegmR, "0", {"Floating point division by zero"}},
+    {&TControl_Panel::EditSegmS, "1e10", {"Invalid floating point operation"}},
+    {&TControl_Panel::EditD, "1e400", {"Floating point overflow"}},
+    {&TControl_Panel::EditR1, "abc", {"r from", "\"abc\""}},
+    {&TControl_Panel::EditSegmS, "20 segments", {"Segm. s", "\"20 segments\""}},
+};
+
+using TErrors = TPanelTest;
+
+TEST_F(TErrors, ABadInputIsReportedOnceAndTheRunEnds) {
+  for (const TBadInput& bad : BadInputs) {
+    for (QPushButton* button : {Control_Panel.Button1, Control_Panel.Start_Button}) {
+      SCOPED_TRACE(std::string(bad.Text) + " with " + button->text().toStdString());
+      QLineEdit* field = Control_Panel.*bad.Field;
+      const QString previous = field->text();
+      field->setText(QString::fromUtf8(bad.Text));
+      Control_Panel.EditTimeLayer->setText(QStringLiteral("kept"));
+      Control_Panel.EditTimeSort->setText(QStringLiteral("kept"));
+      Reporter.Messages.clear();
+
+      Click(button);
+
+      ASSERT_EQ(Reporter.Messages.size(), 1u);
+      for (const char* part : bad.Expected)
+        EXPECT_NE(Reporter.Messages.front().find(part), std::string::npos) << Reporter.Messages.front();
+      EXPECT_EQ(Control_Panel.EditTimeLayer->text(), QStringLiteral("kept"));
+      EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("kept"));
+      field->setText(previous);
+    }
+  }
+}
+
+TEST_F(TErrors, AMalformedNumberStopsTheRunBeforeItTouchesThePicture) {
+  Control_Panel.EditR2->setText(QStringLiteral("6.28.1"));
+  Click(Control_Panel.Button1);
+  ASSERT_EQ(Reporter.Messages.size(), 1u);
+  long notWhite = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500 * 3; ++x)
+      if (View().View.Image.ScanLine(y)[x] != 255) ++notWhite;
+  EXPECT_EQ(notWhite, 0);
+}
+
+TEST_F(TErrors, AfterAFaultTheProgramGoesOn) {
+  Control_Panel.EditSegmR->setText(QStringLiteral("0"));
+  Click(Control_Panel.Button1);
+  ASSERT_EQ(Reporter.Messages.size(), 1u);
+
+  Control_Panel.EditSegmR->setText(QStringLiteral("40"));
+  Click(Control_Panel.Button1);
+  EXPECT_EQ(Reporter.Messages.size(), 1u);
+  EXPECT_EQ(DifferingPixels(View().View.Image, THeadlessRun(TPanelTexts{}, TMethod::Sort).View.Image), 0);
+}
+
+// A run that ends on a message has cleared the picture without a repaint;
+// the screen catches up while the message is shown.
+TEST_F(TErrors, TheClearedPictureReachesTheScreenWhenARunEndsOnAMessage) {
+  Click(Control_Panel.Button1);
+  Control_Panel.EditRovX->setText(QStringLiteral("sin(r"));
+  const QImage before = View().Image->grab().toImage();
+  Click(Control_Panel.Button1);
+  ASSERT_EQ(Reporter.Messages.size(), 1u);
+  QCoreApplication::processEvents();
+  // What the backing store holds, as the user sees it.
+  const QImage onScreen = View().windowHandle()->screen()->grabWindow(View().winId(), 1, 1, 499, 499).toImage();
+  ASSERT_FALSE(onScreen.isNull());
+  EXPECT_EQ(onScreen.pixel(10, 10), qRgb(255, 255, 230));
+  EXPECT_EQ(onScreen.pixel(250, 250), qRgb(255, 255, 230));
+  EXPECT_NE(before.pixel(250, 250), qRgb(255, 255, 230));
+}
+
+// The one test with the real error box: a timer reads and closes it, and a
+// watchdog closes whatever modal window is left so that the test cannot hang.
+TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
+  TMessageBoxReporter reporter;
+  TControl_Panel Control_Panel(reporter);
+  Control_Panel.show();
+  Control_Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Control_Panel));
+
+  struct TSeen {
+    bool Box = false;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QString Title;
+    QString Text;
+    QStringList Buttons;
+  } seen;
+  bool watchdogFired = false;
+
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen.Box = true;
+    seen.Icon = box->icon();
+    seen.Title = box->windowTitle();
+    seen.Text = box->text();
+    for (const QAbstractButton* button : box->buttons()) seen.Buttons << button->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    watchdogFired = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  closer.start();
+  watchdog.start(20000);
+
+  Control_Panel.EditRovX->setText(QStringLiteral("sin x"));
+  QTest::mouseClick(Control_Panel.Button1, Qt::LeftButton);
+
+  EXPECT_FALSE(watchdogFired);
+  ASSERT_TRUE(seen.Box);
+  EXPECT_EQ(seen.Icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.Title, QStringLiteral("Error"));
+  EXPECT_EQ(seen.Text, QStringLiteral("Chybny vyraz"));
+  EXPECT_EQ(seen.Buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
+}
+
+}  // namespace

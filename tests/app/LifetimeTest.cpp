@@ -1,0 +1,68 @@
+#include <QTimer>
+
+#include "PanelFixture.h"
+
+namespace {
+
+// Runs the application's event loop as the program does after start-up, and
+// returns its exit code; a watchdog ends a loop that nothing else ends.
+constexpr int WatchdogCode = 99;
+constexpr int StillRunningCode = 42;
+
+int RunEventLoop() {
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(WatchdogCode); });
+  watchdog.start(20000);
+  return QApplication::exec();
+}
+
+using TLifetime = TPanelTest;
+
+TEST_F(TLifetime, ExitHidesTheViewAndEndsTheProgramWithCodeZero) {
+  QTimer::singleShot(0, &Control_Panel, [this] { Click(Control_Panel.Exit_Button); });
+  EXPECT_EQ(RunEventLoop(), 0);
+  EXPECT_FALSE(View().isVisible());
+}
+
+TEST_F(TLifetime, ClosingTheViewEndsTheProgramWithCodeZero) {
+  QTimer::singleShot(0, &Control_Panel, [this] { View().close(); });
+  EXPECT_EQ(RunEventLoop(), 0);
+}
+
+// Closing the panel, here with the focus in a window field, only hides it:
+// the view stays, the program keeps running, and no exit from the field
+// takes place.
+TEST_F(TLifetime, ClosingThePanelOnlyHidesIt) {
+  Enter(Control_Panel.EditX1);
+  Control_Panel.EditY2->setText(QStringLiteral("kept"));
+  QTimer::singleShot(0, &Control_Panel, [this] {
+    Control_Panel.close();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(StillRunningCode); });
+  });
+  EXPECT_EQ(RunEventLoop(), StillRunningCode);
+  EXPECT_FALSE(Control_Panel.isVisible());
+  EXPECT_TRUE(View().isVisible());
+  EXPECT_EQ(Control_Panel.EditY2->text(), QStringLiteral("kept"));
+
+  // The view alone, closed later, still ends the program.
+  QTimer::singleShot(0, &Control_Panel, [this] { View().close(); });
+  EXPECT_EQ(RunEventLoop(), 0);
+}
+
+// Destroying the windows with the focus in a window field must not reach a
+// destroyed panel (AddressSanitizer watches this).
+TEST(TPanelLifetime, DestroyingThePanelWithTheFocusInAWindowField) {
+  TRecordingReporter reporter;
+  {
+    TControl_Panel Control_Panel(reporter);
+    Control_Panel.show();
+    Control_Panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Control_Panel));
+    QTest::mouseClick(Control_Panel.EditX2, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), Control_Panel.EditX2);
+  }
+  EXPECT_TRUE(reporter.Messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/ControlPanel.h"
+#include "app/Reporter.h"
+#include "render/HeadlessHost.h"
+#include "render/Renderer.h"
+
+// Keeps the messages instead of showing them, so that no test waits on a box.
+class TRecordingReporter final : public TReporter {
+public:
+  void ShowError(const std::string& message) override { Messages.push_back(message); }
+  std::vector<std::string> Messages;
+};
+
+// The program's two windows as they stand after start-up, shown and active,
+// with the error box replaced by a recorder.
+class TPanelTest : public ::testing::Test {
+protected:
+  TPanelTest() : Control_Panel(Reporter) {}
+
+  void SetUp() override {
+    Control_Panel.show();
+    // Without a window manager nothing activates a window by itself.
+    Control_Panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Control_Panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Control_Panel.Draw3D.get()));
+  }
+
+  TViewWindow& View() { return *Control_Panel.Draw3D; }
+
+  void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+  void PressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+
+  // Puts the focus into a field the way a user does, by clicking it.
+  void Enter(QLineEdit* field) {
+    Click(field);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+  }
+
+  // Resizes the view window's client area and waits until it has that size.
+  void ResizeView(int width, int height) {
+    View().resize(width, height);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == QSize(width, height); }));
+  }
+
+  TRecordingReporter Reporter;
+  TControl_Panel Control_Panel;
+};
+
+enum class TMethod { Layers, Sort };
+
+// The same run on the windowless host: the picture the program must show.
+struct THeadlessRun {
+  THeadlessRun(const TPanelTexts& texts, TMethod method) {
+    View.SetImageSize(500, 500);
+    Host.Panel = texts;
+    TRenderer renderer(View, Parameters, Host);
+    if (method == TMethod::Sort)
+      renderer.HideSort();
+    else
+      renderer.HideLayers();
+  }
+
+  TDraw3D View;
+  TRunParameters Parameters;
+  THeadlessHost Host;
+};
+
+// Pixels whose three bytes differ between two pictures of one size.
+inline long DifferingPixels(const TImage& a, const TImage& b) {
+  long differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      for (int byte = 0; byte < 3; ++byte)
+        if (a.ScanLine(y)[3 * x + byte] != b.ScanLine(y)[3 * x + byte]) {
+          ++differing;
+          break;
+        }
+  return differing;
+}

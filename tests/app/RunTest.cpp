@@ -1,0 +1,150 @@
+#include <QRegularExpression>
+
+#include "PanelFixture.h"
+
+namespace {
+
+// Counts the paints that reach a control.
+class TPaintCounter final : public QObject {
+public:
+  explicit TPaintCounter(QWidget* control) : Control(control) { Control->installEventFilter(this); }
+  ~TPaintCounter() override { Control->removeEventFilter(this); }
+  TPaintCounter(const TPaintCounter&) = delete;
+  TPaintCounter& operator=(const TPaintCounter&) = delete;
+
+  int Paints = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == Control && event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+
+private:
+  QWidget* Control;
+};
+
+bool IsWholeMilliseconds(const QString& text) {
+  return QRegularExpression(QStringLiteral("^\\d+$")).match(text).hasMatch();
+}
+
+struct TMethodCase {
+  TMethod Method;
+  QPushButton* TControl_Panel::*Button;
+  QLineEdit* TControl_Panel::*ReadOut;
+  QLineEdit* TControl_Panel::*OtherReadOut;
+};
+
+const TMethodCase MethodCases[] = {
+    {TMethod::Sort, &TControl_Panel::Button1, &TControl_Panel::EditTimeSort, &TControl_Panel::EditTimeLayer},
+    {TMethod::Layers, &TControl_Panel::Start_Button, &TControl_Panel::EditTimeLayer, &TControl_Panel::EditTimeSort},
+};
+
+void PrintTo(const TMethodCase& run, std::ostream* out) {
+  *out << (run.Method == TMethod::Sort ? "Sort" : "Layers");
+}
+
+class TRun : public TPanelTest, public ::testing::WithParamInterface<TMethodCase> {};
+
+// The picture in the view's bitmap, and on the screen, is the one the same
+// run paints without windows; the time read-out shows whole milliseconds.
+TEST_P(TRun, AClickPaintsTheTorusAndShowsItsTime) {
+  const TMethodCase& run = GetParam();
+  (Control_Panel.*run.ReadOut)->setText(QStringLiteral("none yet"));
+  QCoreApplication::processEvents();
+  TPaintCounter counter(View().Image);
+
+  Click(Control_Panel.*run.Button);
+
+  const THeadlessRun expected(TPanelTexts{}, run.Method);
+  ASSERT_TRUE(expected.Host.Errors.empty());
+  EXPECT_TRUE(Reporter.Messages.empty());
+  EXPECT_EQ(DifferingPixels(View().View.Image, expected.View.Image), 0);
+  // Exactly the repaints the method asks for, each one a paint of the image.
+  EXPECT_EQ(counter.Paints, expected.Host.Repaints);
+  if (run.Method == TMethod::Sort) {
+    EXPECT_EQ(counter.Paints, 9);  // after the cells 800, 700, ..., 0
+  }
+
+  const QImage shown = View().Image->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(500, 500));
+  long differing = 0;
+  for (int y = 0; y < 500; ++y) {
+    const std::uint8_t* row = expected.View.Image.ScanLine(y);
+    for (int x = 0; x < 500; ++x)
+      if (shown.pixel(x, y) != qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x])) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+
+  EXPECT_TRUE(IsWholeMilliseconds((Control_Panel.*run.ReadOut)->text())) << (Control_Panel.*run.ReadOut)->text().toStdString();
+  EXPECT_EQ((Control_Panel.*run.OtherReadOut)->text(), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, TRun, ::testing::ValuesIn(MethodCases),
+                         [](const auto& method) { return method.param.Method == TMethod::Sort ? "Sort" : "Layers"; });
+
+using TRatio = TPanelTest;
+
+TEST_F(TRatio, DoesNothingBeforeASortRunThenComparesTheStoredDurations) {
+  Control_Panel.EditRatio->setText(QStringLiteral("kept"));
+  Click(Control_Panel.Button2);
+  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("kept"));
+
+  Click(Control_Panel.Start_Button);
+  Click(Control_Panel.Button2);
+  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("kept")) << "no Sort run yet";
+
+  Click(Control_Panel.Button1);
+  Click(Control_Panel.Button2);
+  const QString ratio = Control_Panel.EditRatio->text();
+  ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d$")).match(ratio).hasMatch()) << ratio.toStdString();
+  const double exact = Control_Panel.Parameters.TimeLayer / Control_Panel.Parameters.TimeSort;
+  EXPECT_NEAR(ratio.toDouble(), exact, 0.05 + 1e-9);
+  EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+TEST_F(TRatio, ShowsZeroAfterASortRunWithoutALayersRun) {
+  Click(Control_Panel.Button1);
+  Click(Control_Panel.Button2);
+  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("0.0"));
+}
+
+// Whatever the user types into the read-outs, no command reads it.
+TEST_F(TRatio, ReadOutsAreNeverRead) {
+  Control_Panel.EditTimeLayer->setText(QStringLiteral("abc"));
+  Control_Panel.EditTimeSort->setText(QStringLiteral("1e999"));
+  Control_Panel.EditRatio->setText(QStringLiteral("-"));
+  Click(Control_Panel.Button1);
+  Click(Control_Panel.Button2);
+  EXPECT_TRUE(Reporter.Messages.empty());
+  EXPECT_TRUE(IsWholeMilliseconds(Control_Panel.EditTimeSort->text()));
+  EXPECT_EQ(Control_Panel.EditTimeLayer->text(), QStringLiteral("abc"));
+  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("0.0"));
+}
+
+using TResize = TPanelTest;
+
+TEST_F(TResize, ResizingOrMaximisingTheViewChangesNothingInThePicture) {
+  Click(Control_Panel.Button1);
+  const std::vector<std::uint8_t> painted(View().View.Image.Bits(),
+                                          View().View.Image.Bits() + 500 * View().View.Image.BytesPerLine());
+  for (const QSize client : {QSize(700, 620), QSize(300, 200)}) {
+    SCOPED_TRACE(client.width());
+    ResizeView(client.width(), client.height());
+    EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, 500, 500));
+    EXPECT_EQ(View().Image->geometry(), QRect(1, 1, 500, 500));
+  }
+  // Beyond the panel the window shows its white background.
+  ResizeView(700, 620);
+  const QImage window = View().grab().toImage();
+  EXPECT_EQ(window.pixel(600, 300), qRgb(255, 255, 255));
+  EXPECT_EQ(window.pixel(300, 560), qRgb(255, 255, 255));
+
+  View().showMaximized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return View().isMaximized(); }));
+  EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, 500, 500));
+  EXPECT_EQ(View().Image->geometry(), QRect(1, 1, 500, 500));
+  EXPECT_TRUE(std::equal(painted.begin(), painted.end(), View().View.Image.Bits()));
+}
+
+}  // namespace
