@@ -57,18 +57,15 @@ double FactorialOf(double v, TMessage& message) {
   return Factorial(n);
 }
 
-double Variable(char kind, const TFormulaVariables& variables) {
-  switch (kind) {
-  case 'K': return variables.VarK;
-  case 'N': return variables.VarN;
-  case 'R': return variables.R;
-  case 'S': return variables.S;
-  case 'T': return variables.VarT;
-  case 'X': return variables.VarX;
-  case 'Y': return variables.VarY;
-  default: return variables.VarZ;
-  }
+// Ends an evaluation with a message; the value is then meaningless.
+double Refuse(TMessage& message, TMessage code) {
+  message = code;
+  return 0.0;
 }
+
+// An operator or a function that finds too few values on the stack: the
+// formula has operands missing, which is a fault of the expression.
+double Missing(TMessage& message) { return Refuse(message, TMessage::BadEvaluation); }
 
 }  // namespace
 
@@ -111,114 +108,128 @@ double Factorial(std::int32_t n) {
 
 double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
                        TMessage& message) {
-  double stack[PostfixCapacity];
-  int size = 0;
+  // One walk over the items with a fixed stack. The top value lives in
+  // `value`, the ones under it in `stack[2..depth]`, and `top` points at the
+  // slot of the value just under the top, so that the depth is top - stack
+  // (slot 1 takes whatever `value` held when the first item was pushed).
+  // Keeping the top out of memory saves a store and a load per operation.
+  // Every kind is one case of a single switch, so an item costs one
+  // indirect jump. Only the operations that can leave the double range
+  // check their result: the others cannot turn finite values into
+  // infinities.
+  double stack[PostfixCapacity + 1];
+  double* top = stack;
+  double value = 0.0;
   message = TMessage::None;
 
   for (const TPostfixItem& item : code.Items) {
-    const char kind = item.Kind;
-    if (kind == Kind::End) break;
-    if (kind == Kind::Number) {
-      stack[size++] = item.Value;
+    switch (static_cast<unsigned char>(item.Kind)) {
+    case '$': *++top = value; value = item.Value; continue;
+    case 'K': *++top = value; value = variables.VarK; continue;
+    case 'N': *++top = value; value = variables.VarN; continue;
+    case 'R': *++top = value; value = variables.R; continue;
+    case 'S': *++top = value; value = variables.S; continue;
+    case 'T': *++top = value; value = variables.VarT; continue;
+    case 'X': *++top = value; value = variables.VarX; continue;
+    case 'Y': *++top = value; value = variables.VarY; continue;
+    case 'Z': *++top = value; value = variables.VarZ; continue;
+
+    case '+':
+      if (top - stack < 2) [[unlikely]] return Missing(message);
+      value = CheckedResult(*top-- + value);
       continue;
-    }
-    if (Kind::IsVariable(kind)) {
-      stack[size++] = Variable(kind, variables);
+    case '-':
+      if (top - stack < 2) [[unlikely]] return Missing(message);
+      value = CheckedResult(*top-- - value);
       continue;
-    }
-    if (Kind::IsBinaryOperator(kind)) {
-      if (size < 2) [[unlikely]] {
-        message = TMessage::BadEvaluation;
-        return 0.0;
-      }
-      const double b = stack[--size];
-      const double a = stack[size - 1];
-      double result;
-      switch (kind) {
-      case '+': result = a + b; break;
-      case '-': result = a - b; break;
-      case '*': result = a * b; break;
-      case '/':
-        if (std::fabs(b) < Tiny) {
-          message = TMessage::DivisionByZero;
-          return 0.0;
-        }
-        result = a / b;
-        break;
-      default:
-        result = Power(a, b, message);
-        if (message != TMessage::None) return 0.0;
-        break;
-      }
-      stack[size - 1] = CheckedResult(result);
+    case '*':
+      if (top - stack < 2) [[unlikely]] return Missing(message);
+      value = CheckedResult(*top-- * value);
       continue;
-    }
-    if (size < 1) [[unlikely]] {
-      message = TMessage::BadEvaluation;
-      return 0.0;
-    }
-    const double v = stack[size - 1];
-    double result;
-    switch (kind) {
-    case Kind::UnaryMinus: result = -v; break;
-    case Kind::Sin: result = Sine(v); break;
-    case Kind::Cos: result = Cosine(v); break;
-    case Kind::Exp: result = std::exp(v); break;
-    case Kind::Ln:
-      if (v < Tiny) {
-        message = TMessage::BadLogArgument;
-        return 0.0;
-      }
-      result = std::log(v);
-      break;
-    case Kind::ArcTan: result = std::atan(v); break;
-    case Kind::Tan: {
-      const double cosine = Cosine(v);
-      if (std::fabs(cosine) < Tiny) {
-        message = TMessage::UndefinedTangent;
-        return 0.0;
-      }
-      result = Sine(v) / cosine;
-      break;
-    }
-    case Kind::Sqr: result = v * v; break;
-    case Kind::Sqrt:
-      if (v < 0) {
-        message = TMessage::NegativeRoot;
-        return 0.0;
-      }
-      result = std::sqrt(v);
-      break;
-    case Kind::Abs: result = std::fabs(v); break;
-    case Kind::ArcSin:
-      if (std::fabs(v) > 1) {
-        message = TMessage::BadArcsin;
-        return 0.0;
-      }
-      result = ArcSine(v);
-      break;
-    case Kind::ArcCos:
-      if (std::fabs(v) > 1) {
-        message = TMessage::BadArccos;
-        return 0.0;
-      }
-      result = ArcCosine(v);
-      break;
-    case Kind::Factorial:
-      result = FactorialOf(v, message);
+    case '/':
+      if (top - stack < 2) [[unlikely]] return Missing(message);
+      if (std::fabs(value) < Tiny) return Refuse(message, TMessage::DivisionByZero);
+      value = CheckedResult(*top-- / value);
+      continue;
+    case '^':
+      if (top - stack < 2) [[unlikely]] return Missing(message);
+      value = CheckedResult(Power(*top--, value, message));
       if (message != TMessage::None) return 0.0;
+      continue;
+
+    case 0xC7:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = -value;
+      continue;
+    case 0xC8:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = Sine(value);
+      continue;
+    case 0xC9:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = Cosine(value);
+      continue;
+    case 0xCA:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = CheckedResult(std::exp(value));
+      continue;
+    case 0xCB:
+      if (top == stack) [[unlikely]] return Missing(message);
+      if (value < Tiny) return Refuse(message, TMessage::BadLogArgument);
+      value = std::log(value);
+      continue;
+    case 0xCC:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = std::atan(value);
+      continue;
+    case 0xCD: {
+      if (top == stack) [[unlikely]] return Missing(message);
+      const double cosine = Cosine(value);
+      if (std::fabs(cosine) < Tiny) return Refuse(message, TMessage::UndefinedTangent);
+      value = Sine(value) / cosine;
+      continue;
+    }
+    case 0xCE:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = CheckedResult(value * value);
+      continue;
+    case 0xCF:
+      if (top == stack) [[unlikely]] return Missing(message);
+      if (value < 0) return Refuse(message, TMessage::NegativeRoot);
+      value = std::sqrt(value);
+      continue;
+    case 0xD0:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = std::fabs(value);
+      continue;
+    case 0xD1:
+      if (top == stack) [[unlikely]] return Missing(message);
+      if (std::fabs(value) > 1) return Refuse(message, TMessage::BadArcsin);
+      value = ArcSine(value);
+      continue;
+    case 0xD2:
+      if (top == stack) [[unlikely]] return Missing(message);
+      if (std::fabs(value) > 1) return Refuse(message, TMessage::BadArccos);
+      value = ArcCosine(value);
+      continue;
+    case 0xD3:
+      if (top == stack) [[unlikely]] return Missing(message);
+      value = FactorialOf(value, message);
+      if (message != TMessage::None) return 0.0;
+      continue;
+
+    case '%':
       break;
     default:
-      // Not a kind a compiled formula holds.
-      message = TMessage::BadEvaluation;
-      return 0.0;
+      // Not a kind of a compiled formula. The cases at both ends of the
+      // byte range let the switch index its table without a range test.
+    case 0x00:
+    case 0xFF:
+      return Refuse(message, TMessage::BadEvaluation);
     }
-    stack[size - 1] = CheckedResult(result);
+    break;
   }
 
-  if (size != 1) {
-    message = TMessage::BadEvaluation;
-    return 0.0;
-  }
-  return stack[0];
+  if (top - stack != 1) return Refuse(message, TMessage::BadEvaluation);
+  return value;
 }

@@ -38,10 +38,13 @@ std::string FormatFixed(double value, int minWidth, int decimals);
 // Nearest 32-bit integer, halves to even; InvalidOperation outside the range.
 inline std::int32_t RoundToInt32(double value) {
   // Checking the magnitude first keeps NaN and huge values away from the
-  // conversion, whose result would be undefined for them.
-  if (!(std::fabs(value) < 4294967296.0)) RaiseFault(TFaultKind::InvalidOperation);
-  const double rounded = std::nearbyint(value);
-  if (rounded < -2147483648.0 || rounded > 2147483647.0) RaiseFault(TFaultKind::InvalidOperation);
+  // conversion, whose result would be undefined for them. lrint rounds in
+  // the processor's mode, which is to nearest with halves to even, and
+  // compiles to a single instruction.
+  if (!(std::fabs(value) < 4294967296.0)) [[unlikely]] RaiseFault(TFaultKind::InvalidOperation);
+  const long rounded = std::lrint(value);
+  if (rounded < -2147483647L - 1 || rounded > 2147483647L) [[unlikely]]
+    RaiseFault(TFaultKind::InvalidOperation);
   return static_cast<std::int32_t>(rounded);
 }
 

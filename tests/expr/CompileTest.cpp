@@ -89,11 +89,11 @@ std::string Repeat(const std::string& piece, int count) {
 TEST(CompileExpression, HoldsUpTo255ItemsAndRefusesMore) {
   // "r" followed by n times "+r" compiles to 2n+1 items.
   TPostfix code;
-  EXPECT_EQ(CompileExpression("r" + Repeat("+r", 127), code), TMessage::None);
+  EXPECT_EQ(CompileExpression(std::string("r") + Repeat("+r", 127), code), TMessage::None);
   EXPECT_EQ(code.Items[254].Kind, '+');
   EXPECT_EQ(code.Items[255].Kind, Kind::End);
-  EXPECT_EQ(CompileExpression("r" + Repeat("+r", 128), code), TMessage::BadExpression);
-  EXPECT_EQ(CompileExpression("r" + Repeat("+r", 5000), code), TMessage::BadExpression);
+  EXPECT_EQ(CompileExpression(std::string("r") + Repeat("+r", 128), code), TMessage::BadExpression);
+  EXPECT_EQ(CompileExpression(std::string("r") + Repeat("+r", 5000), code), TMessage::BadExpression);
 }
 
 TEST(CompileExpression, RefusesMoreThan255PendingOperatorsAndParentheses) {
@@ -108,7 +108,7 @@ TEST(CompileExpression, RefusesMoreThan255PendingOperatorsAndParentheses) {
 
 TEST(CompileExpression, ANumberBeyondTheDoubleRangeOverflows) {
   TPostfix code;
-  const std::string huge = "1" + std::string(400, '0');
+  const std::string huge = std::string("1") + std::string(400, '0');
   try {
     CompileExpression(huge, code);
     FAIL() << "no fault raised";
@@ -116,7 +116,7 @@ TEST(CompileExpression, ANumberBeyondTheDoubleRangeOverflows) {
     EXPECT_STREQ(fault.what(), "Floating point overflow");
   }
   // Far below the double range is simply 0.
-  ASSERT_EQ(CompileExpression("0." + std::string(400, '0') + "1", code), TMessage::None);
+  ASSERT_EQ(CompileExpression(std::string("0.") + std::string(400, '0') + "1", code), TMessage::None);
   EXPECT_EQ(PostfixText(code), "0");
 }
 

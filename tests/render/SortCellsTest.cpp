@@ -52,7 +52,9 @@ void ExpectSameOrderAsPlainQuicksort(const std::vector<TCell>& input) {
     ASSERT_EQ(Cells[i].Key, expected[static_cast<std::size_t>(i)].Key) << i;
     ASSERT_EQ(Cells[i].Corner0.x, expected[static_cast<std::size_t>(i)].Corner0.x) << i;
     ASSERT_EQ(Cells[i].Corner3.z, expected[static_cast<std::size_t>(i)].Corner3.z) << i;
-    if (i > 0) ASSERT_LE(Cells[i - 1].Key, Cells[i].Key) << i;
+    if (i > 0) {
+      ASSERT_LE(Cells[i - 1].Key, Cells[i].Key) << i;
+    }
   }
 }
 

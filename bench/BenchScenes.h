@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "graphics/Draw3D.h"
+#include "render/HeadlessHost.h"
+#include "render/Renderer.h"
+
+// The panel texts of the torus part of the default run over an n x n grid of
+// points: r from 0 and s from 3.14, both to a hair above 6.28 so that the
+// accumulated steps give exactly n values of each. TPanelTexts{} is the
+// default run itself (41 x 21).
+TPanelTexts TorusPanel(int points);
+
+// A view and its run state on a headless host, as one program has them.
+struct TBenchProgram {
+  TBenchProgram();
+  TDraw3D View;
+  TRunParameters Parameters;
+  THeadlessHost Host;
+  TRenderer Renderer{View, Parameters, Host};
+};
