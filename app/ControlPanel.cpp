@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 #include <initializer_list>
 #include <map>
@@ -152,6 +153,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter)
   connect(Button2, &QPushButton::clicked, this, &TControl_Panel::Ratio);
   connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
   for (QLineEdit* field : {EditX1, EditX2, EditY1}) field->installEventFilter(this);
+  for (QPushButton* button : {Start_Button, Button1, Button2, Exit_Button}) button->installEventFilter(this);
 
   SetDraw3D();
   Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host);
@@ -162,7 +164,10 @@ TControl_Panel::~TControl_Panel() {
   // children, and a field that loses the focus then would call SetY2 on a
   // half-destroyed panel.
   for (QLineEdit* field : {EditX1, EditX2, EditY1}) field->removeEventFilter(this);
-  for (QPushButton* button : {Start_Button, Button1, Button2, Exit_Button}) button->disconnect(this);
+  for (QPushButton* button : {Start_Button, Button1, Button2, Exit_Button}) {
+    button->removeEventFilter(this);
+    button->disconnect(this);
+  }
 }
 
 void TControl_Panel::SetDraw3D() {
@@ -198,14 +203,16 @@ TPanelTexts TControl_Panel::Texts() const {
 }
 
 template <typename THandler>
-void TControl_Panel::Reported(THandler&& handler) {
+bool TControl_Panel::Reported(THandler&& handler) {
   try {
     handler();
+    return true;
   } catch (const TFloatingPointFault& fault) {
     Host.ShowError(fault.what());
   } catch (const TInputError& error) {
     Host.ShowError(error.what());
   }
+  return false;
 }
 
 void TControl_Panel::HideLayers() {
@@ -220,8 +227,8 @@ void TControl_Panel::Ratio() {
   Reported([this] { Renderer->Ratio(); });
 }
 
-void TControl_Panel::SetY2() {
-  Reported([this] {
+bool TControl_Panel::SetY2() {
+  return Reported([this] {
     const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
     EditY2->setText(QString::fromStdString(top));
   });
@@ -233,8 +240,27 @@ void TControl_Panel::Exit() {
 }
 
 bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut &&
-      LeftForAnotherControl(watched, *static_cast<QFocusEvent*>(event), this))
-    SetY2();
+  if (event->type() == QEvent::MouseButtonPress && watched == ClickToDrop) {
+    ClickToDrop = nullptr;
+    return true;
+  }
+  if (event->type() != QEvent::FocusOut) return QWidget::eventFilter(watched, event);
+  const auto& focusOut = *static_cast<QFocusEvent*>(event);
+  const bool windowField = watched == EditX1 || watched == EditX2 || watched == EditY1;
+  if (!windowField || !LeftForAnotherControl(watched, focusOut, this)) return QWidget::eventFilter(watched, event);
+  // Taken before SetY2, whose error box moves the focus.
+  QWidget* next = QApplication::focusWidget();
+  if (SetY2()) return QWidget::eventFilter(watched, event);
+
+  // A click that moves the focus gives it before the press is delivered, so
+  // the press on the button is still to come, in this same dispatch. With
+  // the error box, the release has gone to the box and the button would stay
+  // down; without it the run would start and report the same field again.
+  const bool button = next == Start_Button || next == Button1 || next == Button2 || next == Exit_Button;
+  if (focusOut.reason() == Qt::MouseFocusReason && button) {
+    ClickToDrop = next;
+    // Should the press never come, the next click is a click of its own.
+    QTimer::singleShot(0, this, [this] { ClickToDrop = nullptr; });
+  }
   return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -37,7 +38,8 @@ public:
   void HideLayers();
   void HideSort();
   void Ratio();
-  void SetY2();
+  // False when it could not compute the top edge and reported why.
+  bool SetY2();
   void Exit();
 
   QLabel* StaticText10;
@@ -91,10 +93,14 @@ protected:
 private:
   void SetDraw3D();
   // Runs a handler; a floating-point fault or a malformed number field that
-  // leaves it is shown in the error box, and the program goes on.
+  // leaves it is shown in the error box, and the program goes on. False when
+  // that happened.
   template <typename THandler>
-  void Reported(THandler&& handler);
+  bool Reported(THandler&& handler);
 
   TQtHost Host;
   std::unique_ptr<TRenderer> Renderer;
+  // A button whose click moved the focus out of a window field that SetY2
+  // could not read: that click is dropped, as if the focus had never left.
+  QPointer<QWidget> ClickToDrop;
 };

@@ -93,8 +93,10 @@ TEST_F(TErrors, TheClearedPictureReachesTheScreenWhenARunEndsOnAMessage) {
   EXPECT_NE(before.pixel(250, 250), qRgb(255, 255, 230));
 }
 
-// The one test with the real error box: a timer reads and closes it, and a
-// watchdog closes whatever modal window is left so that the test cannot hang.
+// The one test with the real error box: a timer reads and closes each box,
+// and a watchdog closes whatever modal window is left so that the test cannot
+// hang. The second box opens while the focus moves from a field to the
+// button being clicked, in the middle of the press.
 TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
   TMessageBoxReporter reporter;
   TControl_Panel Control_Panel(reporter);
@@ -103,12 +105,12 @@ TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Control_Panel));
 
   struct TSeen {
-    bool Box = false;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QString Title;
     QString Text;
     QStringList Buttons;
-  } seen;
+  };
+  std::vector<TSeen> seen;
   bool watchdogFired = false;
 
   QTimer closer;
@@ -116,11 +118,11 @@ TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
   QObject::connect(&closer, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen.Box = true;
-    seen.Icon = box->icon();
-    seen.Title = box->windowTitle();
-    seen.Text = box->text();
-    for (const QAbstractButton* button : box->buttons()) seen.Buttons << button->text();
+    TSeen& one = seen.emplace_back();
+    one.Icon = box->icon();
+    one.Title = box->windowTitle();
+    one.Text = box->text();
+    for (const QAbstractButton* button : box->buttons()) one.Buttons << button->text();
     box->button(QMessageBox::Ok)->click();
   });
   QTimer watchdog;
@@ -134,13 +136,24 @@ TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
 
   Control_Panel.EditRovX->setText(QStringLiteral("sin x"));
   QTest::mouseClick(Control_Panel.Button1, Qt::LeftButton);
+  Control_Panel.EditRovX->setText(QStringLiteral("sin(r)*(4+2*cos(s))"));
+
+  Control_Panel.EditX1->setText(QStringLiteral("abc"));
+  QTest::mouseClick(Control_Panel.EditX1, Qt::LeftButton);
+  QTest::mouseClick(Control_Panel.Button1, Qt::LeftButton);
 
   EXPECT_FALSE(watchdogFired);
-  ASSERT_TRUE(seen.Box);
-  EXPECT_EQ(seen.Icon, QMessageBox::Critical);
-  EXPECT_EQ(seen.Title, QStringLiteral("Error"));
-  EXPECT_EQ(seen.Text, QStringLiteral("Chybny vyraz"));
-  EXPECT_EQ(seen.Buttons, QStringList{QStringLiteral("OK")});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].Text, QStringLiteral("Chybny vyraz"));
+  EXPECT_EQ(seen[1].Text, QString::fromStdString(TInputError(FieldName::X1, "abc").what()));
+  for (const TSeen& box : seen) {
+    SCOPED_TRACE(box.Text.toStdString());
+    EXPECT_EQ(box.Icon, QMessageBox::Critical);
+    EXPECT_EQ(box.Title, QStringLiteral("Error"));
+    EXPECT_EQ(box.Buttons, QStringList{QStringLiteral("OK")});
+  }
+  // The click that met the second box is dropped: no run, no button held down.
+  EXPECT_FALSE(Control_Panel.Button1->isDown());
   EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
 }
 

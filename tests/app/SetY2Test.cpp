@@ -129,4 +129,23 @@ TEST_F(TSetY2, AWindowItCannotComputeIsReportedAndTheTopEdgeKeepsItsText) {
   }
 }
 
+// The click whose focus change SetY2 could not complete is not carried out:
+// one message, no run, no button left pressed; the next click is a click.
+TEST_F(TSetY2, AClickThatLeavesAnUnreadableFieldIsDropped) {
+  Control_Panel.EditX1->setText(QStringLiteral("abc"));
+  Enter(Control_Panel.EditX1);
+  Control_Panel.EditTimeSort->setText(QStringLiteral("no run"));
+  Click(Control_Panel.Button1);
+  ASSERT_EQ(Reporter.Messages.size(), 1u);
+  EXPECT_NE(Reporter.Messages.front().find("Scale x (left)"), std::string::npos);
+  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("no run"));
+  EXPECT_FALSE(Control_Panel.Button1->isDown());
+
+  QCoreApplication::processEvents();
+  Control_Panel.EditX1->setText(QStringLiteral("-7"));
+  Click(Control_Panel.Button1);
+  EXPECT_EQ(Reporter.Messages.size(), 1u);
+  EXPECT_NE(Control_Panel.EditTimeSort->text(), QStringLiteral("no run"));
+}
+
 }  // namespace
