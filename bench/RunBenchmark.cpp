@@ -1,9 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchScenes.h"
-#include "expr/Compile.h"
-#include "render/Facet.h"
-#include "render/Walk.h"
 
 namespace {
 
@@ -26,47 +23,33 @@ void BM_LayersRun(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(program.Renderer.LastRun().CellsPainted);
 }
 
-// The share of a Sort run that goes to evaluating formulas: the run's fill
-// walk repeated with its twelve evaluations per cell and nothing else,
-// against the whole run.
-void BM_SortRunEvaluationShare(benchmark::State& state) {
+// Where a Sort run spends its time: evaluating and storing the cells (the
+// fill), sorting them, and painting them with the facet rule and the
+// projection. The headless host's repaint does nothing, so painting here is
+// the method's own work.
+void BM_SortRunPhases(benchmark::State& state) {
   TBenchProgram program;
   program.Host.Panel = Scene(static_cast<int>(state.range(0)));
-  program.Renderer.HideSort();
-  TDraw3D& view = program.View;
-  const TRunParameters& parameters = program.Parameters;
-
-  double evaluationSeconds = 0;
-  double runSeconds = 0;
+  double fill = 0;
+  double sort = 0;
+  double paint = 0;
   for (auto _ : state) {
-    TStopwatch stopwatch;
-    stopwatch.Start();
-    TPoint3D corner;
-    WalkGrid(view, [&] {
-      EvaluatePoint(view, parameters, corner);
-      view.S = view.S + view.DS;
-      EvaluatePoint(view, parameters, corner);
-      view.R = view.R + view.DR;
-      EvaluatePoint(view, parameters, corner);
-      view.S = view.S - view.DS;
-      EvaluatePoint(view, parameters, corner);
-      view.R = view.R - view.DR;
-      benchmark::DoNotOptimize(corner);
-      return true;
-    });
-    evaluationSeconds += stopwatch.Elapsed();
-    stopwatch.Start();
     program.Renderer.HideSort();
-    runSeconds += stopwatch.Elapsed();
+    const TRunStats& stats = program.Renderer.LastRun();
+    fill += stats.FillSeconds;
+    sort += stats.SortSeconds;
+    paint += stats.PaintSeconds;
   }
-  state.counters["evaluation_share"] = evaluationSeconds / runSeconds;
-  state.counters["evaluation_ms"] = 1000 * evaluationSeconds / static_cast<double>(state.iterations());
-  state.counters["run_ms"] = 1000 * runSeconds / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["fill_ms"] = 1000 * fill / runs;
+  state.counters["sort_ms"] = 1000 * sort / runs;
+  state.counters["paint_ms"] = 1000 * paint / runs;
+  state.counters["fill_over_sort_and_paint"] = fill / (sort + paint);
 }
 
 BENCHMARK(BM_SortRun)->Arg(0)->Arg(100)->Arg(447)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayersRun)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayersRun)->Arg(447)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SortRunEvaluationShare)->Arg(447)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortRunPhases)->Arg(0)->Arg(447)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,4 +57,11 @@ public:
   double S1 = 0.0;
   double S2 = 0.0;
   double DS = 0.0;
+
+private:
+  TPixelPoint FastPixel(TPoint3D p, bool& valid) const noexcept;
+  void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);
+  void CheckedTriangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
 };
+
+#include "graphics/Projection.h"

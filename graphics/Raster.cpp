@@ -53,64 +53,30 @@ void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour) {
   if (q.x < p.x) std::swap(p, q);
   const std::int32_t dx = q.x - p.x;
   const std::int32_t dy = q.y - p.y;
-  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(Image.BytesPerLine());
-  std::uint8_t* row = Image.ScanLine(p.y);
-  std::int32_t x = p.x;
-  PutPixel(row, x, colour);
-
-  if (dx == 0) {
-    const std::ptrdiff_t rowStep = dy > 0 ? stride : -stride;
-    for (std::int32_t k = std::abs(dy); k > 0; --k) {
-      row += rowStep;
-      PutPixel(row, x, colour);
-    }
-    return;
-  }
-  if (dy == 0) {
-    while (x < q.x) PutPixel(row, ++x, colour);
-    return;
-  }
-
-  const std::ptrdiff_t rowStep = dy > 0 ? stride : -stride;
   const std::int32_t rise = std::abs(dy);
-  if (rise == dx) {
-    for (std::int32_t k = dx; k > 0; --k) {
-      row += rowStep;
-      PutPixel(row, ++x, colour);
-    }
-    return;
-  }
+  const std::ptrdiff_t rowStep = dy < 0 ? -static_cast<std::ptrdiff_t>(Image.BytesPerLine())
+                                        : static_cast<std::ptrdiff_t>(Image.BytesPerLine());
 
-  // Integer midpoint rule: the minor coordinate moves only when the error is
-  // strictly positive, so an exact half stays on the left end's side.
-  if (rise > dx) {
-    const std::int32_t minor = dx;
-    const std::int32_t major = rise;
-    std::int32_t error = 2 * minor - major;
-    for (std::int32_t k = major; k > 0; --k) {
-      row += rowStep;
-      if (error > 0) {
-        ++x;
-        error += 2 * (minor - major);
-      } else {
-        error += 2 * minor;
-      }
-      PutPixel(row, x, colour);
-    }
-    return;
-  }
-  const std::int32_t minor = rise;
-  const std::int32_t major = dx;
+  // One integer midpoint walk covers every direction: the driving coordinate
+  // is the one that changes more, and the other one moves only when the
+  // error is strictly positive, so an exact half stays on the left end's
+  // side. Vertical, horizontal and diagonal lines come out of the same rule
+  // (the error never turns positive for them, or never stops being so).
+  // Steps are byte offsets, so moving to the next row costs an addition and
+  // the loop carries no branch but its own.
+  const bool steep = rise > dx;
+  const std::int32_t major = steep ? rise : dx;
+  const std::int32_t minor = steep ? dx : rise;
+  const std::ptrdiff_t majorStep = steep ? rowStep : 3;
+  const std::ptrdiff_t minorStep = steep ? 3 : rowStep;
+  std::uint8_t* pixel = Image.ScanLine(p.y) + static_cast<std::ptrdiff_t>(p.x) * 3;
+  PutPixel(pixel, 0, colour);
   std::int32_t error = 2 * minor - major;
   for (std::int32_t k = major; k > 0; --k) {
-    ++x;
-    if (error > 0) {
-      row += rowStep;
-      error += 2 * (minor - major);
-    } else {
-      error += 2 * minor;
-    }
-    PutPixel(row, x, colour);
+    const bool moveMinor = error > 0;
+    pixel += majorStep + (moveMinor ? minorStep : 0);
+    error += moveMinor ? 2 * (minor - major) : 2 * minor;
+    PutPixel(pixel, 0, colour);
   }
 }
 

@@ -2,7 +2,22 @@
 
 #include <utility>
 
-TCell Cells[CellCapacity];
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+// Aligned to a huge page, so that the kernel can back the store with a few
+// huge pages instead of five thousand small ones: each first touch of a page
+// is a fault, and the first Sort run would spend most of its fill on them.
+alignas(2 * 1024 * 1024) TCell Cells[CellCapacity];
+
+void PrepareCellStore() {
+#ifdef __linux__
+  // Advice only: where huge pages are not to be had, the store works as is.
+  static const int advised = madvise(Cells, sizeof Cells, MADV_HUGEPAGE);
+  static_cast<void>(advised);
+#endif
+}
 
 void SortCells(int lo, int hi) {
   // Each pass partitions [lo, hi]; the two parts are independent, so sorting

@@ -18,6 +18,10 @@ struct TCell {
 inline constexpr int CellCapacity = 200001;
 extern TCell Cells[CellCapacity];
 
+// Asks, once, for the store to be backed by huge pages. Called before the
+// store is first filled; harmless where the system does not offer them.
+void PrepareCellStore();
+
 // Sorts Cells[lo..hi] in place by ascending key: a partition-exchange
 // quicksort with the middle key as pivot. It is not stable, and the order it
 // leaves among equal keys decides the picture, so the exchanges are exactly

@@ -18,6 +18,11 @@ struct TRunStats {
   double DepthMin = 0.0;
   double DepthMax = 0.0;
   double Seconds = 0.0;
+  // The phases of a Sort run: evaluating and storing the cells, sorting
+  // them, painting them.
+  double FillSeconds = 0.0;
+  double SortSeconds = 0.0;
+  double PaintSeconds = 0.0;
   bool Completed = false;  // false when the run ended on a message or a fault
 };
 

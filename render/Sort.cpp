@@ -19,6 +19,9 @@ void TRenderer::HideSort() {
     return;
   }
 
+  PrepareCellStore();
+  TStopwatch phase;
+  phase.Start();
   int n = 0;
   TMessage message = TMessage::None;
   bool storeFull = false;
@@ -59,11 +62,16 @@ void TRenderer::HideSort() {
     return;
   }
 
+  Stats.FillSeconds = phase.Elapsed();
+  phase.Start();
   SortCells(0, n - 1);
+  Stats.SortSeconds = phase.Elapsed();
+  phase.Start();
   for (int i = n - 1; i >= 0; --i) {
     PaintCell(View, Cells[i].Corner0, Cells[i].Corner1, Cells[i].Corner2, Cells[i].Corner3);
     ++Stats.CellsPainted;
     if (i % 100 == 0) Repaint();
   }
+  Stats.PaintSeconds = phase.Elapsed();
   Finish(Parameters.TimeSort, &THost::ShowSortTime);
 }

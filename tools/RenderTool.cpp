@@ -128,7 +128,13 @@ void PrintStats(std::ostream& out, const std::string& method, const TRunStats& s
       << ",\"repaints\":" << stats.Repaints
       << ",\"depth_min\":" << (hasDepths ? JsonNumber(stats.DepthMin) : "null")
       << ",\"depth_max\":" << (hasDepths ? JsonNumber(stats.DepthMax) : "null")
-      << ",\"time_ms\":" << JsonNumber(stats.Seconds * 1000.0) << "}\n";
+      << ",\"time_ms\":" << JsonNumber(stats.Seconds * 1000.0);
+  if (method == "sort") {
+    out << ",\"fill_ms\":" << JsonNumber(stats.FillSeconds * 1000.0)
+        << ",\"sort_ms\":" << JsonNumber(stats.SortSeconds * 1000.0)
+        << ",\"paint_ms\":" << JsonNumber(stats.PaintSeconds * 1000.0);
+  }
+  out << "}\n";
 }
 
 bool WritePng(const TImage& image, const std::string& path) {
