@@ -1,8 +1,5 @@
 #include "tools/RenderTool.h"
 
-#include <QImage>
-#include <QString>
-
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -12,6 +9,7 @@
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
+#include "tools/PngFile.h"
 
 namespace {
 
@@ -137,12 +135,6 @@ void PrintStats(std::ostream& out, const std::string& method, const TRunStats& s
   out << "}\n";
 }
 
-bool WritePng(const TImage& image, const std::string& path) {
-  const QImage view(image.Bits(), image.Width(), image.Height(),
-                    static_cast<qsizetype>(image.BytesPerLine()), QImage::Format_BGR888);
-  return view.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG");
-}
-
 }  // namespace
 
 int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -177,8 +169,9 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     failure = error.what();
   }
 
-  if (!options.OutFile.empty() && !WritePng(view.Image, options.OutFile)) {
-    err << "vantora-render: cannot write " << options.OutFile << '\n';
+  std::string problem;
+  if (!options.OutFile.empty() && !WritePngFile(view.Image, options.OutFile, problem)) {
+    err << "vantora-render: " << problem << '\n';
     return 1;
   }
   if (options.Stats) PrintStats(out, options.Method, renderer.LastRun());
