@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "expr/NumberConversion.h"
+#include "render/Cells.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
 #include "render/Walk.h"
@@ -26,6 +27,15 @@ bool SweepCanEnd(double first, double step, double last) {
 
 void TRenderer::HideLayers() {
   if (!PrepareRun()) return;
+
+  // Layers stores no cell, but it walks the whole grid for the depth range
+  // and again for every slab. A grid larger than the Sort store admits would
+  // hold the program for hours (2147483647 segments make 2^31 values of r in
+  // every walk), so it is refused for both methods alike.
+  if (CountSortCells(View, CellCapacity) > CellCapacity) {
+    Refuse(GridRefusal());
+    return;
+  }
 
   double depthMin = 1e10;
   double depthMax = -1e10;

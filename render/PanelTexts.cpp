@@ -23,7 +23,8 @@ std::string SetY2(const TPanelTexts& texts, int clientWidth, int clientHeight, T
   const long double height = clientHeight;
   const long double width = clientWidth;
   const long double top =
-      height * (static_cast<long double>(view.X2) - view.X1) / width + view.Y1;
+      height * (static_cast<long double>(view.X2) - static_cast<long double>(view.X1)) / width +
+      static_cast<long double>(view.Y1);
   view.Y2 = CheckedResult(static_cast<double>(top));
   return FormatFixed(view.Y2, 4, 2);
 }

@@ -37,6 +37,11 @@ std::string StoreRefusal() {
          " cells, the most the Sort method can store. Use fewer segments.";
 }
 
+std::string GridRefusal() {
+  return "The grid has more than " + std::to_string(CellCapacity) +
+         " cells, the most a run takes. Use fewer segments.";
+}
+
 std::string SweepRefusal(double step) {
   return "The Layers sweep would never end: its slab step 2 x (r2 - r1) / segments = " +
          Number(2 * step) + " does not move the depth on.";

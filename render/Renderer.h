@@ -61,4 +61,5 @@ private:
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);
 std::string StoreRefusal();
+std::string GridRefusal();
 std::string SweepRefusal(double step);

@@ -1,0 +1,116 @@
+// The largest grid the cell store admits and the smallest grid there is,
+// both methods, under whatever sanitizers the build has on.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/Cells.h"
+#include "tests/render/RunFixture.h"
+
+namespace {
+
+using GridExtremes = TRunFixture;
+
+// 447 values each way, 0 to 446 in steps of exactly 1: 199,809 cells, the
+// largest square grid the store of 200,001 takes. The surface is a flat
+// patch of 4.46 x 4.46 in the plane z = 0, all of it inside the window, so
+// that the Layers sweep needs few slabs.
+TPanelTexts LargestGrid() {
+  TPanelTexts panel;
+  panel.R1 = "0";
+  panel.R2 = "446";
+  panel.SegmR = "446";
+  panel.S1 = "0";
+  panel.S2 = "446";
+  panel.SegmS = "446";
+  panel.RovX = "r/100";
+  panel.RovY = "s/100";
+  panel.RovZ = "0";
+  return panel;
+}
+
+constexpr long long LargestCells = 447LL * 447LL;
+
+TEST_F(GridExtremes, SortStoresSortsAndPaintsTheLargestGrid) {
+  Host.Panel = LargestGrid();
+  ASSERT_EQ(RunSort(), "");
+  ASSERT_TRUE(Host.Errors.empty()) << Host.Errors.front();
+  EXPECT_TRUE(Stats().Completed);
+  EXPECT_EQ(Stats().GridPoints, LargestCells);
+  EXPECT_EQ(Stats().CellsPainted, LargestCells);
+  // A repaint after every cell whose index is a multiple of 100.
+  EXPECT_EQ(Host.Repaints, (LargestCells - 1) / 100 + 1);
+  for (long long i = 1; i < LargestCells; ++i) ASSERT_LE(Cells[i - 1].Key, Cells[i].Key) << i;
+  EXPECT_GT(PaintedPixels(), 0);
+}
+
+TEST_F(GridExtremes, LayersSweepsTheLargestGrid) {
+  Host.Panel = LargestGrid();
+  ASSERT_EQ(RunLayers(), "");
+  ASSERT_TRUE(Host.Errors.empty()) << Host.Errors.front();
+  EXPECT_TRUE(Stats().Completed);
+  EXPECT_EQ(Stats().GridPoints, LargestCells);
+
+  // The depths run from 0 at r = s = 0 to Normal.(4.46, 4.46, 0), about
+  // 5.52, and the slab step is 2 x 1, so the levels are 0, 2 and 4. A cell
+  // belongs to every level within 2 of its first corner's depth, counted
+  // here over the grid directly rather than by walking it.
+  const TPoint3D normal = View.Normal;
+  long long expectedPainted = 0;
+  for (int i = 0; i <= 446; ++i) {
+    for (int j = 0; j <= 446; ++j) {
+      const double depth = normal.x * (i / 100.0) + normal.y * (j / 100.0) + normal.z * 0.0;
+      for (const double level : {0.0, 2.0, 4.0})
+        if (2.0 > std::fabs(depth - level)) ++expectedPainted;
+    }
+  }
+  EXPECT_EQ(Stats().DepthMin, 0.0);
+  EXPECT_NEAR(Stats().DepthMax, 4.46 * (normal.x + normal.y), 1e-12);
+  EXPECT_EQ(Stats().Slabs, 3);
+  EXPECT_EQ(Host.Repaints, 3);
+  EXPECT_EQ(Stats().CellsPainted, expectedPainted);
+  EXPECT_GT(PaintedPixels(), 0);
+}
+
+// Both ranges backwards with two segments each: the first step already
+// leaves each range, so the walk visits (1, 1) alone and the grid is one
+// cell, whose corners reach half a step the other way.
+TPanelTexts OneCell() {
+  TPanelTexts panel;
+  panel.R1 = "1";
+  panel.R2 = "0";
+  panel.SegmR = "2";
+  panel.S1 = "1";
+  panel.S2 = "0";
+  panel.SegmS = "2";
+  return panel;
+}
+
+TEST_F(GridExtremes, SortPaintsASingleCellAndRepaintsOnce) {
+  Host.Panel = OneCell();
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_TRUE(Stats().Completed);
+  EXPECT_EQ(Stats().GridPoints, 1);
+  EXPECT_EQ(Stats().CellsPainted, 1);
+  EXPECT_EQ(Host.Repaints, 1);
+  EXPECT_GT(PaintedPixels(), 0);
+}
+
+TEST_F(GridExtremes, LayersFindsNoDepthRangeInASingleCell) {
+  // One grid point has one depth: DepthMin = DepthMax, no slab is swept,
+  // nothing is painted or repainted, and the run still shows its time.
+  Host.Panel = OneCell();
+  ASSERT_EQ(RunLayers(), "");
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_TRUE(Stats().Completed);
+  EXPECT_EQ(Stats().GridPoints, 1);
+  EXPECT_EQ(Stats().DepthMin, Stats().DepthMax);
+  EXPECT_EQ(Stats().Slabs, 0);
+  EXPECT_EQ(Host.Repaints, 0);
+  EXPECT_EQ(PaintedPixels(), 0);
+  EXPECT_EQ(Host.LayerTime, FormatMilliseconds(Parameters.TimeLayer));
+}
+
+}  // namespace
