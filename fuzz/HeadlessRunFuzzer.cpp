@@ -1,0 +1,279 @@
+// Whole runs of both methods on the headless host, with fuzzed panel texts:
+// formulas, ranges, segment counts, angles, distance and world window. Each
+// run ends completed, with one message in the error box, or with a fault or
+// a malformed-number error escaping to the caller, and in every case the
+// picture, the read-outs and the stored durations are what they must be.
+//
+// Input: text lines. The first line picks which method runs first ("l..."
+// for Layers); the next sixteen are the panel's number and formula fields in
+// the order the run reads them (X1 X2 Y1 Y2 R1 R2 S1 S2 SegmR SegmS RovX
+// RovY RovZ Alfa Beta D). Missing lines keep the panel's defaults.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expr/NumberConversion.h"
+#include "fuzz/FuzzCheck.h"
+#include "graphics/Draw3D.h"
+#include "render/Cells.h"
+#include "render/HeadlessHost.h"
+#include "render/PanelTexts.h"
+#include "render/Renderer.h"
+
+namespace {
+
+// The checks that scan whole pictures are left out of the coverage the
+// fuzzer steers by: their branches say nothing about the runs, and tracing
+// them would cost most of the time of every input.
+#define VANTORA_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+
+// Thrown by the host to cut a long sweep short; not a result of the run.
+struct TStopRun {};
+
+// The Layers sweep has as many slabs as the depth range holds double r
+// steps, which a formula can make as large as it likes. A handful of slabs
+// shows everything a sweep can do; the rest would only cost time.
+constexpr int RepaintLimit = 6;
+
+class TFuzzHost : public THeadlessHost {
+public:
+  void RepaintImage() override {
+    THeadlessHost::RepaintImage();
+    if (Repaints > RepaintLimit) throw TStopRun{};
+  }
+};
+
+// Segment counts stay small so that every grid is a few dozen cells. Counts
+// beyond the 32-bit range, the extreme 32-bit ones and malformed texts pass
+// unchanged: they are refused or fault before any grid is walked.
+std::string CappedSegments(const std::string& text) {
+  constexpr double Largest = 8;
+  double value = 0.0;
+  try {
+    value = TextToReal(text);
+  } catch (...) {
+    return text;
+  }
+  const double whole = std::trunc(value);
+  if (std::fabs(whole) <= Largest || !(std::fabs(whole) < 2147483647.0)) return text;
+  return std::to_string(static_cast<int>(std::fmod(whole, Largest + 1)));
+}
+
+TPanelTexts PanelFromInput(std::string_view input, bool& layersFirst) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    const std::size_t end = std::min(input.find('\n', start), input.size());
+    lines.emplace_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  layersFirst = !lines[0].empty() && lines[0][0] == 'l';
+  TPanelTexts panel;
+  std::string* const fields[] = {&panel.X1,    &panel.X2,    &panel.Y1,   &panel.Y2,
+                                 &panel.R1,    &panel.R2,    &panel.S1,   &panel.S2,
+                                 &panel.SegmR, &panel.SegmS, &panel.RovX, &panel.RovY,
+                                 &panel.RovZ,  &panel.Alfa,  &panel.Beta, &panel.D};
+  for (std::size_t i = 0; i < std::size(fields) && i + 1 < lines.size(); ++i) *fields[i] = lines[i + 1];
+  panel.SegmR = CappedSegments(panel.SegmR);
+  panel.SegmS = CappedSegments(panel.SegmS);
+  return panel;
+}
+
+// The four colours of a run differ in their blue byte, which therefore
+// tells which one a pixel must be.
+VANTORA_NO_COVERAGE bool IsRunColour(const std::uint8_t* pixel) {
+  static_assert(BackgroundColour.Blue != FrontColour.Blue && BackgroundColour.Blue != BackColour.Blue &&
+                BackgroundColour.Blue != EdgeColour.Blue && FrontColour.Blue != BackColour.Blue &&
+                FrontColour.Blue != EdgeColour.Blue && BackColour.Blue != EdgeColour.Blue);
+  TColour colour;
+  switch (pixel[0]) {
+  case BackgroundColour.Blue: colour = BackgroundColour; break;
+  case FrontColour.Blue: colour = FrontColour; break;
+  case BackColour.Blue: colour = BackColour; break;
+  case EdgeColour.Blue: colour = EdgeColour; break;
+  default: return false;
+  }
+  return pixel[1] == colour.Green && pixel[2] == colour.Red;
+}
+
+// After a clear, a run paints only with its four colours: the marker colour
+// of the triangle fill never survives, and nothing is left white.
+VANTORA_NO_COVERAGE bool OnlyRunColours(const TImage& image) {
+  for (int y = 0; y < image.Height(); ++y) {
+    const std::uint8_t* row = image.ScanLine(y);
+    for (int x = 0; x < image.Width(); ++x)
+      if (!IsRunColour(row + 3 * x)) return false;
+  }
+  return true;
+}
+
+VANTORA_NO_COVERAGE bool AllBackground(const TImage& image) {
+  for (int y = 0; y < image.Height(); ++y) {
+    const std::uint8_t* row = image.ScanLine(y);
+    for (int x = 0; x < image.Width(); ++x) {
+      const std::uint8_t* pixel = row + 3 * x;
+      if (pixel[0] != BackgroundColour.Blue || pixel[1] != BackgroundColour.Green ||
+          pixel[2] != BackgroundColour.Red)
+        return false;
+    }
+  }
+  return true;
+}
+
+std::size_t ImageBytes(const TImage& image) {
+  return image.BytesPerLine() * static_cast<std::size_t>(image.Height());
+}
+
+bool SameImage(const TImage& image, const std::vector<std::uint8_t>& bytes) {
+  return ImageBytes(image) == bytes.size() && std::memcmp(image.Bits(), bytes.data(), bytes.size()) == 0;
+}
+
+bool IsInputErrorFor(const TInputError& error, const TPanelTexts& panel) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {FieldName::X1, &panel.X1},       {FieldName::X2, &panel.X2},       {FieldName::Y1, &panel.Y1},
+      {FieldName::Y2, &panel.Y2},       {FieldName::R1, &panel.R1},       {FieldName::R2, &panel.R2},
+      {FieldName::S1, &panel.S1},       {FieldName::S2, &panel.S2},       {FieldName::SegmR, &panel.SegmR},
+      {FieldName::SegmS, &panel.SegmS}, {FieldName::Alfa, &panel.Alfa},   {FieldName::Beta, &panel.Beta},
+      {FieldName::D, &panel.D}};
+  for (const auto& [name, text] : fields)
+    if (error.field() == name && error.text() == *text) return true;
+  return false;
+}
+
+bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRunParameters& parameters) {
+  return FuzzCheck::IsMessageText(text) || text == WalkRefusal('r', view.R1, view.R2, parameters.SegmR) ||
+         text == WalkRefusal('s', view.S1, view.S2, parameters.SegmS) || text == StoreRefusal() ||
+         text == GridRefusal() ||
+         text == SweepRefusal(view.DR);
+}
+
+struct TProgram {
+  TDraw3D View;
+  TRunParameters Parameters;
+  TFuzzHost Host;
+  TRenderer Renderer{View, Parameters, Host};
+  // The picture before a run, kept in one buffer for all inputs.
+  std::vector<std::uint8_t> ImageBefore;
+};
+
+void RunAndCheck(TProgram& program, bool layers) {
+  TDraw3D& view = program.View;
+  TRunParameters& parameters = program.Parameters;
+  TFuzzHost& host = program.Host;
+
+  program.ImageBefore.assign(view.Image.Bits(), view.Image.Bits() + ImageBytes(view.Image));
+  const std::string readOutBefore = layers ? host.LayerTime : host.SortTime;
+  const std::string otherReadOutBefore = layers ? host.SortTime : host.LayerTime;
+  const double durationBefore = layers ? parameters.TimeLayer : parameters.TimeSort;
+  const double otherDurationBefore = layers ? parameters.TimeSort : parameters.TimeLayer;
+  const std::size_t errorsBefore = host.Errors.size();
+  const int roundsBefore = host.MessageRounds;
+  host.ViewShown = false;
+  host.Repaints = 0;
+
+  bool escaped = false;
+  try {
+    if (layers)
+      program.Renderer.HideLayers();
+    else
+      program.Renderer.HideSort();
+  } catch (const TStopRun&) {
+    return;
+  } catch (const TFloatingPointFault& fault) {
+    FUZZ_REQUIRE(FuzzCheck::IsFaultText(fault.what()));
+    escaped = true;
+  } catch (const TInputError& error) {
+    // Only the panel's reading fails this way, before the run has started.
+    FUZZ_REQUIRE(IsInputErrorFor(error, host.Panel));
+    FUZZ_REQUIRE(!host.ViewShown);
+    escaped = true;
+  }
+
+  const TRunStats& stats = program.Renderer.LastRun();
+  const double duration = layers ? parameters.TimeLayer : parameters.TimeSort;
+  const std::string& readOut = layers ? host.LayerTime : host.SortTime;
+  FUZZ_REQUIRE(otherDurationBefore == (layers ? parameters.TimeSort : parameters.TimeLayer));
+  FUZZ_REQUIRE(otherReadOutBefore == (layers ? host.SortTime : host.LayerTime));
+
+  // A run that got past reading the panel let the messages through once,
+  // showed the view and cleared it; one that did not left the picture alone.
+  if (host.ViewShown) {
+    FUZZ_REQUIRE(host.MessageRounds == roundsBefore + 1);
+    FUZZ_REQUIRE(OnlyRunColours(view.Image));
+  } else {
+    FUZZ_REQUIRE(escaped);
+    FUZZ_REQUIRE(host.MessageRounds == roundsBefore);
+    FUZZ_REQUIRE(SameImage(view.Image, program.ImageBefore));
+  }
+  FUZZ_REQUIRE(stats.Repaints == host.Repaints);
+
+  const bool reported = host.Errors.size() != errorsBefore;
+  if (escaped || reported) {
+    // A run that does not complete keeps the method's duration and read-out.
+    FUZZ_REQUIRE(!stats.Completed);
+    FUZZ_REQUIRE(duration == durationBefore);
+    FUZZ_REQUIRE(readOut == readOutBefore);
+    if (reported) {
+      FUZZ_REQUIRE(!escaped);
+      FUZZ_REQUIRE(host.Errors.size() == errorsBefore + 1);
+      FUZZ_REQUIRE(IsRefusalOrMessage(host.Errors.back(), view, parameters));
+      // Sort meets its messages and refusals before it paints anything.
+      if (!layers) FUZZ_REQUIRE(AllBackground(view.Image) && host.Repaints == 0);
+    }
+    if (layers) FUZZ_REQUIRE(stats.Repaints == stats.Slabs);
+    return;
+  }
+
+  FUZZ_REQUIRE(stats.Completed);
+  FUZZ_REQUIRE(duration == stats.Seconds && duration >= 0.0);
+  FUZZ_REQUIRE(readOut == FormatMilliseconds(duration));
+  if (layers) {
+    FUZZ_REQUIRE(stats.Repaints == stats.Slabs);
+    FUZZ_REQUIRE(stats.Walks == stats.Slabs + 1);
+    if (stats.Slabs == 0) FUZZ_REQUIRE(AllBackground(view.Image));
+  } else {
+    const long long cells = stats.GridPoints;
+    FUZZ_REQUIRE(cells >= 1 && cells <= CellCapacity);
+    FUZZ_REQUIRE(stats.CellsPainted == cells);
+    FUZZ_REQUIRE(stats.Repaints == (cells - 1) / 100 + 1);
+    for (long long i = 1; i < cells; ++i) FUZZ_REQUIRE(Cells[i - 1].Key <= Cells[i].Key);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // One program's state per input, so that every input runs alike; the two
+  // runs of an input share it, as two clicks in the program do.
+  static TProgram* const Program = new TProgram;
+  static const TDraw3D Fresh = [] {
+    TDraw3D view;
+    view.SetImageSize(500, 500);
+    view.ClearImage(BackgroundColour);
+    return view;
+  }();
+  Program->View = Fresh;
+  Program->Parameters = TRunParameters{};
+  bool layersFirst = false;
+  const TPanelTexts panel =
+      PanelFromInput(std::string_view(reinterpret_cast<const char*>(data), size), layersFirst);
+  static_cast<THeadlessHost&>(Program->Host) = THeadlessHost{};
+  Program->Host.Panel = panel;
+
+  RunAndCheck(*Program, layersFirst);
+  RunAndCheck(*Program, !layersFirst);
+
+  const std::string ratioBefore = Program->Host.RatioText;
+  Program->Renderer.Ratio();
+  if (Program->Parameters.TimeSort > 0)
+    FUZZ_REQUIRE(Program->Host.RatioText ==
+                 FormatRatio(Program->Parameters.TimeLayer, Program->Parameters.TimeSort));
+  else
+    FUZZ_REQUIRE(Program->Host.RatioText == ratioBefore);
+  return 0;
+}
