@@ -7,8 +7,8 @@
 #include "render/Renderer.h"
 
 // The panel texts of the torus part of the default run over an n x n grid of
-// points: r from 0 and s from 3.14, both to a hair above 6.28 so that the
-// accumulated steps give exactly n values of each. TPanelTexts{} is the
+// points: r from 0 and s from 3.14, both to about 6.28, the upper limits
+// chosen so that the accumulated steps give exactly n values of each. TPanelTexts{} is the
 // default run itself (41 x 21).
 TPanelTexts TorusPanel(int points);
 

@@ -1,0 +1,90 @@
+// The cost of bringing the picture to the screen during a run, under the
+// offscreen platform: the view window's image control repainted at once, as
+// a run asks for it, against the plain way of showing the same 24-bit
+// buffer (a QImage over it in its own format, converted on every paint).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include "app/ImageView.h"
+#include "bench/BenchScenes.h"
+
+namespace {
+
+// The picture of a default Sort run, as the view shows it afterwards.
+TBenchProgram& PaintedProgram() {
+  static TBenchProgram program = [] {
+    TBenchProgram painted;
+    painted.Renderer.HideSort();
+    return painted;
+  }();
+  return program;
+}
+
+class TPlainImageWidget : public QWidget {
+public:
+  explicit TPlainImageWidget(const TImage& picture)
+      : Image(picture.Bits(), picture.Width(), picture.Height(),
+              static_cast<qsizetype>(picture.BytesPerLine()), QImage::Format_BGR888) {
+    resize(picture.Width(), picture.Height());
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, Image);
+  }
+
+private:
+  QImage Image;
+};
+
+void BM_RepaintImageView(benchmark::State& state) {
+  TBenchProgram& program = PaintedProgram();
+  TImageView view(program.View.Image, nullptr);
+  view.resize(500, 500);
+  view.show();
+  if (!QTest::qWaitForWindowExposed(&view)) state.SkipWithError("the view was never exposed");
+  for (auto _ : state) view.repaint();
+}
+
+void BM_RepaintPlainBgrImage(benchmark::State& state) {
+  TBenchProgram& program = PaintedProgram();
+  TPlainImageWidget widget(program.View.Image);
+  widget.show();
+  if (!QTest::qWaitForWindowExposed(&widget)) state.SkipWithError("the widget was never exposed");
+  for (auto _ : state) widget.repaint();
+}
+
+// The painting of a default Sort run, which its nine repaints accompany.
+void BM_DefaultSortPainting(benchmark::State& state) {
+  TBenchProgram program;
+  double paint = 0;
+  for (auto _ : state) {
+    program.Renderer.HideSort();
+    paint += program.Renderer.LastRun().PaintSeconds;
+  }
+  state.counters["paint_ms"] = 1000 * paint / static_cast<double>(state.iterations());
+  state.counters["repaints"] = static_cast<double>(program.Renderer.LastRun().Repaints);
+}
+
+BENCHMARK(BM_RepaintImageView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintPlainBgrImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultSortPainting)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
