@@ -9,12 +9,15 @@
 // the order the run reads them (X1 X2 Y1 Y2 R1 R2 S1 S2 SegmR SegmS RovX
 // RovY RovZ Alfa Beta D). Missing lines keep the panel's defaults.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "expr/NumberConversion.h"

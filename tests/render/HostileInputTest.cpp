@@ -199,21 +199,26 @@ protected:
 };
 
 TEST_F(HostileInput, Formulas) {
+  const std::string manyItems = Repeated("+r", 5000);
+  const std::string tinyNumber = "2*sin(s)+0." + std::string(9988, '0') + "1";
+  const std::string hugeNumber = "1" + std::string(9999, '0');
+  for (const std::string* formula : {&manyItems, &tinyNumber, &hugeNumber}) ASSERT_EQ(formula->size(), 10000u);
+
   const TRow rows[] = {
       // 5,000 operands and 4,999 operators: far beyond the 255 items of a
       // compiled formula. (The leading "+" is a sign and leaves no item.)
       {"10,000 characters, too many items",
-       {{&TPanelTexts::RovX, Repeated("+r", 5000)}},
+       {{&TPanelTexts::RovX, manyItems}},
        Message(BadExpression), Message(BadExpression)},
-      // One number token of 9,989 characters, 1e-9988: below the double
+      // One number token of 9,991 characters, 1e-9989: below the double
       // range it is 0, and adding 0 leaves z exactly as it was.
       {"10,000 characters, one number that underflows",
-       {{&TPanelTexts::RovZ, "2*sin(s)+0." + std::string(9987, '0') + "1"}},
+       {{&TPanelTexts::RovZ, tinyNumber}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
       // 10^9999 cannot be stored as a double: the compilation of step 9
       // faults after the clear of step 5.
       {"10,000 characters, one number beyond the double range",
-       {{&TPanelTexts::RovX, "1" + std::string(9999, '0')}},
+       {{&TPanelTexts::RovX, hugeNumber}},
        Fault(Overflow, TPicture::Cleared), Fault(Overflow, TPicture::Cleared)},
       // Around 2*sin(s) the compiler keeps "*", SIN and the function's "("
       // pending, so 252 parentheses make exactly the 255 entries the
@@ -543,33 +548,32 @@ TEST_F(HostileInput, NegativeDistancePutsTheEyeBehindThePicturePlane) {
   EXPECT_EQ(View.Eye.z, -BaselineSortEye.z);
 }
 
-TEST_F(HostileInput, WorldWindows) {
-  const TRow rows[] = {
-      // SetWindow divides by X2 - X1 after the clear; SetView is not
-      // reached (see the eye below).
-      {"X1 = X2",
-       {{&TPanelTexts::X1, "3"}, {&TPanelTexts::X2, "3"}, {&TPanelTexts::Alfa, "40"}},
-       Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared)},
-      // 5e11 pixels per unit: any point farther than 0.0043 from the
-      // picture's origin has a pixel beyond 32 bits. Each triangle and line
-      // computes all its pixels before it draws, so the first fault comes
-      // before a single pixel is written: Sort faults on its first
-      // (farthest) cell, Layers on the first cell of its first slab.
-      {"a window of 1e-9",
-       {{&TPanelTexts::X1, "0"},
-        {&TPanelTexts::X2, "0.000000001"},
-        {&TPanelTexts::Y1, "0"},
-        {&TPanelTexts::Y2, "0.000000001"}},
-       Fault(InvalidOperation, TPicture::Cleared), Fault(InvalidOperation, TPicture::Cleared)},
-  };
-  for (const TRow& row : rows) {
-    SCOPED_TRACE(row.Name);
-    RunRow(row);
-    if (std::string(row.Name) == "X1 = X2") {
-      EXPECT_EQ(View.Eye.x, BaselineSortEye.x);
-      EXPECT_EQ(View.Eye.y, BaselineSortEye.y);
-    }
-  }
+TEST_F(HostileInput, AWindowOfNoWidth) {
+  // SetWindow divides by X2 - X1 after the clear, so SetView is not reached:
+  // the eye stays where the 30-degree view put it, although 40 was read.
+  TPanelTexts panel = SmallTorus();
+  panel.X1 = "3";
+  panel.X2 = "3";
+  panel.Alfa = "40";
+  RunRow(panel, Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared));
+  EXPECT_EQ(Parameters.Alfa, 40.0);
+  EXPECT_EQ(View.Eye.x, BaselineSortEye.x);
+  EXPECT_EQ(View.Eye.y, BaselineSortEye.y);
+  EXPECT_EQ(View.Eye.z, BaselineSortEye.z);
+}
+
+TEST_F(HostileInput, AWindowSoSmallThatPixelsLeave32Bits) {
+  // 1e-9 across: 5e11 pixels per unit, so any point farther than 0.0043
+  // from the picture's origin has a pixel beyond 32 bits. Each triangle and
+  // line computes all its pixels before it draws, so the first fault comes
+  // before a single pixel is written: Sort faults on its first (farthest)
+  // cell, Layers on the first cell of its first slab.
+  TPanelTexts panel = SmallTorus();
+  panel.X1 = "0";
+  panel.X2 = "0.000000001";
+  panel.Y1 = "0";
+  panel.Y2 = "0.000000001";
+  RunRow(panel, Fault(InvalidOperation, TPicture::Cleared), Fault(InvalidOperation, TPicture::Cleared));
 }
 
 TEST_F(HostileInput, ASurfaceThroughTheEye) {
