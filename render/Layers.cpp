@@ -65,6 +65,14 @@ void TRenderer::HideLayers() {
     Refuse(SweepRefusal(View.DR));
     return;
   }
+  // A surface deep against its r step needs that many slabs, each a walk of
+  // the whole grid and a repaint; past the budget the program would sit in
+  // the run for hours, so such a sweep is refused before it starts.
+  const double slabs = (depthMax - depthMin) / slabStep;
+  if (slabs > MaxSlabs || slabs * static_cast<double>(Stats.GridPoints) > MaxSlabPoints) {
+    Refuse(SlabBudgetRefusal(slabs, Stats.GridPoints));
+    return;
+  }
 
   // Each slab takes the cells whose first corner lies strictly within two r
   // steps of its level; levels are two steps apart, so most cells are painted

@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "expr/Compile.h"
@@ -40,6 +41,14 @@ std::string StoreRefusal() {
 std::string GridRefusal() {
   return "The grid has more than " + std::to_string(CellCapacity) +
          " cells, the most a run takes. Use fewer segments.";
+}
+
+std::string SlabBudgetRefusal(double slabs, long long gridPoints) {
+  char count[32];
+  std::snprintf(count, sizeof count, "%.0f", std::ceil(slabs));
+  return std::string("The Layers sweep would take ") + count + " slabs over " +
+         std::to_string(gridPoints) +
+         " grid points, more than a run takes. Use fewer r segments or a shallower surface.";
 }
 
 std::string SweepRefusal(double step) {

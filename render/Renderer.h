@@ -58,8 +58,16 @@ private:
   TRunStats Stats;
 };
 
+// The most slabs a Layers sweep takes, and the most grid points it visits
+// over all its slabs: about half a minute here. The largest grid of the
+// torus part of the default run (447 x 447 points) sweeps 393 slabs, 79
+// million points.
+inline constexpr double MaxSlabs = 100000;
+inline constexpr double MaxSlabPoints = 300e6;
+
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);
 std::string StoreRefusal();
 std::string GridRefusal();
 std::string SweepRefusal(double step);
+std::string SlabBudgetRefusal(double slabs, long long gridPoints);

@@ -292,3 +292,44 @@ TEST_F(BothMethods, AMalformedNumberStopsTheRunBeforeItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+using DeepSweep = TRunFixture;
+
+// A grid of four points, r and s from 0 to 1 in one step each, so that the
+// slab step 2 x DR is 2 and the slab count is about the depth range / 2;
+// the depth of (0, 0, z) is z sin 25 degrees.
+void FourPointGrid(TPanelTexts& panel, const char* z) {
+  panel.R1 = "0";
+  panel.R2 = "1";
+  panel.SegmR = "1";
+  panel.S1 = "0";
+  panel.S2 = "1";
+  panel.SegmS = "1";
+  panel.RovX = "r";
+  panel.RovY = "s";
+  panel.RovZ = z;
+}
+
+TEST_F(DeepSweep, ASweepOfTooManySlabsIsRefusedBeforePainting) {
+  FourPointGrid(Host.Panel, "1000000*s");  // about 211,000 slabs
+  ASSERT_EQ(RunLayers(), "");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors[0].rfind("The Layers sweep would take 2113", 0), 0u) << Host.Errors[0];
+  EXPECT_NE(Host.Errors[0].find("over 4 grid points"), std::string::npos) << Host.Errors[0];
+  EXPECT_EQ(PaintedPixels(), 0);
+  EXPECT_EQ(Host.Repaints, 0);
+  EXPECT_EQ(Host.LayerTime, "0");
+}
+
+TEST_F(DeepSweep, ADeepSweepWithinTheBudgetRunsToTheEnd) {
+  FourPointGrid(Host.Panel, "100000*s");  // about 21,100 slabs
+  ASSERT_EQ(RunLayers(), "");
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_TRUE(Stats().Completed);
+  EXPECT_GT(Stats().Slabs, 21000);
+  EXPECT_LT(Stats().Slabs, 21200);
+}
+
+}  // namespace
