@@ -32,7 +32,7 @@ void TRenderer::HideLayers() {
   // and again for every slab. A grid larger than the Sort store admits would
   // hold the program for hours (2147483647 segments make 2^31 values of r in
   // every walk), so it is refused for both methods alike.
-  if (CountSortCells(View, CellCapacity) > CellCapacity) {
+  if (CountSortCells(View, CellCapacity).Cells > CellCapacity) {
     Refuse(GridRefusal());
     return;
   }
@@ -51,14 +51,7 @@ void TRenderer::HideLayers() {
   Stats.Walks = 1;
   Stats.DepthMin = depthMin;
   Stats.DepthMax = depthMax;
-  if (end == TWalkEnd::Stalled) {
-    Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
-    return;
-  }
-  if (end == TWalkEnd::Stopped) {
-    Refuse(MessageText(message));
-    return;
-  }
+  if (!WalkCompleted(end, message)) return;
 
   const double slabStep = 2 * View.DR;
   if (depthMin < depthMax && !SweepCanEnd(depthMin, slabStep, depthMax)) {
@@ -94,14 +87,7 @@ void TRenderer::HideLayers() {
       return true;
     });
     ++Stats.Walks;
-    if (end == TWalkEnd::Stalled) {
-      Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
-      return;
-    }
-    if (end == TWalkEnd::Stopped) {
-      Refuse(MessageText(message));
-      return;
-    }
+    if (!WalkCompleted(end, message)) return;
     ++Stats.Slabs;
     Repaint();
   }

@@ -61,6 +61,16 @@ bool TRenderer::Refuse(const std::string& message) {
   return false;
 }
 
+bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message) {
+  switch (end) {
+  case TWalkEnd::Completed: return true;
+  case TWalkEnd::Stopped: return Refuse(MessageText(message));
+  case TWalkEnd::StalledInR: return Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
+  case TWalkEnd::StalledInS: return Refuse(WalkRefusal('s', View.S1, View.S2, Parameters.SegmS));
+  }
+  return Refuse(MessageText(message));
+}
+
 bool TRenderer::Compile(const std::string& formula, TPostfix& code) {
   const TMessage message = CompileExpression(formula, code);
   if (message == TMessage::None) return true;

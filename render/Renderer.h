@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/Host.h"
 #include "render/RunParameters.h"
 #include "render/Timing.h"
+#include "render/Walk.h"
 
 // What the last run did, for the read-outs of the command-line renderer and
 // for the tests.
@@ -48,6 +50,8 @@ private:
   bool Compile(const std::string& formula, TPostfix& code);
   bool CheckWalk();
   bool Refuse(const std::string& message);
+  // True for a completed walk; otherwise shows why it ended and is false.
+  bool WalkCompleted(TWalkEnd end, TMessage message);
   void Repaint();
   void Finish(double& duration, void (THost::*show)(const std::string&));
 

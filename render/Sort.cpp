@@ -9,12 +9,12 @@ void TRenderer::HideSort() {
 
   // The store is fixed; a grid that does not fit is refused before anything
   // is evaluated, and so is one whose walk would never end.
-  const long long cellCount = CountSortCells(View, CellCapacity);
-  if (cellCount < 0) {
-    Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
+  const TCellCount count = CountSortCells(View, CellCapacity);
+  if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) {
+    WalkCompleted(count.End, TMessage::None);
     return;
   }
-  if (cellCount > CellCapacity) {
+  if (count.Cells > CellCapacity) {
     Refuse(StoreRefusal());
     return;
   }
@@ -53,14 +53,7 @@ void TRenderer::HideSort() {
     Refuse(StoreRefusal());
     return;
   }
-  if (end == TWalkEnd::Stalled) {
-    Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
-    return;
-  }
-  if (end == TWalkEnd::Stopped) {
-    Refuse(MessageText(message));
-    return;
-  }
+  if (!WalkCompleted(end, message)) return;
 
   Stats.FillSeconds = phase.Elapsed();
   phase.Start();

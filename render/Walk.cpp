@@ -5,7 +5,7 @@ bool WalkCanEnd(double first, double step, double last) {
   return first + step > last;
 }
 
-long long CountSortCells(const TDraw3D& view, long long limit) {
+TCellCount CountSortCells(const TDraw3D& view, long long limit) {
   long long cells = 0;
   double r = view.R1;
   do {
@@ -13,17 +13,17 @@ long long CountSortCells(const TDraw3D& view, long long limit) {
     double s = view.S1;
     do {
       const double sBefore = s;
-      if (++cells > limit) return cells;
+      if (++cells > limit) return {cells, TWalkEnd::Stopped};
       // The corner order: up in s, up in r, down in s, down in r.
       s = s + view.DS;
       r = r + view.DR;
       s = s - view.DS;
       r = r - view.DR;
       s = s + view.DS;
-      if (s <= view.S2 && !(s > sBefore)) return -1;
+      if (s <= view.S2 && !(s > sBefore)) return {cells, TWalkEnd::StalledInS};
     } while (s <= view.S2);
     r = r + view.DR;
-    if (r <= view.R2 && !(r > rBefore)) return -1;
+    if (r <= view.R2 && !(r > rBefore)) return {cells, TWalkEnd::StalledInR};
   } while (r <= view.R2);
-  return cells;
+  return {cells, TWalkEnd::Completed};
 }

@@ -5,8 +5,9 @@
 // How a walk over the parameter grid ended.
 enum class TWalkEnd {
   Completed,
-  Stopped,  // the visit asked to stop (a formula gave a message)
-  Stalled,  // a step failed to move its parameter on: the walk would never end
+  Stopped,     // the visit asked to stop (a formula gave a message)
+  StalledInR,  // a step failed to move r on: the walk would never end
+  StalledInS,  // the same for s
 };
 
 // Walks the grid points, r in the outer loop and s in the inner one. Each
@@ -26,10 +27,10 @@ TWalkEnd WalkGrid(TDraw3D& view, TVisit&& visitPoint) {
       if (!visitPoint()) return TWalkEnd::Stopped;
       view.S = view.S + view.DS;
       // A step lost in rounding would visit the same point for ever.
-      if (view.S <= view.S2 && !(view.S > sBefore)) return TWalkEnd::Stalled;
+      if (view.S <= view.S2 && !(view.S > sBefore)) return TWalkEnd::StalledInS;
     } while (view.S <= view.S2);
     view.R = view.R + view.DR;
-    if (view.R <= view.R2 && !(view.R > rBefore)) return TWalkEnd::Stalled;
+    if (view.R <= view.R2 && !(view.R > rBefore)) return TWalkEnd::StalledInR;
   } while (view.R <= view.R2);
   return TWalkEnd::Completed;
 }
@@ -39,8 +40,14 @@ TWalkEnd WalkGrid(TDraw3D& view, TVisit&& visitPoint) {
 // Steps lost in rounding are caught by WalkGrid itself.
 bool WalkCanEnd(double first, double step, double last);
 
+struct TCellCount {
+  long long Cells = 0;
+  // Completed, Stopped once the count exceeded the limit, or where the walk
+  // stalled.
+  TWalkEnd End = TWalkEnd::Completed;
+};
+
 // The number of cells a Sort run stores for the current ranges and steps,
 // counted by the very additions of its fill (corner moves included), so the
-// count is exact. Counting stops once it exceeds `limit`. Returns -1 when the
-// walk would never end.
-long long CountSortCells(const TDraw3D& view, long long limit);
+// count is exact. Counting stops once it exceeds `limit`.
+TCellCount CountSortCells(const TDraw3D& view, long long limit);

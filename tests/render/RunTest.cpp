@@ -172,8 +172,10 @@ TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
       {"negative r segments", "0", "6.28", "-40", "3.14", "6.28", "20", WalkRefusal('r', 0, 6.28, -40)},
       {"equal s limits", "0", "6.28", "40", "1", "1", "20", WalkRefusal('s', 1, 1, 20)},
       {"backwards s, one segment", "0", "6.28", "40", "6.28", "3.14", "1", WalkRefusal('s', 6.28, 3.14, 1)},
-      {"step lost in rounding", "100000000000000000000", "100000000000000100000", "1000", "3.14",
+      {"r step lost in rounding", "100000000000000000000", "100000000000000100000", "1000", "3.14",
        "6.28", "20", WalkRefusal('r', 1e20, 100000000000000100000.0, 1000)},
+      {"s step lost in rounding", "0", "6.28", "40", "100000000000000000000",
+       "100000000000000100000", "1000", WalkRefusal('s', 1e20, 100000000000000100000.0, 1000)},
   };
   for (const TRefusalCase& c : cases) {
     for (const bool sort : {true, false}) {

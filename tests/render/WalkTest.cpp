@@ -38,16 +38,21 @@ TEST(WalkGrid, StopsWhenTheVisitAsks) {
   EXPECT_EQ(visits, 7);
 }
 
-TEST(WalkGrid, ReportsAStepLostInRounding) {
+TEST(WalkGrid, ReportsAStepLostInRoundingAndWhichParameterLostIt) {
   TDraw3D view = Grid(1e20, 1e20 + 1e5, 1000, 0, 1, 1);
   int visits = 0;
-  EXPECT_EQ(WalkGrid(view, [&] { ++visits; return true; }), TWalkEnd::Stalled);
+  EXPECT_EQ(WalkGrid(view, [&] { ++visits; return true; }), TWalkEnd::StalledInR);
   EXPECT_EQ(visits, 2);
+  view = Grid(0, 1, 1, 1e20, 1e20 + 1e5, 1000);
+  visits = 0;
+  EXPECT_EQ(WalkGrid(view, [&] { ++visits; return true; }), TWalkEnd::StalledInS);
+  EXPECT_EQ(visits, 1);
 }
 
 TEST(CountSortCells, CountsTheDefaultGrid) {
   const TDraw3D view = Grid(0, 6.28, 40, 3.14, 6.28, 20);
-  EXPECT_EQ(CountSortCells(view, 200001), 861);
+  EXPECT_EQ(CountSortCells(view, 200001).Cells, 861);
+  EXPECT_EQ(CountSortCells(view, 200001).End, TWalkEnd::Completed);
   EXPECT_EQ(PlainWalkPoints(view), 861);
 }
 
@@ -66,15 +71,20 @@ TEST(CountSortCells, AgreesWithTheFillOfASortRun) {
       view.R = view.R - view.DR;
       return true;
     });
-    EXPECT_EQ(CountSortCells(view, 1000000), filled);
+    EXPECT_EQ(CountSortCells(view, 1000000).Cells, filled);
   }
 }
 
 TEST(CountSortCells, StopsCountingBeyondTheLimitAndReportsEndlessWalks) {
-  EXPECT_EQ(CountSortCells(Grid(0, 446, 446, 0, 446, 446), 200001), 447 * 447);
-  EXPECT_EQ(CountSortCells(Grid(0, 447, 447, 0, 447, 447), 200001), 200002);
-  EXPECT_EQ(CountSortCells(Grid(1e20, 1e20 + 1e5, 1000, 0, 1, 1), 200001), -1);
-  EXPECT_EQ(CountSortCells(Grid(6.28, 0, 40, 6.28, 3.14, 20), 200001), 1);
+  EXPECT_EQ(CountSortCells(Grid(0, 446, 446, 0, 446, 446), 200001).Cells, 447 * 447);
+  const TCellCount tooMany = CountSortCells(Grid(0, 447, 447, 0, 447, 447), 200001);
+  EXPECT_EQ(tooMany.Cells, 200002);
+  EXPECT_EQ(tooMany.End, TWalkEnd::Stopped);
+  EXPECT_EQ(CountSortCells(Grid(1e20, 1e20 + 1e5, 1000, 0, 1, 1), 200001).End,
+            TWalkEnd::StalledInR);
+  EXPECT_EQ(CountSortCells(Grid(0, 1, 1, 1e20, 1e20 + 1e5, 1000), 200001).End,
+            TWalkEnd::StalledInS);
+  EXPECT_EQ(CountSortCells(Grid(6.28, 0, 40, 6.28, 3.14, 20), 200001).Cells, 1);
 }
 
 struct TEndCase {
