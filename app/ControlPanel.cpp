@@ -79,39 +79,45 @@ bool LeftForAnotherControl(const QObject* field, const QFocusEvent& event, const
   return next != nullptr && next != field && next->window() == window;
 }
 
+// The panel starts with the inputs of the worked example, part of a torus.
+const TPanelTexts& Defaults() {
+  static const TPanelTexts defaults;
+  return defaults;
+}
+
 }  // namespace
 
 TControl_Panel::TControl_Panel(TReporter& reporter)
     : StaticText10(Label(this, "StaticText10", {13, 7, 76, 20}, "Perspective", 15)),
       StaticText7(Label(this, "StaticText7", {13, 33, 93, 20}, "Horizont. angle", 15)),
-      EditAlfa(Edit(this, "EditAlfa", {124, 33, 39, 21}, "30")),
+      EditAlfa(Edit(this, "EditAlfa", {124, 33, 39, 21}, Defaults().Alfa.c_str())),
       StaticText8(Label(this, "StaticText8", {13, 59, 86, 20}, "Vertical angle", 15)),
-      EditBeta(Edit(this, "EditBeta", {124, 59, 39, 21}, "25")),
+      EditBeta(Edit(this, "EditBeta", {124, 59, 39, 21}, Defaults().Beta.c_str())),
       StaticText9(Label(this, "StaticText9", {13, 85, 69, 20}, "Center Dist", 15)),
-      EditD(Edit(this, "EditD", {124, 85, 39, 21}, "15")),
+      EditD(Edit(this, "EditD", {124, 85, 39, 21}, Defaults().D.c_str())),
       StaticText14(Label(this, "StaticText14", {215, 33, 39, 20}, "Scale", 15)),
       StaticText15(Label(this, "StaticText15", {169, 59, 20, 20}, "x =", 15)),
-      EditX1(Edit(this, "EditX1", {189, 59, 39, 21}, "-7")),
-      EditX2(Edit(this, "EditX2", {234, 59, 40, 21}, "7")),
+      EditX1(Edit(this, "EditX1", {189, 59, 39, 21}, Defaults().X1.c_str())),
+      EditX2(Edit(this, "EditX2", {234, 59, 40, 21}, Defaults().X2.c_str())),
       StaticText16(Label(this, "StaticText16", {169, 85, 21, 20}, "y =", 15)),
-      EditY1(Edit(this, "EditY1", {189, 85, 39, 21}, "-6.5")),
-      EditY2(Edit(this, "EditY2", {234, 85, 40, 21}, "7.5")),
+      EditY1(Edit(this, "EditY1", {189, 85, 39, 21}, Defaults().Y1.c_str())),
+      EditY2(Edit(this, "EditY2", {234, 85, 40, 21}, Defaults().Y2.c_str())),
       StaticText4(Label(this, "StaticText4", {13, 111, 39, 20}, "x(r,s)=", 15)),
-      EditRovX(Edit(this, "EditRovX", {59, 111, 104, 21}, "sin(r)*(4+2*cos(s))")),
+      EditRovX(Edit(this, "EditRovX", {59, 111, 104, 21}, Defaults().RovX.c_str())),
       StaticText5(Label(this, "StaticText5", {13, 137, 40, 20}, "y(r,s)=", 15)),
-      EditRovY(Edit(this, "EditRovY", {59, 137, 104, 21}, "cos(r)*(4+2*cos(s))")),
+      EditRovY(Edit(this, "EditRovY", {59, 137, 104, 21}, Defaults().RovY.c_str())),
       StaticText6(Label(this, "StaticText6", {13, 163, 39, 20}, "z(r,s)=", 15)),
-      EditRovZ(Edit(this, "EditRovZ", {59, 163, 104, 21}, "2*sin(s)")),
+      EditRovZ(Edit(this, "EditRovZ", {59, 163, 104, 21}, Defaults().RovZ.c_str())),
       StaticText1(Label(this, "StaticText1", {169, 111, 111, 20}, "Parameters Limits", 15)),
       StaticText2(Label(this, "StaticText2", {169, 137, 15, 20}, "r=", 15)),
-      EditR1(Edit(this, "EditR1", {189, 137, 39, 21}, "0")),
-      EditR2(Edit(this, "EditR2", {234, 137, 40, 21}, "6.28")),
+      EditR1(Edit(this, "EditR1", {189, 137, 39, 21}, Defaults().R1.c_str())),
+      EditR2(Edit(this, "EditR2", {234, 137, 40, 21}, Defaults().R2.c_str())),
       StaticText3(Label(this, "StaticText3", {169, 163, 18, 20}, "s=", 15)),
-      EditS1(Edit(this, "EditS1", {189, 163, 39, 21}, "3.14")),
-      EditS2(Edit(this, "EditS2", {234, 163, 40, 21}, "6.28")),
+      EditS1(Edit(this, "EditS1", {189, 163, 39, 21}, Defaults().S1.c_str())),
+      EditS2(Edit(this, "EditS2", {234, 163, 40, 21}, Defaults().S2.c_str())),
       StaticText18(Label(this, "StaticText18", {288, 111, 43, 20}, "Segm.", 13)),
-      EditSegmR(Edit(this, "EditSegmR", {288, 137, 40, 21}, "40")),
-      EditSegmS(Edit(this, "EditSegmS", {288, 163, 40, 21}, "20")),
+      EditSegmR(Edit(this, "EditSegmR", {288, 137, 40, 21}, Defaults().SegmR.c_str())),
+      EditSegmS(Edit(this, "EditSegmS", {288, 163, 40, 21}, Defaults().SegmS.c_str())),
       Start_Button(Button(this, "Start_Button", {60, 199, 53, 20}, "Layers")),
       Button1(Button(this, "Button1", {120, 199, 49, 20}, "Sort")),
       Button2(Button(this, "Button2", {232, 200, 41, 17}, "Ratio")),
