@@ -148,11 +148,13 @@ bool IsInputErrorFor(const TInputError& error, const TPanelTexts& panel) {
   return false;
 }
 
-bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRunParameters& parameters) {
+bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRunParameters& parameters,
+                        const TRunStats& stats) {
+  const double slabs = (stats.DepthMax - stats.DepthMin) / (2 * view.DR);
   return FuzzCheck::IsMessageText(text) || text == WalkRefusal('r', view.R1, view.R2, parameters.SegmR) ||
          text == WalkRefusal('s', view.S1, view.S2, parameters.SegmS) || text == StoreRefusal() ||
-         text == GridRefusal() ||
-         text == SweepRefusal(view.DR);
+         text == GridRefusal() || text == SweepRefusal(view.DR) ||
+         text == SlabBudgetRefusal(slabs, stats.GridPoints);
 }
 
 struct TProgram {
@@ -224,7 +226,7 @@ void RunAndCheck(TProgram& program, bool layers) {
     if (reported) {
       FUZZ_REQUIRE(!escaped);
       FUZZ_REQUIRE(host.Errors.size() == errorsBefore + 1);
-      FUZZ_REQUIRE(IsRefusalOrMessage(host.Errors.back(), view, parameters));
+      FUZZ_REQUIRE(IsRefusalOrMessage(host.Errors.back(), view, parameters, stats));
       // Sort meets its messages and refusals before it paints anything.
       if (!layers) FUZZ_REQUIRE(AllBackground(view.Image) && host.Repaints == 0);
     }
