@@ -4,18 +4,9 @@
 #include <string>
 
 #include "expr/NumberConversion.h"
+#include "tests/FaultText.h"
 
 namespace {
-
-template <typename F>
-std::string FaultText(F&& action) {
-  try {
-    action();
-  } catch (const TFloatingPointFault& fault) {
-    return fault.what();
-  }
-  return "no fault";
-}
 
 struct TRealCase {
   const char* Text;

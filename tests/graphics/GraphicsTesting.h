@@ -7,19 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "expr/FloatingPointFault.h"
+#include "tests/FaultText.h"
 #include "graphics/Colour.h"
 #include "graphics/Image.h"
-
-template <typename F>
-std::string FaultText(F&& action) {
-  try {
-    action();
-  } catch (const TFloatingPointFault& fault) {
-    return fault.what();
-  }
-  return "no fault";
-}
 
 inline TColour PixelColour(const TImage& image, std::int32_t x, std::int32_t y) {
   const std::uint8_t* pixel = image.ScanLine(y) + static_cast<std::ptrdiff_t>(x) * 3;
