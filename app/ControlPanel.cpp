@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/DesignFont.h"
+#include "app/ProgramEnding.h"
 #include "expr/FloatingPointFault.h"
 
 namespace {
@@ -182,6 +183,7 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->SetImageSize(500, 500);
   Draw3D->move(370, 100);
   Draw3D->setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
+  connect(Draw3D.get(), &TViewWindow::Closed, this, &TControl_Panel::Exit);
   Draw3D->show();
   Parameters.TimeSort = 0;
 }
@@ -210,15 +212,22 @@ TPanelTexts TControl_Panel::Texts() const {
 
 template <typename THandler>
 bool TControl_Panel::Reported(THandler&& handler) {
+  // A click that was waiting behind Exit.
+  if (ExitGiven) return false;
+  bool completed = false;
   try {
     handler();
-    return true;
+    completed = true;
   } catch (const TFloatingPointFault& fault) {
     Host.ShowError(fault.what());
   } catch (const TInputError& error) {
     Host.ShowError(error.what());
+  } catch (const TProgramEnding&) {
+    // Exit has already told the event loop to return; the run just ends.
+    return false;
   }
-  return false;
+  Host.RunEnded();
+  return completed;
 }
 
 void TControl_Panel::HideLayers() {
@@ -241,6 +250,7 @@ bool TControl_Panel::SetY2() {
 }
 
 void TControl_Panel::Exit() {
+  ExitGiven = true;
   Draw3D->hide();
   QCoreApplication::exit(0);
 }

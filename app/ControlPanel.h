@@ -40,7 +40,10 @@ public:
   void Ratio();
   // False when it could not compute the top edge and reported why.
   bool SetY2();
+  // Ends the program: the event loop returns 0, a run in progress ends at
+  // its next look at the window messages, and no further run starts.
   void Exit();
+  bool Ending() const { return ExitGiven; }
 
   QLabel* StaticText10;
   QLabel* StaticText7;
@@ -94,12 +97,14 @@ private:
   void SetDraw3D();
   // Runs a handler; a floating-point fault or a malformed number field that
   // leaves it is shown in the error box, and the program goes on. False when
-  // that happened.
+  // that happened, or when the program is ending, in which case the handler
+  // does not run or is cut short.
   template <typename THandler>
   bool Reported(THandler&& handler);
 
   TQtHost Host;
   std::unique_ptr<TRenderer> Renderer;
+  bool ExitGiven = false;
   // A button whose click moved the focus out of a window field that SetY2
   // could not read: that click is dropped, as if the focus had never left.
   QPointer<QWidget> ClickToDrop;

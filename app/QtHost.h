@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeferredInput.h"
 #include "render/Host.h"
 
 class TControl_Panel;
@@ -19,8 +20,15 @@ public:
   void ShowLayerTime(const std::string& text) override;
   void ShowSortTime(const std::string& text) override;
   void ShowRatio(const std::string& text) override;
+  // Hands the input that arrived while the run painted back to the event
+  // loop.
+  void RunEnded();
 
 private:
+  // Ends the run once the program is ending (TProgramEnding).
+  void LeaveIfEnding();
+
   TControl_Panel& Panel;
   TReporter& Reporter;
+  TDeferredInput Input;
 };

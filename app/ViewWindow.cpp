@@ -1,7 +1,6 @@
 #include "app/ViewWindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QPalette>
 
 #include "app/DesignFont.h"
@@ -36,5 +35,5 @@ void TViewWindow::SetImageSize(int width, int height) {
 
 void TViewWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  QCoreApplication::exit(0);
+  emit Closed();
 }

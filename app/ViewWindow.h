@@ -24,6 +24,10 @@ public:
   QFrame* Panel;
   TImageView* Image;
 
+signals:
+  // The window was closed: the program is to end.
+  void Closed();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 };

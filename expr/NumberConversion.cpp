@@ -1,7 +1,6 @@
 #include "expr/NumberConversion.h"
 
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -102,13 +101,15 @@ double TextToReal(std::string_view text) {
 
 std::string FormatFixed(double value, int minWidth, int decimals) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
-  // glibc prints the exact decimal expansion of a double when asked for
-  // enough digits (a double has at most 1074 binary, so as many decimal,
-  // fraction digits), so the rounding below sees the true value.
+  // std::to_chars writes the exact decimal expansion of a double when asked
+  // for enough digits (a double has at most 1074 binary, so as many decimal,
+  // fraction digits), so the rounding below sees the true value. It ignores
+  // the locale: the point is always ".".
   constexpr int ExactDigits = 1080;
   char buffer[ExactDigits + 400];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", ExactDigits, std::fabs(value));
-  std::string digits(buffer, static_cast<std::size_t>(length));
+  const std::to_chars_result written = std::to_chars(
+      buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, ExactDigits);
+  std::string digits(buffer, written.ptr);
   const std::size_t point = digits.find('.');
   const std::size_t keep = point + 1 + static_cast<std::size_t>(decimals);
 
@@ -134,4 +135,11 @@ std::string FormatFixed(double value, int minWidth, int decimals) {
   if (static_cast<int>(digits.size()) < minWidth)
     digits.insert(digits.begin(), static_cast<std::size_t>(minWidth) - digits.size(), ' ');
   return digits;
+}
+
+std::string FormatGeneral(double value, int significantDigits) {
+  char buffer[64];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
+  return {buffer, written.ptr};
 }

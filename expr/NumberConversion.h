@@ -35,6 +35,10 @@ double TextToReal(std::string_view text);
 // (so -0.001 gives "-0.00"), padded on the left with blanks to `minWidth`.
 std::string FormatFixed(double value, int minWidth, int decimals);
 
+// The shortest of fixed and scientific text with `significantDigits` digits,
+// as printf's "%g" writes it in the C locale, whatever the locale.
+std::string FormatGeneral(double value, int significantDigits);
+
 // Nearest 32-bit integer, halves to even; InvalidOperation outside the range.
 inline std::int32_t RoundToInt32(double value) {
   // Checking the magnitude first keeps NaN and huge values away from the

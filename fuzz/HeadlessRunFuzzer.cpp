@@ -27,6 +27,7 @@
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
+#include "render/Walk.h"
 
 namespace {
 
@@ -153,15 +154,19 @@ bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRun
   const double slabs = (stats.DepthMax - stats.DepthMin) / (2 * view.DR);
   return FuzzCheck::IsMessageText(text) || text == WalkRefusal('r', view.R1, view.R2, parameters.SegmR) ||
          text == WalkRefusal('s', view.S1, view.S2, parameters.SegmS) || text == StoreRefusal() ||
-         text == GridRefusal() || text == SweepRefusal(view.DR) ||
-         text == SlabBudgetRefusal(slabs, stats.GridPoints);
+         text == GridRefusal(EstimateWalkValues(view.R1, view.DR, view.R2) *
+                             EstimateWalkValues(view.S1, view.DS, view.S2)) ||
+         text == SweepRefusal(view.DR) ||
+         text == SlabBudgetRefusal(std::ceil(slabs), stats.GridPoints);
 }
 
 struct TProgram {
   TDraw3D View;
   TRunParameters Parameters;
   TFuzzHost Host;
-  TRenderer Renderer{View, Parameters, Host};
+  // Small enough that no input runs for more than a few seconds under the
+  // sanitizers; the refusals at the limits are the same as at the program's.
+  TRenderer Renderer{View, Parameters, Host, TSweepLimits{2e7, 1e3}};
   // The picture before a run, kept in one buffer for all inputs.
   std::vector<std::uint8_t> ImageBefore;
 };

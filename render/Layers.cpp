@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "expr/NumberConversion.h"
-#include "render/Cells.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
 #include "render/Walk.h"
@@ -28,12 +27,13 @@ bool SweepCanEnd(double first, double step, double last) {
 void TRenderer::HideLayers() {
   if (!PrepareRun()) return;
 
-  // Layers stores no cell, but it walks the whole grid for the depth range
-  // and again for every slab. A grid larger than the Sort store admits would
-  // hold the program for hours (2147483647 segments make 2^31 values of r in
-  // every walk), so it is refused for both methods alike.
-  if (CountSortCells(View, CellCapacity).Cells > CellCapacity) {
-    Refuse(GridRefusal());
+  // Layers stores no cell, so no store bounds the grid; only the time its
+  // walks would take does. A grid whose first walk alone is beyond the
+  // limit is refused before anything is evaluated.
+  const double gridPoints = EstimateWalkValues(View.R1, View.DR, View.R2) *
+                            EstimateWalkValues(View.S1, View.DS, View.S2);
+  if (gridPoints > Limits.MaxVisits) {
+    Refuse(GridRefusal(gridPoints));
     return;
   }
 
@@ -59,10 +59,11 @@ void TRenderer::HideLayers() {
     return;
   }
   // A surface deep against its r step needs that many slabs, each a walk of
-  // the whole grid and a repaint; past the budget the program would sit in
-  // the run for hours, so such a sweep is refused before it starts.
-  const double slabs = (depthMax - depthMin) / slabStep;
-  if (slabs > MaxSlabs || slabs * static_cast<double>(Stats.GridPoints) > MaxSlabPoints) {
+  // the whole grid and a repaint; a sweep beyond the limit is refused before
+  // its first slab.
+  const double slabs = depthMin < depthMax ? std::ceil((depthMax - depthMin) / slabStep) : 0.0;
+  const double gridWalk = static_cast<double>(Stats.GridPoints) + Limits.RepaintVisits;
+  if (slabs * gridWalk > Limits.MaxVisits) {
     Refuse(SlabBudgetRefusal(slabs, Stats.GridPoints));
     return;
   }

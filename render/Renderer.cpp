@@ -1,7 +1,6 @@
 #include "render/Renderer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "expr/Compile.h"
 #include "expr/FloatingPointFault.h"
@@ -11,11 +10,7 @@
 
 namespace {
 
-std::string Number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.10g", value);
-  return buffer;
-}
+std::string Number(double value) { return FormatGeneral(value, 10); }
 
 // A real division by a segment count, with the faults of an unmasked one.
 double Step(double first, double last, std::int32_t segments) {
@@ -38,15 +33,13 @@ std::string StoreRefusal() {
          " cells, the most the Sort method can store. Use fewer segments.";
 }
 
-std::string GridRefusal() {
-  return "The grid has more than " + std::to_string(CellCapacity) +
-         " cells, the most a run takes. Use fewer segments.";
+std::string GridRefusal(double gridPoints) {
+  return "The grid has about " + FormatGeneral(gridPoints, 3) +
+         " points, more than a Layers run takes. Use fewer segments.";
 }
 
 std::string SlabBudgetRefusal(double slabs, long long gridPoints) {
-  char count[32];
-  std::snprintf(count, sizeof count, "%.0f", std::ceil(slabs));
-  return std::string("The Layers sweep would take ") + count + " slabs over " +
+  return "The Layers sweep would take " + FormatGeneral(slabs, 15) + " slabs over " +
          std::to_string(gridPoints) +
          " grid points, more than a run takes. Use fewer r segments or a shallower surface.";
 }

@@ -28,6 +28,19 @@ struct TRunStats {
   bool Completed = false;  // false when the run ended on a message or a fault
 };
 
+// How much a Layers sweep may do, counted in visits of grid points: its
+// first walk visits every point once, and each slab walks the whole grid
+// again and repaints, a repaint costing about as much as walking
+// RepaintVisits points. The limit lies far beyond any practical run: with
+// the cheapest formulas a sweep of MaxVisits takes most of an hour here,
+// with the default torus about a day. It exists so that input such as
+// 2147483647 segments or a surface a million r steps deep is refused at
+// once instead of holding the program for days.
+struct TSweepLimits {
+  double MaxVisits = 1e12;
+  double RepaintVisits = 1e4;
+};
+
 // The two painting methods and the ratio of their times. A run reads the
 // panel through the host, paints into the view's image and asks the host to
 // repaint, report and show its time. A formula's message, or a refusal of
@@ -36,8 +49,8 @@ struct TRunStats {
 // as TFloatingPointFault and TInputError.
 class TRenderer {
 public:
-  TRenderer(TDraw3D& view, TRunParameters& parameters, THost& host)
-      : View(view), Parameters(parameters), Host(host) {}
+  TRenderer(TDraw3D& view, TRunParameters& parameters, THost& host, TSweepLimits limits = {})
+      : View(view), Parameters(parameters), Host(host), Limits(limits) {}
 
   void HideLayers();
   void HideSort();
@@ -58,20 +71,14 @@ private:
   TDraw3D& View;
   TRunParameters& Parameters;
   THost& Host;
+  TSweepLimits Limits;
   TStopwatch Stopwatch;
   TRunStats Stats;
 };
 
-// The most slabs a Layers sweep takes, and the most grid points it visits
-// over all its slabs: about half a minute here. The largest grid of the
-// torus part of the default run (447 x 447 points) sweeps 393 slabs, 79
-// million points.
-inline constexpr double MaxSlabs = 100000;
-inline constexpr double MaxSlabPoints = 300e6;
-
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);
 std::string StoreRefusal();
-std::string GridRefusal();
+std::string GridRefusal(double gridPoints);
 std::string SweepRefusal(double step);
 std::string SlabBudgetRefusal(double slabs, long long gridPoints);

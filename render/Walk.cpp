@@ -1,8 +1,15 @@
 #include "render/Walk.h"
 
+#include <cmath>
+
 bool WalkCanEnd(double first, double step, double last) {
   if (step > 0) return true;
   return first + step > last;
+}
+
+double EstimateWalkValues(double first, double step, double last) {
+  const double steps = std::floor((last - first) / step);
+  return std::isnan(steps) ? 1.0 : std::fmax(1.0, steps + 1.0);
 }
 
 TCellCount CountSortCells(const TDraw3D& view, long long limit) {

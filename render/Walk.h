@@ -40,6 +40,13 @@ TWalkEnd WalkGrid(TDraw3D& view, TVisit&& visitPoint) {
 // Steps lost in rounding are caught by WalkGrid itself.
 bool WalkCanEnd(double first, double step, double last);
 
+// About how many values a walk from `first` by `step` takes up to `last`,
+// from the range alone: the walk's own additions round, so the true count
+// may differ by a few, which does not matter to a budget. At least 1, since
+// the first value is always visited; infinite for a range beyond the double
+// range.
+double EstimateWalkValues(double first, double step, double last);
+
 struct TCellCount {
   long long Cells = 0;
   // Completed, Stopped once the count exceeded the limit, or where the walk

@@ -1,10 +1,10 @@
 #include "tools/RenderTool.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 
 #include "expr/FloatingPointFault.h"
+#include "expr/NumberConversion.h"
 #include "graphics/Draw3D.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
@@ -113,9 +113,7 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
 
 std::string JsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return buffer;
+  return FormatGeneral(value, 17);
 }
 
 void PrintStats(std::ostream& out, const std::string& method, const TRunStats& stats) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,30 @@ protected:
 
   TRecordingReporter Reporter;
   TControl_Panel Control_Panel;
+};
+
+// Counts the paints that reach a control, and calls AfterPaint (when set)
+// with the count after each.
+class TPaintCounter final : public QObject {
+public:
+  explicit TPaintCounter(QWidget* control) : Control(control) { Control->installEventFilter(this); }
+  ~TPaintCounter() override { Control->removeEventFilter(this); }
+  TPaintCounter(const TPaintCounter&) = delete;
+  TPaintCounter& operator=(const TPaintCounter&) = delete;
+
+  int Paints = 0;
+  std::function<void(int)> AfterPaint;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != Control || event->type() != QEvent::Paint) return false;
+    ++Paints;
+    if (AfterPaint) AfterPaint(Paints);
+    return false;
+  }
+
+private:
+  QWidget* Control;
 };
 
 enum class TMethod { Layers, Sort };

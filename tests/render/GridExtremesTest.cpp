@@ -73,6 +73,25 @@ TEST_F(GridExtremes, LayersSweepsTheLargestGrid) {
   EXPECT_GT(PaintedPixels(), 0);
 }
 
+// Layers stores no cell, so the store's bound is not its own: one more
+// value each way than the store admits is a Sort refusal, but Layers sweeps
+// it as it sweeps the largest grid.
+TEST_F(GridExtremes, LayersTakesAGridBeyondTheCellStore) {
+  TPanelTexts panel = LargestGrid();
+  panel.R2 = panel.S2 = panel.SegmR = panel.SegmS = "447";
+  Host.Panel = panel;
+  ASSERT_EQ(RunSort(), "");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors.front(), StoreRefusal());
+
+  Host.Errors.clear();
+  ASSERT_EQ(RunLayers(), "");
+  EXPECT_TRUE(Host.Errors.empty()) << Host.Errors.front();
+  EXPECT_TRUE(Stats().Completed);
+  EXPECT_EQ(Stats().GridPoints, 448LL * 448LL);
+  EXPECT_EQ(Stats().Slabs, 3);
+}
+
 // Both ranges backwards with two segments each: the first step already
 // leaves each range, so the walk visits (1, 1) alone and the grid is one
 // cell, whose corners reach half a step the other way.

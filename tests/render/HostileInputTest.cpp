@@ -370,11 +370,11 @@ TEST_F(HostileInput, SegmentCountsAndRanges) {
       {"2147483648 segments",
        {{&TPanelTexts::SegmR, "2147483648"}},
        Fault(InvalidOperation, TPicture::Kept), Fault(InvalidOperation, TPicture::Kept)},
-      // 2^31 values of r: more cells than the store holds. Layers stores
-      // none, but it would walk them once per slab for hours.
-      {"2147483647 segments",
-       {{&TPanelTexts::SegmR, "2147483647"}},
-       Message(StoreRefusal()), Message(GridRefusal())},
+      // 2^31 values of r and of s: more cells than the store holds. Layers
+      // stores none, but its first walk alone would take years.
+      {"2147483647 segments each way",
+       {{&TPanelTexts::SegmR, "2147483647"}, {&TPanelTexts::SegmS, "2147483647"}},
+       Message(StoreRefusal()), Message(GridRefusal(2147483648.0 * 2147483648.0))},
       // Backwards with one segment the first step lands exactly on the
       // upper limit (6.28 - 6.28 = 0, and 0 <= 0 goes on), and every later
       // one below it: the walk would never end.

@@ -315,7 +315,7 @@ void FourPointGrid(TPanelTexts& panel, const char* z) {
 }
 
 TEST_F(DeepSweep, ASweepOfTooManySlabsIsRefusedBeforePainting) {
-  FourPointGrid(Host.Panel, "1000000*s");  // about 211,000 slabs
+  FourPointGrid(Host.Panel, "1000000000000*s");  // about 211,000,000,000 slabs
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0].rfind("The Layers sweep would take 2113", 0), 0u) << Host.Errors[0];

@@ -94,6 +94,9 @@ TEST(RenderTool, PrintsMessagesAndFaultsAsTheProgramShowsThemAndExitsWith1) {
       {{"--alfa", "0"}, "Floating point division by zero\n"},
       {{"--x1", "1e400"}, "Floating point overflow\n"},
       {{"--beta", "2,5"}, "Vertical angle: \"2,5\" is not a number\n"},
+      {{"--r1", "0.5", "--r2", "0.5"},
+       "The walk over r from 0.5 to 0.5 in 40 segments would never end: its step does not carry r past "
+       "0.5.\n"},
   };
   for (const TFailureCase& c : cases) {
     SCOPED_TRACE(c.Err);

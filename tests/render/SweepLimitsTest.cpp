@@ -1,0 +1,81 @@
+// The limits of a Layers sweep, scaled down so that runs at and beyond them
+// take no time. The default torus walks 861 grid points in each of its 36
+// slabs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/render/RunFixture.h"
+
+namespace {
+
+constexpr double RepaintVisits = 100;
+constexpr double DefaultSweepVisits = 36 * (861 + RepaintVisits);
+
+class SweepLimits : public TRunFixture {
+protected:
+  std::string RunLimitedLayers(double maxVisits) {
+    TRenderer limited(View, Parameters, Host, TSweepLimits{maxVisits, RepaintVisits});
+    try {
+      limited.HideLayers();
+      Last = limited.LastRun();
+    } catch (const TFloatingPointFault& fault) {
+      return fault.what();
+    }
+    return Host.Errors.empty() ? std::string() : Host.Errors.front();
+  }
+
+  TRunStats Last;
+};
+
+TEST_F(SweepLimits, ASweepUpToTheLimitRunsAndOneBeyondIsRefusedBeforeItsFirstSlab) {
+  EXPECT_EQ(RunLimitedLayers(DefaultSweepVisits), "");
+  EXPECT_TRUE(Last.Completed);
+  EXPECT_EQ(Last.Slabs, 36);
+
+  Host.Repaints = 0;
+  EXPECT_EQ(RunLimitedLayers(DefaultSweepVisits - 1), SlabBudgetRefusal(36, 861));
+  EXPECT_FALSE(Last.Completed);
+  EXPECT_EQ(Last.Walks, 1);
+  EXPECT_EQ(Last.Slabs, 0);
+  EXPECT_EQ(Host.Repaints, 0);
+  EXPECT_EQ(PaintedPixels(), 0);
+}
+
+TEST_F(SweepLimits, ADeepSurfaceIsRefusedWithItsSlabCount) {
+  Host.Panel.RovZ = "1000*s";
+  const std::string refusal = RunLimitedLayers(1e6);
+  const double slabs = std::ceil((Last.DepthMax - Last.DepthMin) / (2 * View.DR));
+  EXPECT_GT(slabs * (861 + RepaintVisits), 1e6);
+  EXPECT_EQ(refusal, SlabBudgetRefusal(slabs, 861));
+  EXPECT_EQ(Last.Slabs, 0);
+  EXPECT_EQ(PaintedPixels(), 0);
+}
+
+TEST_F(SweepLimits, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvaluation) {
+  // Evaluating x would give a message of its own at the first point.
+  // Steps of exactly 1: 1000 values each way.
+  Host.Panel.RovX = "1/(r-r)";
+  Host.Panel.R1 = Host.Panel.S1 = "0";
+  Host.Panel.R2 = Host.Panel.S2 = Host.Panel.SegmR = Host.Panel.SegmS = "999";
+  EXPECT_EQ(RunLimitedLayers(999999), GridRefusal(1e6));
+  EXPECT_EQ(Last.Walks, 0);
+  EXPECT_EQ(Last.GridPoints, 0);
+
+  Host.Errors.clear();
+  EXPECT_EQ(RunLimitedLayers(1e6), "Dělení nulou");
+}
+
+// The default limits: the refusals that end what would otherwise hold the
+// program for days, whatever the formulas.
+TEST_F(SweepLimits, TheDefaultLimitsRefuseGridsOfYearsAtOnce) {
+  Host.Panel.SegmR = "2147483647";
+  Host.Panel.SegmS = "100000";
+  EXPECT_EQ(RunLayers(), "");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors.front(), GridRefusal(2147483648.0 * 100001.0));
+  EXPECT_EQ(Stats().Walks, 0);
+}
+
+}  // namespace
