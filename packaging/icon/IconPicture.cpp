@@ -83,8 +83,9 @@ std::optional<TRgbaPicture> MakeIcon(const TRgbaPicture& picture, TColour backgr
       const int firstY = std::max(0, static_cast<int>(std::floor(fromY)));
       const int endX = std::min(keyed.Width, static_cast<int>(std::ceil(fromX + step)));
       const int endY = std::min(keyed.Height, static_cast<int>(std::ceil(fromY + step)));
-      // Colours are summed weighted by their opacity, so that transparent
-      // background next to the surface does not darken its edge.
+      // Colours are summed weighted by their opacity: the background keeps
+      // its colour when it turns transparent, and must not tint the edge of
+      // the surface next to it.
       double opacity = 0.0;
       std::array<double, 3> colour{};
       for (int y = firstY; y < endY; ++y)
