@@ -16,7 +16,6 @@
 
 #include "app/DesignFont.h"
 #include "app/ProgramEnding.h"
-#include "expr/FloatingPointFault.h"
 
 namespace {
 
@@ -210,42 +209,39 @@ TPanelTexts TControl_Panel::Texts() const {
   return texts;
 }
 
-template <typename THandler>
-bool TControl_Panel::Reported(THandler&& handler) {
+template <typename TCommand>
+bool TControl_Panel::Reported(TCommand&& command) {
   // A click that was waiting behind Exit.
   if (ExitGiven) return false;
-  bool completed = false;
+  TRunOutcome outcome;
   try {
-    handler();
-    completed = true;
-  } catch (const TFloatingPointFault& fault) {
-    Host.ShowError(fault.what());
-  } catch (const TInputError& error) {
-    Host.ShowError(error.what());
+    outcome = command();
   } catch (const TProgramEnding&) {
     // Exit has already told the event loop to return; the run just ends.
     return false;
   }
   Host.RunEnded();
-  return completed;
+  return outcome.Kind == TOutcomeKind::Completed;
 }
 
 void TControl_Panel::HideLayers() {
-  Reported([this] { Renderer->HideLayers(); });
+  Reported([this] { return Renderer->HideLayers(); });
 }
 
 void TControl_Panel::HideSort() {
-  Reported([this] { Renderer->HideSort(); });
+  Reported([this] { return Renderer->HideSort(); });
 }
 
 void TControl_Panel::Ratio() {
-  Reported([this] { Renderer->Ratio(); });
+  Reported([this] { return Renderer->Ratio(); });
 }
 
 bool TControl_Panel::SetY2() {
   return Reported([this] {
-    const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
-    EditY2->setText(QString::fromStdString(top));
+    return ReportFailures(Host, [this] {
+      const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
+      EditY2->setText(QString::fromStdString(top));
+    });
   });
 }
 

@@ -95,12 +95,11 @@ protected:
 
 private:
   void SetDraw3D();
-  // Runs a handler; a floating-point fault or a malformed number field that
-  // leaves it is shown in the error box, and the program goes on. False when
-  // that happened, or when the program is ending, in which case the handler
-  // does not run or is cut short.
-  template <typename THandler>
-  bool Reported(THandler&& handler);
+  // Runs a command, which shows its own failure in the error box. False
+  // when it failed, or when the program is ending, in which case the
+  // command does not run or is cut short.
+  template <typename TCommand>
+  bool Reported(TCommand&& command);
 
   TQtHost Host;
   std::unique_ptr<TRenderer> Renderer;

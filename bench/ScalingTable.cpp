@@ -12,7 +12,7 @@
 namespace {
 
 // The best of a few runs, fewer for the long ones.
-double BestSeconds(TBenchProgram& program, void (TRenderer::*method)(), int repeats) {
+double BestSeconds(TBenchProgram& program, TRunOutcome (TRenderer::*method)(), int repeats) {
   double best = 1e300;
   for (int i = 0; i < repeats; ++i) {
     (program.Renderer.*method)();

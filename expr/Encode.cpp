@@ -21,10 +21,12 @@ bool InAlphabet(char c) {
   return IsDigitOrPoint(c) || IsNameLetter(c) || c == '(' || c == ')' || Kind::IsBinaryOperator(c);
 }
 
-bool IsFunctionName(std::string_view run) {
-  return run == "ABS" || run == "SIN" || run == "SQR" || run == "SQRT" || run == "COS" ||
-         run == "ARCTAN" || run == "ARCSIN" || run == "ARCCOS" || run == "EXP" || run == "LN" ||
-         run == "TAN" || run == "FA";
+bool IsFunctionName(std::string_view run) { return FunctionKind(run) != Kind::End; }
+
+// The end of the run of name letters that starts at `pos`.
+std::size_t EndOfName(const std::string& text, std::size_t pos) {
+  while (pos < text.size() && IsNameLetter(text[pos])) ++pos;
+  return pos;
 }
 
 // The character at `pos`, or 0 where the text has none (before the first or
@@ -60,8 +62,7 @@ bool CheckSyntax(const std::string& text) {
     } else if (c == '.') {
       if (!IsDigitOrPoint(Before(text, pos)) || !IsDigitOrPoint(At(text, pos + 1))) return false;
     } else if (IsNameLetter(c)) {
-      std::size_t end = pos;
-      while (end < text.size() && IsNameLetter(text[end])) ++end;
+      const std::size_t end = EndOfName(text, pos);
       const std::string_view run(text.data() + pos, end - pos);
       const bool valid = run.size() == 1 ? Kind::IsVariable(c)
                                          : run == "PI" || (IsFunctionName(run) && At(text, end) == '(');
@@ -75,61 +76,27 @@ bool CheckSyntax(const std::string& text) {
 }
 
 // Step 5. Step 3 has made sure that every run of letters is a variable, "PI"
-// or a function name, so a short look ahead tells the names apart.
+// or a function name, so each run is one item.
 void Encode(const std::string& text, std::string& encoded) {
   encoded.clear();
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char c = text[pos];
     const bool signPosition = pos == 0 || text[pos - 1] == '(';
-    switch (c) {
-    case '-':
+    if (c == '-') {
       encoded += signPosition ? Kind::UnaryMinus : '-';
-      pos += 1;
-      break;
-    case '+':
+      ++pos;
+    } else if (c == '+') {
       if (!signPosition) encoded += '+';
-      pos += 1;
-      break;
-    case 'A':
-      switch (At(text, pos + 3)) {
-      case 'C': encoded += Kind::ArcCos; pos += 6; break;
-      case 'S': encoded += Kind::ArcSin; pos += 6; break;
-      case 'T': encoded += Kind::ArcTan; pos += 6; break;
-      default: encoded += Kind::Abs; pos += 3; break;
-      }
-      break;
-    case 'C': encoded += Kind::Cos; pos += 3; break;
-    case 'E': encoded += Kind::Exp; pos += 3; break;
-    case 'F': encoded += Kind::Factorial; pos += 2; break;
-    case 'L': encoded += Kind::Ln; pos += 2; break;
-    case 'P': encoded += Kind::Pi; pos += 2; break;
-    case 'S':
-      if (At(text, pos + 1) == 'I') {
-        encoded += Kind::Sin;
-        pos += 3;
-      } else if (At(text, pos + 1) == 'Q') {
-        const bool isSqrt = At(text, pos + 3) == 'T';
-        encoded += isSqrt ? Kind::Sqrt : Kind::Sqr;
-        pos += isSqrt ? 4 : 3;
-      } else {
-        encoded += 'S';
-        pos += 1;
-      }
-      break;
-    case 'T':
-      if (At(text, pos + 1) == 'A') {
-        encoded += Kind::Tan;
-        pos += 3;
-      } else {
-        encoded += 'T';
-        pos += 1;
-      }
-      break;
-    default:
+      ++pos;
+    } else if (IsNameLetter(c)) {
+      const std::size_t end = EndOfName(text, pos);
+      const std::string_view run(text.data() + pos, end - pos);
+      encoded += run.size() == 1 ? c : run == "PI" ? Kind::Pi : FunctionKind(run);
+      pos = end;
+    } else {
       encoded += c;
-      pos += 1;
-      break;
+      ++pos;
     }
   }
 }

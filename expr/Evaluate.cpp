@@ -123,8 +123,8 @@ double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
   message = TMessage::None;
 
   for (const TPostfixItem& item : code.Items) {
-    switch (static_cast<unsigned char>(item.Kind)) {
-    case '$': *++top = value; value = item.Value; continue;
+    switch (Kind::Code(item.Kind)) {
+    case Kind::Code(Kind::Number): *++top = value; value = item.Value; continue;
     case 'K': *++top = value; value = variables.VarK; continue;
     case 'N': *++top = value; value = variables.VarN; continue;
     case 'R': *++top = value; value = variables.R; continue;
@@ -157,68 +157,68 @@ double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
       if (message != TMessage::None) return 0.0;
       continue;
 
-    case 0xC7:
+    case Kind::Code(Kind::UnaryMinus):
       if (top == stack) [[unlikely]] return Missing(message);
       value = -value;
       continue;
-    case 0xC8:
+    case Kind::Code(Kind::Sin):
       if (top == stack) [[unlikely]] return Missing(message);
       value = Sine(value);
       continue;
-    case 0xC9:
+    case Kind::Code(Kind::Cos):
       if (top == stack) [[unlikely]] return Missing(message);
       value = Cosine(value);
       continue;
-    case 0xCA:
+    case Kind::Code(Kind::Exp):
       if (top == stack) [[unlikely]] return Missing(message);
       value = CheckedResult(std::exp(value));
       continue;
-    case 0xCB:
+    case Kind::Code(Kind::Ln):
       if (top == stack) [[unlikely]] return Missing(message);
       if (value < Tiny) return Refuse(message, TMessage::BadLogArgument);
       value = std::log(value);
       continue;
-    case 0xCC:
+    case Kind::Code(Kind::ArcTan):
       if (top == stack) [[unlikely]] return Missing(message);
       value = std::atan(value);
       continue;
-    case 0xCD: {
+    case Kind::Code(Kind::Tan): {
       if (top == stack) [[unlikely]] return Missing(message);
       const double cosine = Cosine(value);
       if (std::fabs(cosine) < Tiny) return Refuse(message, TMessage::UndefinedTangent);
       value = Sine(value) / cosine;
       continue;
     }
-    case 0xCE:
+    case Kind::Code(Kind::Sqr):
       if (top == stack) [[unlikely]] return Missing(message);
       value = CheckedResult(value * value);
       continue;
-    case 0xCF:
+    case Kind::Code(Kind::Sqrt):
       if (top == stack) [[unlikely]] return Missing(message);
       if (value < 0) return Refuse(message, TMessage::NegativeRoot);
       value = std::sqrt(value);
       continue;
-    case 0xD0:
+    case Kind::Code(Kind::Abs):
       if (top == stack) [[unlikely]] return Missing(message);
       value = std::fabs(value);
       continue;
-    case 0xD1:
+    case Kind::Code(Kind::ArcSin):
       if (top == stack) [[unlikely]] return Missing(message);
       if (std::fabs(value) > 1) return Refuse(message, TMessage::BadArcsin);
       value = ArcSine(value);
       continue;
-    case 0xD2:
+    case Kind::Code(Kind::ArcCos):
       if (top == stack) [[unlikely]] return Missing(message);
       if (std::fabs(value) > 1) return Refuse(message, TMessage::BadArccos);
       value = ArcCosine(value);
       continue;
-    case 0xD3:
+    case Kind::Code(Kind::Factorial):
       if (top == stack) [[unlikely]] return Missing(message);
       value = FactorialOf(value, message);
       if (message != TMessage::None) return 0.0;
       continue;
 
-    case '%':
+    case Kind::Code(Kind::End):
       break;
     default:
       // Not a kind of a compiled formula. The cases at both ends of the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Kinds of the items of a compiled formula, and of the characters of an
 // encoded formula text. Every function name, the unary minus and "PI" stand
@@ -24,10 +25,11 @@ inline constexpr char ArcSin = static_cast<char>(0xD1);
 inline constexpr char ArcCos = static_cast<char>(0xD2);
 inline constexpr char Factorial = static_cast<char>(0xD3);
 
-inline bool IsFunction(char kind) {
-  const auto code = static_cast<unsigned char>(kind);
-  return code >= 0xC8 && code <= 0xD3;
-}
+// A kind as the byte it is, for switching over kinds.
+constexpr unsigned char Code(char kind) { return static_cast<unsigned char>(kind); }
+
+// The functions' kinds run from Sin to Factorial without a gap.
+inline bool IsFunction(char kind) { return Code(kind) >= Code(Sin) && Code(kind) <= Code(Factorial); }
 inline bool IsBinaryOperator(char kind) {
   return kind == '+' || kind == '-' || kind == '*' || kind == '/' || kind == '^';
 }
@@ -38,6 +40,26 @@ inline bool IsVariable(char kind) {
   }
 }
 }  // namespace Kind
+
+// The function names of the formula language and the kinds they encode to.
+// A name's length is the number of letters it takes in a formula.
+struct TFunctionName {
+  std::string_view Name;
+  char Kind;
+};
+
+inline constexpr TFunctionName FunctionNames[] = {
+    {"SIN", Kind::Sin},       {"COS", Kind::Cos},       {"EXP", Kind::Exp},       {"LN", Kind::Ln},
+    {"ARCTAN", Kind::ArcTan}, {"TAN", Kind::Tan},       {"SQR", Kind::Sqr},       {"SQRT", Kind::Sqrt},
+    {"ABS", Kind::Abs},       {"ARCSIN", Kind::ArcSin}, {"ARCCOS", Kind::ArcCos}, {"FA", Kind::Factorial},
+};
+
+// The kind of a function name, or Kind::End for any other text.
+constexpr char FunctionKind(std::string_view name) {
+  for (const TFunctionName& function : FunctionNames)
+    if (function.Name == name) return function.Kind;
+  return Kind::End;
+}
 
 struct TPostfixItem {
   char Kind = Kind::End;

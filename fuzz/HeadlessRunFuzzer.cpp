@@ -137,15 +137,16 @@ bool SameImage(const TImage& image, const std::vector<std::uint8_t>& bytes) {
   return ImageBytes(image) == bytes.size() && std::memcmp(image.Bits(), bytes.data(), bytes.size()) == 0;
 }
 
-bool IsInputErrorFor(const TInputError& error, const TPanelTexts& panel) {
+// The text of a malformed number field of this panel.
+bool IsInputErrorFor(const std::string& text, const TPanelTexts& panel) {
   const std::pair<const char*, const std::string*> fields[] = {
       {FieldName::X1, &panel.X1},       {FieldName::X2, &panel.X2},       {FieldName::Y1, &panel.Y1},
       {FieldName::Y2, &panel.Y2},       {FieldName::R1, &panel.R1},       {FieldName::R2, &panel.R2},
       {FieldName::S1, &panel.S1},       {FieldName::S2, &panel.S2},       {FieldName::SegmR, &panel.SegmR},
       {FieldName::SegmS, &panel.SegmS}, {FieldName::Alfa, &panel.Alfa},   {FieldName::Beta, &panel.Beta},
       {FieldName::D, &panel.D}};
-  for (const auto& [name, text] : fields)
-    if (error.field() == name && error.text() == *text) return true;
+  for (const auto& [name, field] : fields)
+    if (text == TInputError(name, *field).what()) return true;
   return false;
 }
 
@@ -186,22 +187,18 @@ void RunAndCheck(TProgram& program, bool layers) {
   host.ViewShown = false;
   host.Repaints = 0;
 
-  bool escaped = false;
+  TRunOutcome outcome;
   try {
-    if (layers)
-      program.Renderer.HideLayers();
-    else
-      program.Renderer.HideSort();
+    outcome = layers ? program.Renderer.HideLayers() : program.Renderer.HideSort();
   } catch (const TStopRun&) {
     return;
-  } catch (const TFloatingPointFault& fault) {
-    FUZZ_REQUIRE(FuzzCheck::IsFaultText(fault.what()));
-    escaped = true;
-  } catch (const TInputError& error) {
-    // Only the panel's reading fails this way, before the run has started.
-    FUZZ_REQUIRE(IsInputErrorFor(error, host.Panel));
+  }
+  const bool escaped = outcome.Kind == TOutcomeKind::Fault || outcome.Kind == TOutcomeKind::MalformedField;
+  if (outcome.Kind == TOutcomeKind::Fault) FUZZ_REQUIRE(FuzzCheck::IsFaultText(outcome.Text));
+  // Only the panel's reading fails this way, before the run has started.
+  if (outcome.Kind == TOutcomeKind::MalformedField) {
+    FUZZ_REQUIRE(IsInputErrorFor(outcome.Text, host.Panel));
     FUZZ_REQUIRE(!host.ViewShown);
-    escaped = true;
   }
 
   const TRunStats& stats = program.Renderer.LastRun();
@@ -222,16 +219,17 @@ void RunAndCheck(TProgram& program, bool layers) {
   }
   FUZZ_REQUIRE(stats.Repaints == host.Repaints);
 
-  const bool reported = host.Errors.size() != errorsBefore;
-  if (escaped || reported) {
+  // Whatever ended the run was shown once, as the command returned it.
+  const bool failed = outcome.Kind != TOutcomeKind::Completed;
+  FUZZ_REQUIRE(host.Errors.size() == errorsBefore + (failed ? 1u : 0u));
+  if (failed) {
+    FUZZ_REQUIRE(host.Errors.back() == outcome.Text);
     // A run that does not complete keeps the method's duration and read-out.
     FUZZ_REQUIRE(!stats.Completed);
     FUZZ_REQUIRE(duration == durationBefore);
     FUZZ_REQUIRE(readOut == readOutBefore);
-    if (reported) {
-      FUZZ_REQUIRE(!escaped);
-      FUZZ_REQUIRE(host.Errors.size() == errorsBefore + 1);
-      FUZZ_REQUIRE(IsRefusalOrMessage(host.Errors.back(), view, parameters, stats));
+    if (outcome.Kind == TOutcomeKind::Message) {
+      FUZZ_REQUIRE(IsRefusalOrMessage(outcome.Text, view, parameters, stats));
       // Sort meets its messages and refusals before it paints anything.
       if (!layers) FUZZ_REQUIRE(AllBackground(view.Image) && host.Repaints == 0);
     }

@@ -24,7 +24,7 @@ bool SweepCanEnd(double first, double step, double last) {
 
 }  // namespace
 
-void TRenderer::HideLayers() {
+void TRenderer::Layers() {
   if (!PrepareRun()) return;
 
   // Layers stores no cell, so no store bounds the grid; only the time its
@@ -76,13 +76,11 @@ void TRenderer::HideLayers() {
       if ((message = EvaluatePoint(View, Parameters, View.Corner0)) != TMessage::None) return false;
       const double offset = CheckedResult(Depth(View, View.Corner0) - layer);
       if (!(slabStep > std::fabs(offset))) return true;
-      View.S = View.S + View.DS;
-      if ((message = EvaluatePoint(View, Parameters, View.Corner1)) != TMessage::None) return false;
-      View.R = View.R + View.DR;
-      if ((message = EvaluatePoint(View, Parameters, View.Corner2)) != TMessage::None) return false;
-      View.S = View.S - View.DS;
-      if ((message = EvaluatePoint(View, Parameters, View.Corner3)) != TMessage::None) return false;
-      View.R = View.R - View.DR;
+      TPoint3D* const corners[] = {&View.Corner0, &View.Corner1, &View.Corner2, &View.Corner3};
+      if (!GoAroundCell(View.R, View.S, View.DR, View.DS, [&](int corner) {
+            return (message = EvaluatePoint(View, Parameters, *corners[corner])) == TMessage::None;
+          }))
+        return false;
       PaintCell(View, View.Corner0, View.Corner1, View.Corner2, View.Corner3);
       ++Stats.CellsPainted;
       return true;

@@ -49,7 +49,18 @@ std::string SweepRefusal(double step) {
          Number(2 * step) + " does not move the depth on.";
 }
 
+template <typename TMethod>
+TRunOutcome TRenderer::Run(TMethod method) {
+  Outcome = {};
+  const TRunOutcome failure = ReportFailures(Host, [&] { (this->*method)(); });
+  return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;
+}
+
+TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
+TRunOutcome TRenderer::HideSort() { return Run(&TRenderer::Sort); }
+
 bool TRenderer::Refuse(const std::string& message) {
+  Outcome = {TOutcomeKind::Message, message};
   Host.ShowError(message);
   return false;
 }
@@ -106,7 +117,9 @@ void TRenderer::Finish(double& duration, void (THost::*show)(const std::string&)
   (Host.*show)(FormatMilliseconds(duration));
 }
 
-void TRenderer::Ratio() {
-  if (!(Parameters.TimeSort > 0)) return;
-  Host.ShowRatio(FormatRatio(Parameters.TimeLayer, Parameters.TimeSort));
+TRunOutcome TRenderer::Ratio() {
+  return ReportFailures(Host, [this] {
+    if (!(Parameters.TimeSort > 0)) return;
+    Host.ShowRatio(FormatRatio(Parameters.TimeLayer, Parameters.TimeSort));
+  });
 }

@@ -5,6 +5,7 @@
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/Host.h"
+#include "render/RunOutcome.h"
 #include "render/RunParameters.h"
 #include "render/Timing.h"
 #include "render/Walk.h"
@@ -43,22 +44,27 @@ struct TSweepLimits {
 
 // The two painting methods and the ratio of their times. A run reads the
 // panel through the host, paints into the view's image and asks the host to
-// repaint, report and show its time. A formula's message, or a refusal of
-// input the run cannot handle, goes to the host's error box and ends the run;
-// floating-point faults and malformed number fields propagate to the caller
-// as TFloatingPointFault and TInputError.
+// repaint, report and show its time. Whatever ends a run early, a formula's
+// message, a refusal of input the run cannot handle, a floating-point fault
+// or a malformed number field, goes to the host's error box, and the
+// command returns it.
 class TRenderer {
 public:
   TRenderer(TDraw3D& view, TRunParameters& parameters, THost& host, TSweepLimits limits = {})
       : View(view), Parameters(parameters), Host(host), Limits(limits) {}
 
-  void HideLayers();
-  void HideSort();
-  void Ratio();
+  TRunOutcome HideLayers();
+  TRunOutcome HideSort();
+  TRunOutcome Ratio();
 
   const TRunStats& LastRun() const { return Stats; }
 
 private:
+  // Runs a method; what ended it is the outcome.
+  template <typename TMethod>
+  TRunOutcome Run(TMethod method);
+  void Layers();
+  void Sort();
   bool PrepareRun();
   bool Compile(const std::string& formula, TPostfix& code);
   bool CheckWalk();
@@ -74,6 +80,7 @@ private:
   TSweepLimits Limits;
   TStopwatch Stopwatch;
   TRunStats Stats;
+  TRunOutcome Outcome;
 };
 
 // The texts of the refusals, shared with the tests.

@@ -1,10 +1,12 @@
+#include <cassert>
+
 #include "expr/NumberConversion.h"
 #include "render/Cells.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
 #include "render/Walk.h"
 
-void TRenderer::HideSort() {
+void TRenderer::Sort() {
   if (!PrepareRun()) return;
 
   // The store is fixed; a grid that does not fit is refused before anything
@@ -24,35 +26,24 @@ void TRenderer::HideSort() {
   phase.Start();
   int n = 0;
   TMessage message = TMessage::None;
-  bool storeFull = false;
   const TWalkEnd end = WalkGrid(View, [&] {
-    // The count above is exact, so this only guards the store's bounds.
-    if (n == CellCapacity) {
-      storeFull = true;
-      return false;
-    }
+    assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
     TCell& cell = Cells[n];
     if ((message = EvaluatePoint(View, Parameters, cell.Corner0)) != TMessage::None) return false;
     const double dx = View.Eye.x - cell.Corner0.x;
     const double dy = View.Eye.y - cell.Corner0.y;
     const double dz = View.Eye.z - cell.Corner0.z;
     cell.Key = CheckedResult(dx * dx + dy * dy + dz * dz);
-    View.S = View.S + View.DS;
-    if ((message = EvaluatePoint(View, Parameters, cell.Corner1)) != TMessage::None) return false;
-    View.R = View.R + View.DR;
-    if ((message = EvaluatePoint(View, Parameters, cell.Corner2)) != TMessage::None) return false;
-    View.S = View.S - View.DS;
-    if ((message = EvaluatePoint(View, Parameters, cell.Corner3)) != TMessage::None) return false;
+    TPoint3D* const corners[] = {&cell.Corner0, &cell.Corner1, &cell.Corner2, &cell.Corner3};
+    if (!GoAroundCell(View.R, View.S, View.DR, View.DS, [&](int corner) {
+          return (message = EvaluatePoint(View, Parameters, *corners[corner])) == TMessage::None;
+        }))
+      return false;
     ++n;
-    View.R = View.R - View.DR;
     return true;
   });
   Stats.Walks = 1;
   Stats.GridPoints = n;
-  if (storeFull) {
-    Refuse(StoreRefusal());
-    return;
-  }
   if (!WalkCompleted(end, message)) return;
 
   Stats.FillSeconds = phase.Elapsed();

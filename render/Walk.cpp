@@ -13,24 +13,12 @@ double EstimateWalkValues(double first, double step, double last) {
 }
 
 TCellCount CountSortCells(const TDraw3D& view, long long limit) {
-  long long cells = 0;
-  double r = view.R1;
-  do {
-    const double rBefore = r;
-    double s = view.S1;
-    do {
-      const double sBefore = s;
-      if (++cells > limit) return {cells, TWalkEnd::Stopped};
-      // The corner order: up in s, up in r, down in s, down in r.
-      s = s + view.DS;
-      r = r + view.DR;
-      s = s - view.DS;
-      r = r - view.DR;
-      s = s + view.DS;
-      if (s <= view.S2 && !(s > sBefore)) return {cells, TWalkEnd::StalledInS};
-    } while (s <= view.S2);
-    r = r + view.DR;
-    if (r <= view.R2 && !(r > rBefore)) return {cells, TWalkEnd::StalledInR};
-  } while (r <= view.R2);
-  return {cells, TWalkEnd::Completed};
+  TCellCount count;
+  double r = 0.0;
+  double s = 0.0;
+  count.End = WalkGrid(GridOf(view), r, s, [&] {
+    if (++count.Cells > limit) return false;
+    return GoAroundCell(r, s, view.DR, view.DS, [](int) { return true; });
+  });
+  return count;
 }

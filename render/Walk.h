@@ -10,29 +10,65 @@ enum class TWalkEnd {
   StalledInS,  // the same for s
 };
 
+// The ranges and steps of the parameter grid.
+struct TGrid {
+  double R1 = 0.0;
+  double R2 = 0.0;
+  double DR = 0.0;
+  double S1 = 0.0;
+  double S2 = 0.0;
+  double DS = 0.0;
+};
+
+inline TGrid GridOf(const TDraw3D& view) { return {view.R1, view.R2, view.DR, view.S1, view.S2, view.DS}; }
+
 // Walks the grid points, r in the outer loop and s in the inner one. Each
 // value is the previous one plus the step, rounded to double, and the test
 // against the upper limit follows the visit, so (R1, S1) is always visited.
-// The visit may move R and S (the corners of a cell do, by additions that do
+// The visit may move r and s (going around a cell does, by additions that do
 // not quite cancel); the walk goes on from where the visit leaves them.
 // visitPoint() returns false to stop the walk.
 template <typename TVisit>
-TWalkEnd WalkGrid(TDraw3D& view, TVisit&& visitPoint) {
-  view.R = view.R1;
+TWalkEnd WalkGrid(const TGrid& grid, double& r, double& s, TVisit&& visitPoint) {
+  r = grid.R1;
   do {
-    const double rBefore = view.R;
-    view.S = view.S1;
+    const double rBefore = r;
+    s = grid.S1;
     do {
-      const double sBefore = view.S;
+      const double sBefore = s;
       if (!visitPoint()) return TWalkEnd::Stopped;
-      view.S = view.S + view.DS;
+      s = s + grid.DS;
       // A step lost in rounding would visit the same point for ever.
-      if (view.S <= view.S2 && !(view.S > sBefore)) return TWalkEnd::StalledInS;
-    } while (view.S <= view.S2);
-    view.R = view.R + view.DR;
-    if (view.R <= view.R2 && !(view.R > rBefore)) return TWalkEnd::StalledInR;
-  } while (view.R <= view.R2);
+      if (s <= grid.S2 && !(s > sBefore)) return TWalkEnd::StalledInS;
+    } while (s <= grid.S2);
+    r = r + grid.DR;
+    if (r <= grid.R2 && !(r > rBefore)) return TWalkEnd::StalledInR;
+  } while (r <= grid.R2);
   return TWalkEnd::Completed;
+}
+
+// The same walk over the view's grid, with the view's R and S as the point.
+template <typename TVisit>
+TWalkEnd WalkGrid(TDraw3D& view, TVisit&& visitPoint) {
+  return WalkGrid(GridOf(view), view.R, view.S, visitPoint);
+}
+
+// Goes once around the cell whose first corner is (r, s), visiting its other
+// corners in turn: up in s to corner 1, up in r to corner 2, down in s to
+// corner 3, and down in r towards the start. The four additions do not quite
+// cancel, so r and s need not end where they began; every user of the cells
+// goes around them by this one path, so that they agree on where the walk
+// goes on. visitCorner(1, 2 or 3) returns false to stop there.
+template <typename TVisitCorner>
+bool GoAroundCell(double& r, double& s, double dr, double ds, TVisitCorner&& visitCorner) {
+  s = s + ds;
+  if (!visitCorner(1)) return false;
+  r = r + dr;
+  if (!visitCorner(2)) return false;
+  s = s - ds;
+  if (!visitCorner(3)) return false;
+  r = r - dr;
+  return true;
 }
 
 // Whether a walk from `first` by `step` can pass `last`: never with a zero
@@ -55,6 +91,6 @@ struct TCellCount {
 };
 
 // The number of cells a Sort run stores for the current ranges and steps,
-// counted by the very additions of its fill (corner moves included), so the
-// count is exact. Counting stops once it exceeds `limit`.
+// counted by the very walk of its fill, around every cell, so the count is
+// exact. Counting stops once it exceeds `limit`.
 TCellCount CountSortCells(const TDraw3D& view, long long limit);

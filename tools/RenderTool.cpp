@@ -153,19 +153,8 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   host.Panel = options.Panel;
   TRenderer renderer(view, parameters, host);
 
-  std::string failure;
-  try {
-    if (options.Method == "layers") {
-      renderer.HideLayers();
-    } else {
-      renderer.HideSort();
-    }
-    if (!host.Errors.empty()) failure = host.Errors.front();
-  } catch (const TFloatingPointFault& fault) {
-    failure = fault.what();
-  } catch (const TInputError& error) {
-    failure = error.what();
-  }
+  const TRunOutcome outcome = options.Method == "layers" ? renderer.HideLayers() : renderer.HideSort();
+  const std::string& failure = outcome.Text;
 
   std::string problem;
   if (!options.OutFile.empty() && !WritePngFile(view.Image, options.OutFile, problem)) {

@@ -119,8 +119,10 @@ protected:
       EXPECT_EQ(Host.Errors[0], expected.Text);
       break;
     case TEnd::Fault:
+      // Shown once, like a message.
       EXPECT_EQ(fault, expected.Text);
-      EXPECT_TRUE(Host.Errors.empty());
+      ASSERT_EQ(Host.Errors.size(), 1u);
+      EXPECT_EQ(Host.Errors[0], expected.Text);
       break;
     }
 

@@ -15,9 +15,9 @@ class TRunFixture : public ::testing::Test {
 protected:
   TRunFixture() { View.SetImageSize(500, 500); }
 
-  // Runs a method; returns the fault's text if one escaped the run.
-  std::string RunSort() { return Guarded([this] { Renderer.HideSort(); }); }
-  std::string RunLayers() { return Guarded([this] { Renderer.HideLayers(); }); }
+  // Runs a method; returns the fault's text if a fault ended the run.
+  std::string RunSort() { return FaultText(Renderer.HideSort()); }
+  std::string RunLayers() { return FaultText(Renderer.HideLayers()); }
 
   const TRunStats& Stats() const { return Renderer.LastRun(); }
 
@@ -42,13 +42,7 @@ protected:
   TRenderer Renderer{View, Parameters, Host};
 
 private:
-  template <typename F>
-  static std::string Guarded(F&& run) {
-    try {
-      run();
-    } catch (const TFloatingPointFault& fault) {
-      return fault.what();
-    }
-    return {};
+  static std::string FaultText(const TRunOutcome& outcome) {
+    return outcome.Kind == TOutcomeKind::Fault ? outcome.Text : std::string();
   }
 };

@@ -152,7 +152,11 @@ TEST_F(BothMethods, ZeroSegmentsRaiseTheDivisionFault) {
   EXPECT_EQ(RunSort(), "Floating point division by zero");
   EXPECT_EQ(Host.SortTime, "0");
   EXPECT_EQ(Parameters.TimeSort, 0.0);
-  EXPECT_TRUE(Host.Errors.empty());
+  // Each fault was shown once, as the run returned it.
+  EXPECT_EQ(Host.Errors, (std::vector<std::string>{"Floating point division by zero",
+                                                    "Floating point division by zero",
+                                                    "Invalid floating point operation",
+                                                    "Floating point division by zero"}));
 }
 
 struct TRefusalCase {
@@ -282,12 +286,10 @@ TEST_F(BothMethods, RatioWaitsForASortTimeAndDividesTheStoredDurations) {
 
 TEST_F(BothMethods, AMalformedNumberStopsTheRunBeforeItStarts) {
   Host.Panel.Beta = "25x";
-  try {
-    Renderer.HideSort();
-    FAIL() << "no error";
-  } catch (const TInputError& error) {
-    EXPECT_EQ(std::string(error.what()), "Vertical angle: \"25x\" is not a number");
-  }
+  const TRunOutcome outcome = Renderer.HideSort();
+  EXPECT_EQ(outcome.Kind, TOutcomeKind::MalformedField);
+  EXPECT_EQ(outcome.Text, "Vertical angle: \"25x\" is not a number");
+  EXPECT_EQ(Host.Errors, std::vector<std::string>{outcome.Text});
   EXPECT_FALSE(Host.ViewShown);
   EXPECT_EQ(Host.MessageRounds, 0);
   EXPECT_EQ(Host.SortTime, "0");

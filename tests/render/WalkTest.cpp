@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "render/HeadlessHost.h"
+#include "render/Renderer.h"
 #include "render/Walk.h"
 
 namespace {
@@ -56,22 +58,24 @@ TEST(CountSortCells, CountsTheDefaultGrid) {
   EXPECT_EQ(PlainWalkPoints(view), 861);
 }
 
-TEST(CountSortCells, AgreesWithTheFillOfASortRun) {
+TEST(CountSortCells, EqualsTheCellsASortRunFills) {
   // The fill moves R and S around each cell; the count must follow the same
-  // additions, not the plain walk.
-  for (const int segments : {7, 40, 100, 333}) {
+  // walk, not the plain one.
+  for (const char* segments : {"7", "40", "100", "333"}) {
     SCOPED_TRACE(segments);
-    TDraw3D view = Grid(0, 6.28, segments, 0.1, 0.7, segments);
-    long long filled = 0;
-    WalkGrid(view, [&] {
-      view.S = view.S + view.DS;
-      view.R = view.R + view.DR;
-      view.S = view.S - view.DS;
-      ++filled;
-      view.R = view.R - view.DR;
-      return true;
-    });
-    EXPECT_EQ(CountSortCells(view, 1000000).Cells, filled);
+    TDraw3D view;
+    view.SetImageSize(500, 500);
+    TRunParameters parameters;
+    THeadlessHost host;
+    host.Panel.R1 = "0";
+    host.Panel.R2 = "6.28";
+    host.Panel.S1 = "0.1";
+    host.Panel.S2 = "0.7";
+    host.Panel.SegmR = host.Panel.SegmS = segments;
+    TRenderer renderer(view, parameters, host);
+    renderer.HideSort();
+    ASSERT_TRUE(renderer.LastRun().Completed);
+    EXPECT_EQ(CountSortCells(view, 1000000).Cells, renderer.LastRun().GridPoints);
   }
 }
 
