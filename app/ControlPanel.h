@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+#include "app/FileChooser.h"
 #include "app/QtHost.h"
 #include "app/ViewWindow.h"
 #include "render/PanelTexts.h"
@@ -14,7 +16,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TPictureExport;
 class TReporter;
+class TViewNavigation;
 
 // The control panel Control_Panel: every input, the four commands and the
 // time read-outs. Creating it creates the view window (SetDraw3D). Closing it
@@ -24,8 +28,9 @@ class TControl_Panel final : public QWidget {
 
 public:
   // Errors go to the reporter: the program passes the error box, a test a
-  // recorder of its own.
-  explicit TControl_Panel(TReporter& reporter);
+  // recorder of its own. The file chooser names the file Ctrl+S saves the
+  // picture to; a test passes its own instead of the dialog.
+  explicit TControl_Panel(TReporter& reporter, TFileChooser& fileChooser = SaveDialogChooser());
   ~TControl_Panel() override;
 
   TControl_Panel(const TControl_Panel&) = delete;
@@ -41,6 +46,16 @@ public:
   // False when it could not compute the top edge and reported why.
   bool SetY2();
   void Exit();
+
+  // From the start of a Layers or Sort run to its end, the waiting messages
+  // it processes included.
+  bool RunInProgress() const { return RunsInProgress > 0; }
+  const TRunStats& LastRun() const { return Renderer->LastRun(); }
+
+  // Runs a handler; a floating-point fault or a malformed number field that
+  // leaves it is shown in the error box, and the program goes on. False when
+  // that happened.
+  bool Reported(const std::function<void()>& handler);
 
   QLabel* StaticText10;
   QLabel* StaticText7;
@@ -92,15 +107,16 @@ protected:
 
 private:
   void SetDraw3D();
-  // Runs a handler; a floating-point fault or a malformed number field that
-  // leaves it is shown in the error box, and the program goes on. False when
-  // that happened.
-  template <typename THandler>
-  bool Reported(THandler&& handler);
+  // Runs a method as a handler, counted as a run in progress.
+  void Run(const std::function<void()>& method);
 
   TQtHost Host;
   std::unique_ptr<TRenderer> Renderer;
   // A button whose click moved the focus out of a window field that SetY2
   // could not read: that click is dropped, as if the focus had never left.
   QPointer<QWidget> ClickToDrop;
+  int RunsInProgress = 0;
+  // Drag and wheel in the view window; saving and copying its picture.
+  std::unique_ptr<TViewNavigation> Navigation;
+  std::unique_ptr<TPictureExport> PictureExport;
 };
