@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "app/DesignFont.h"
+#include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
+#include "app/ViewNavigation.h"
 
 namespace {
 
@@ -79,6 +81,18 @@ bool LeftForAnotherControl(const QObject* field, const QFocusEvent& event, const
   return next != nullptr && next != field && next->window() == window;
 }
 
+// Counts a run for as long as it lasts, however it ends.
+class TRunCount {
+public:
+  explicit TRunCount(int& runs) : Runs(runs) { ++Runs; }
+  ~TRunCount() { --Runs; }
+  TRunCount(const TRunCount&) = delete;
+  TRunCount& operator=(const TRunCount&) = delete;
+
+private:
+  int& Runs;
+};
+
 // The panel starts with the inputs of the worked example, part of a torus.
 const TPanelTexts& Defaults() {
   static const TPanelTexts defaults;
@@ -87,7 +101,7 @@ const TPanelTexts& Defaults() {
 
 }  // namespace
 
-TControl_Panel::TControl_Panel(TReporter& reporter)
+TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
     : StaticText10(Label(this, "StaticText10", {13, 7, 76, 20}, "Perspective", 15)),
       StaticText7(Label(this, "StaticText7", {13, 33, 93, 20}, "Horizont. angle", 15)),
       EditAlfa(Edit(this, "EditAlfa", {124, 33, 39, 21}, Defaults().Alfa.c_str())),
@@ -163,6 +177,8 @@ TControl_Panel::TControl_Panel(TReporter& reporter)
 
   SetDraw3D();
   Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host);
+  Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
+  PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -210,7 +226,7 @@ TPanelTexts TControl_Panel::Texts() const {
 }
 
 template <typename TCommand>
-bool TControl_Panel::Reported(TCommand&& command) {
+bool TControl_Panel::Completed(TCommand&& command) {
   // A click that was waiting behind Exit.
   if (ExitGiven) return false;
   TRunOutcome outcome;
@@ -224,24 +240,35 @@ bool TControl_Panel::Reported(TCommand&& command) {
   return outcome.Kind == TOutcomeKind::Completed;
 }
 
+bool TControl_Panel::Reported(const std::function<void()>& handler) {
+  return Completed([&] { return ReportFailures(Host, handler); });
+}
+
+void TControl_Panel::Run(const std::function<TRunOutcome()>& method) {
+  {
+    const TRunCount running(RunsInProgress);
+    Completed(method);
+  }
+  // A drag or a wheel turn that arrived during the run is painted now.
+  Navigation->RunEnded();
+}
+
 void TControl_Panel::HideLayers() {
-  Reported([this] { return Renderer->HideLayers(); });
+  Run([this] { return Renderer->HideLayers(); });
 }
 
 void TControl_Panel::HideSort() {
-  Reported([this] { return Renderer->HideSort(); });
+  Run([this] { return Renderer->HideSort(); });
 }
 
 void TControl_Panel::Ratio() {
-  Reported([this] { return Renderer->Ratio(); });
+  Completed([this] { return Renderer->Ratio(); });
 }
 
 bool TControl_Panel::SetY2() {
   return Reported([this] {
-    return ReportFailures(Host, [this] {
-      const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
-      EditY2->setText(QString::fromStdString(top));
-    });
+    const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
+    EditY2->setText(QString::fromStdString(top));
   });
 }
 

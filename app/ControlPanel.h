@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+#include "app/FileChooser.h"
 #include "app/QtHost.h"
 #include "app/ViewWindow.h"
 #include "render/PanelTexts.h"
@@ -14,7 +16,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TPictureExport;
 class TReporter;
+class TViewNavigation;
 
 // The control panel Control_Panel: every input, the four commands and the
 // time read-outs. Creating it creates the view window (SetDraw3D). Closing it
@@ -24,8 +28,9 @@ class TControl_Panel final : public QWidget {
 
 public:
   // Errors go to the reporter: the program passes the error box, a test a
-  // recorder of its own.
-  explicit TControl_Panel(TReporter& reporter);
+  // recorder of its own. The file chooser names the file Ctrl+S saves the
+  // picture to; a test passes its own instead of the dialog.
+  explicit TControl_Panel(TReporter& reporter, TFileChooser& fileChooser = SaveDialogChooser());
   ~TControl_Panel() override;
 
   TControl_Panel(const TControl_Panel&) = delete;
@@ -44,6 +49,16 @@ public:
   // its next look at the window messages, and no further run starts.
   void Exit();
   bool Ending() const { return ExitGiven; }
+
+  // From the start of a Layers or Sort run to its end, the waiting messages
+  // it processes included.
+  bool RunInProgress() const { return RunsInProgress > 0; }
+  const TRunStats& LastRun() const { return Renderer->LastRun(); }
+
+  // Runs a handler; a floating-point fault or a malformed number field that
+  // leaves it is shown in the error box, and the program goes on. False when
+  // that happened, or when the program is ending.
+  bool Reported(const std::function<void()>& handler);
 
   QLabel* StaticText10;
   QLabel* StaticText7;
@@ -99,7 +114,9 @@ private:
   // when it failed, or when the program is ending, in which case the
   // command does not run or is cut short.
   template <typename TCommand>
-  bool Reported(TCommand&& command);
+  bool Completed(TCommand&& command);
+  // Runs a method as a command, counted as a run in progress.
+  void Run(const std::function<TRunOutcome()>& method);
 
   TQtHost Host;
   std::unique_ptr<TRenderer> Renderer;
@@ -107,4 +124,8 @@ private:
   // A button whose click moved the focus out of a window field that SetY2
   // could not read: that click is dropped, as if the focus had never left.
   QPointer<QWidget> ClickToDrop;
+  int RunsInProgress = 0;
+  // Drag and wheel in the view window; saving and copying its picture.
+  std::unique_ptr<TViewNavigation> Navigation;
+  std::unique_ptr<TPictureExport> PictureExport;
 };

@@ -2,6 +2,7 @@
 // offscreen platform: the view window's image control repainted at once, as
 // a run asks for it, against the plain way of showing the same 24-bit
 // buffer (a QImage over it in its own format, converted on every paint).
+// And one step of a drag in the view window, which must fit in a frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,8 +12,12 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/ControlPanel.h"
 #include "app/ImageView.h"
+#include "app/Reporter.h"
 #include "bench/BenchScenes.h"
 
 namespace {
@@ -74,9 +79,40 @@ void BM_DefaultSortPainting(benchmark::State& state) {
   state.counters["repaints"] = static_cast<double>(program.Renderer.LastRun().Repaints);
 }
 
+class TKeptMessages final : public TReporter {
+public:
+  void ShowError(const std::string& message) override { Messages.push_back(message); }
+  std::vector<std::string> Messages;
+};
+
+// One step of a drag over the default surface: the mouse moves a pixel, the
+// angle fields change and a Sort run paints the view with its repaints, all
+// inside the delivery of the move, as in the program. Steps go back and
+// forth between two neighbouring pixels, so that each one turns the view.
+// At 60 frames a second a step has 16.7 ms.
+void BM_DragStep(benchmark::State& state) {
+  TKeptMessages messages;
+  TControl_Panel panel(messages);
+  panel.show();
+  QWidget* image = panel.Draw3D->Image;
+  if (!QTest::qWaitForWindowExposed(panel.Draw3D.get())) state.SkipWithError("the view was never exposed");
+  const QPoint press(250, 250);
+  QTest::mousePress(image, Qt::LeftButton, {}, press);
+  int x = press.x();
+  for (auto _ : state) {
+    x = x == press.x() ? press.x() + 1 : press.x();
+    QTest::mouseMove(image, QPoint(x, press.y()));
+  }
+  QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(x, press.y()));
+  if (!messages.Messages.empty()) state.SkipWithError(messages.Messages.front().c_str());
+  state.counters["repaints"] = static_cast<double>(panel.LastRun().Repaints);
+  state.counters["frame_ms"] = 1000.0 / 60.0;
+}
+
 BENCHMARK(BM_RepaintImageView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintPlainBgrImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultSortPainting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

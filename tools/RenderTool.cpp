@@ -9,7 +9,7 @@
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
-#include "tools/PngFile.h"
+#include "io/PngFile.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ControlPanel.h"
+#include "app/FileChooser.h"
 #include "app/Reporter.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
@@ -23,11 +24,23 @@ public:
   std::vector<std::string> Messages;
 };
 
+// Answers every request for a file with File (empty: as if cancelled)
+// instead of opening the dialog.
+class TRecordingChooser final : public TFileChooser {
+public:
+  std::string ChooseSaveFile(QWidget* parent) override {
+    Parents.push_back(parent);
+    return File;
+  }
+  std::string File;
+  std::vector<QWidget*> Parents;
+};
+
 // The program's two windows as they stand after start-up, shown and active,
-// with the error box replaced by a recorder.
+// with the error box and the file dialog replaced by recorders.
 class TPanelTest : public ::testing::Test {
 protected:
-  TPanelTest() : Control_Panel(Reporter) {}
+  TPanelTest() : Control_Panel(Reporter, Chooser) {}
 
   void SetUp() override {
     Control_Panel.show();
@@ -55,6 +68,7 @@ protected:
   }
 
   TRecordingReporter Reporter;
+  TRecordingChooser Chooser;
   TControl_Panel Control_Panel;
 };
 

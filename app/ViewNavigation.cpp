@@ -1,0 +1,174 @@
+#include "app/ViewNavigation.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QString>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "app/ControlPanel.h"
+#include "expr/NumberConversion.h"
+#include "render/PanelTexts.h"
+
+namespace {
+
+double WithinOneTurn(double alfa) {
+  const double turned = std::fmod(alfa, 360.0);
+  return turned <= 0 ? turned + 360.0 : turned;
+}
+
+bool IsQuarterTurn(double alfa) { return std::fmod(alfa, 90.0) == 0; }
+
+// Resets a flag however the scope is left, a fault or an exception included.
+class TFlagWhile {
+public:
+  explicit TFlagWhile(bool& flag) : Flag(flag) { Flag = true; }
+  ~TFlagWhile() { Flag = false; }
+  TFlagWhile(const TFlagWhile&) = delete;
+  TFlagWhile& operator=(const TFlagWhile&) = delete;
+
+private:
+  bool& Flag;
+};
+
+}  // namespace
+
+TViewAngles TurnedView(TViewAngles atPress, int dx, int dy) {
+  // The surface follows the hand. The picture's rightward axis is
+  // (-sin Alfa, cos Alfa, 0), so a larger Alfa moves the side of the surface
+  // that faces the eye to the left: a drag to the right lowers Alfa. A larger
+  // Beta lifts the eye and so lowers the near side in the picture: a drag
+  // downwards, towards larger rows, raises Beta.
+  const double alongX = DegreesPerPixel * dx;
+  const double alongY = DegreesPerPixel * dy;
+  // A step past a singular angle goes on the way the mouse went; a drag that
+  // has not moved that way goes as a drag to the right or downwards does.
+  const double stepX = dx < 0 ? -DegreesPerPixel : DegreesPerPixel;
+  const double stepY = dy < 0 ? -DegreesPerPixel : DegreesPerPixel;
+
+  double alfa = WithinOneTurn(atPress.Alfa - alongX);
+  if (IsQuarterTurn(alfa)) alfa = WithinOneTurn(alfa - stepX);
+  double beta = std::clamp(atPress.Beta + alongY, -90.0, 90.0);
+  if (beta == 0) beta = stepY;
+  return {alfa, beta};
+}
+
+double ZoomedDistance(double distance, int notches) {
+  for (; notches > 0; --notches) distance = CheckedResult(distance / DistancePerNotch);
+  for (; notches < 0; ++notches) distance = CheckedResult(distance * DistancePerNotch);
+  return distance;
+}
+
+std::string ShortestText(double value) {
+  char buffer[32];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return {buffer, written.ptr};
+}
+
+TViewNavigation::TViewNavigation(TControl_Panel& panel, QWidget& view) : Panel(panel) {
+  // The image and its panel leave the mouse to the window, so every press,
+  // move and wheel turn over the window reaches it.
+  view.installEventFilter(this);
+}
+
+bool TViewNavigation::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseButtonRelease: {
+    const auto& mouse = *static_cast<QMouseEvent*>(event);
+    if (mouse.button() != Qt::LeftButton) break;
+    const QPoint position = mouse.position().toPoint();
+    event->type() == QEvent::MouseButtonRelease ? Release(position) : Press(position);
+    return true;
+  }
+  case QEvent::MouseMove:
+    if (!Dragging) break;
+    Drag(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return true;
+  case QEvent::Wheel:
+    Wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    return true;
+  default:
+    break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TViewNavigation::Press(QPoint position) {
+  if (Dragging) return;
+  // A drag turns the view from the angles the fields hold now.
+  TViewAngles atPress;
+  const bool read = Panel.Reported([&] {
+    atPress.Alfa = FieldToReal(FieldName::Alfa, Panel.EditAlfa->text().toStdString());
+    atPress.Beta = FieldToReal(FieldName::Beta, Panel.EditBeta->text().toStdString());
+  });
+  if (!read) return;
+  Dragging = true;
+  PressPosition = position;
+  AtPress = atPress;
+}
+
+void TViewNavigation::Drag(QPoint position) {
+  ShowTurnedView(position);
+  PaintPending();
+}
+
+void TViewNavigation::Release(QPoint position) {
+  if (!Dragging) return;
+  ShowTurnedView(position);
+  Dragging = false;
+  PaintPending();
+}
+
+void TViewNavigation::Wheel(int angleDelta) {
+  WheelRest += angleDelta;
+  const int notches = WheelRest / WheelNotch;
+  WheelRest %= WheelNotch;
+  if (notches == 0) return;
+  double distance = 0;
+  const bool read = Panel.Reported([&] {
+    distance = ZoomedDistance(FieldToReal(FieldName::D, Panel.EditD->text().toStdString()), notches);
+  });
+  if (!read) return;
+  Show(Panel.EditD, distance);
+  PaintPending();
+}
+
+void TViewNavigation::ShowTurnedView(QPoint position) {
+  const QPoint moved = position - PressPosition;
+  const TViewAngles view = TurnedView(AtPress, moved.x(), moved.y());
+  Show(Panel.EditAlfa, view.Alfa);
+  Show(Panel.EditBeta, view.Beta);
+}
+
+void TViewNavigation::Show(QLineEdit* field, double value) {
+  const QString text = QString::fromStdString(ShortestText(value));
+  if (field->text() == text) return;
+  field->setText(text);
+  Pending = true;
+}
+
+void TViewNavigation::PaintPending() {
+  // Inside a run the thread belongs to it; RunEnded comes back here.
+  if (Painting || Panel.RunInProgress()) return;
+  const TFlagWhile painting(Painting);
+  while (Pending) {
+    Pending = false;
+    Panel.HideSort();
+    // The run has shown why it could not paint; the drag ends there, so
+    // that the message is not repeated at every move.
+    if (!Panel.LastRun().Completed) EndDrag();
+  }
+}
+
+void TViewNavigation::RunEnded() { PaintPending(); }
+
+void TViewNavigation::EndDrag() {
+  Dragging = false;
+  Pending = false;
+}
