@@ -5,6 +5,7 @@
 
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
+#include "expr/EvaluateBlock.h"
 
 #ifdef VANTORA_HAVE_MUPARSER
 #include <muParser.h>
@@ -58,6 +59,59 @@ void BM_EvaluatePostfix(benchmark::State& state, const TFormula& formula) {
   }
 }
 
+// A block of lanes over the same samples in the same order as the single
+// point: s stays the same over eight samples, as one parameter does along a
+// row of a grid walk. Reported per point.
+void BM_EvaluateBlock(benchmark::State& state, const TFormula& formula) {
+  TPostfix code;
+  if (CompileExpression(formula.Ours, code) != TMessage::None) {
+    state.SkipWithError("formula does not compile");
+    return;
+  }
+  constexpr int Lanes = TBlockEvaluator::BlockLanes;
+  double r[Lanes];
+  double s[Lanes];
+  for (int i = 0; i < Lanes; ++i) {
+    r[i] = SampleR(i % SampleCount);
+    s[i] = SampleS(i % SampleCount);
+  }
+  TBlockEvaluator evaluator(code);
+  const TFormulaVariables variables;
+  double results[Lanes];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(evaluator.Evaluate(variables, r, s, Lanes, results));
+    benchmark::DoNotOptimize(results);
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same with no lane repeating an argument of the lane before it: the
+// cost when nothing can be shared.
+void BM_EvaluateBlockDistinct(benchmark::State& state, const TFormula& formula) {
+  TPostfix code;
+  if (CompileExpression(formula.Ours, code) != TMessage::None) {
+    state.SkipWithError("formula does not compile");
+    return;
+  }
+  constexpr int Lanes = TBlockEvaluator::BlockLanes;
+  double r[Lanes];
+  double s[Lanes];
+  for (int i = 0; i < Lanes; ++i) {
+    r[i] = 0.05 + 0.7 * i / Lanes;
+    s[i] = 3.14 + 0.7 * (Lanes - i) / Lanes;
+  }
+  TBlockEvaluator evaluator(code);
+  const TFormulaVariables variables;
+  double results[Lanes];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(evaluator.Evaluate(variables, r, s, Lanes, results));
+    benchmark::DoNotOptimize(results);
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_NativeCpp(benchmark::State& state, const TFormula& formula) {
   int i = 0;
   for (auto _ : state) {
@@ -97,6 +151,9 @@ int RegisterAll() {
   for (const TFormula& formula : Formulas) {
     const std::string name = formula.Name;
     benchmark::RegisterBenchmark(("EvaluatePostfix/" + name).c_str(), BM_EvaluatePostfix, formula);
+    benchmark::RegisterBenchmark(("EvaluateBlock/" + name).c_str(), BM_EvaluateBlock, formula);
+    benchmark::RegisterBenchmark(("EvaluateBlockDistinct/" + name).c_str(), BM_EvaluateBlockDistinct,
+                                 formula);
 #ifdef VANTORA_HAVE_MUPARSER
     benchmark::RegisterBenchmark(("Muparser/" + name).c_str(), BM_Muparser, formula);
 #endif
