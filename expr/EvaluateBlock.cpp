@@ -48,18 +48,26 @@ std::uint64_t Bits(double value) {
   return bits;
 }
 
-VANTORA_LANE_LOOP void AddLanes(const double* a, const double* b, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = a[i] + b[i];
-}
-VANTORA_LANE_LOOP void SubtractLanes(const double* a, const double* b, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = a[i] - b[i];
-}
-VANTORA_LANE_LOOP void MultiplyLanes(const double* a, const double* b, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = a[i] * b[i];
-}
-VANTORA_LANE_LOOP void DivideLanes(const double* a, const double* b, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = a[i] / b[i];
-}
+// The arithmetic that CheckedResult guards tells, from the same loop, whether
+// any lane left the double range, so that the common pass reads the lanes
+// only once; the search for the first such lane follows only when there is
+// one.
+#define VANTORA_CHECKED_LANES(Name, operation)                                    \
+  VANTORA_LANE_LOOP bool Name(const double* a, const double* b, double* out, int n) { \
+    std::int64_t any = 0;                                                       \
+    for (int i = 0; i < n; ++i) {                                               \
+      const double value = a[i] operation b[i];                                 \
+      out[i] = value;                                                           \
+      any |= !(std::fabs(value) <= Largest);                                    \
+    }                                                                           \
+    return any != 0;                                                            \
+  }
+VANTORA_CHECKED_LANES(AddLanes, +)
+VANTORA_CHECKED_LANES(SubtractLanes, -)
+VANTORA_CHECKED_LANES(MultiplyLanes, *)
+VANTORA_CHECKED_LANES(DivideLanes, /)
+#undef VANTORA_CHECKED_LANES
+
 VANTORA_LANE_LOOP void NegateLanes(const double* a, double* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = -a[i];
 }
@@ -70,25 +78,23 @@ VANTORA_LANE_LOOP void SqrtLanes(const double* a, double* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = std::sqrt(a[i]);
 }
 
-// Whether any lane holds infinity or NaN; the search for the first one only
-// follows when there is one, so the common pass is a plain vector loop.
 VANTORA_LANE_LOOP bool AnyNonFinite(const double* v, int n) {
-  int any = 0;
+  std::int64_t any = 0;
   for (int i = 0; i < n; ++i) any |= !(std::fabs(v[i]) <= Largest);
   return any != 0;
 }
 VANTORA_LANE_LOOP bool AnyBelowTinyMagnitude(const double* v, int n) {
-  int any = 0;
+  std::int64_t any = 0;
   for (int i = 0; i < n; ++i) any |= std::fabs(v[i]) < Tiny;
   return any != 0;
 }
 VANTORA_LANE_LOOP bool AnyBelow(const double* v, int n, double limit) {
-  int any = 0;
+  std::int64_t any = 0;
   for (int i = 0; i < n; ++i) any |= v[i] < limit;
   return any != 0;
 }
 VANTORA_LANE_LOOP bool AnyBeyondOne(const double* v, int n) {
-  int any = 0;
+  std::int64_t any = 0;
   for (int i = 0; i < n; ++i) any |= std::fabs(v[i]) > 1;
   return any != 0;
 }
@@ -106,7 +112,6 @@ TLaneFailure FaultOf(double value) {
 }
 
 int FirstNonFinite(const double* v, int n) {
-  if (!AnyNonFinite(v, n)) return n;
   return FirstLane(v, n, [](double x) { return !(std::fabs(x) <= Largest); });
 }
 int FirstBelowTinyMagnitude(const double* v, int n) {
@@ -308,7 +313,8 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   // The tests that precede an operation drop the lanes from the first one
   // that fails them; the operation then runs on the lanes before it, and the
   // test of its result may drop more.
-  const auto checkResult = [&] {
+  const auto checkResult = [&](bool anyNonFinite) {
+    if (!anyNonFinite) return;
     const int lane = FirstNonFinite(out, active.Count);
     if (lane < active.Count) active.StopAt(lane, FaultOf(out[lane]));
   };
@@ -321,22 +327,18 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
 
   switch (static_cast<unsigned char>(step.Kind)) {
   case '+':
-    AddLanes(a, Lanes(step.Second, r, s), out, active.Count);
-    checkResult();
+    checkResult(AddLanes(a, Lanes(step.Second, r, s), out, active.Count));
     return;
   case '-':
-    SubtractLanes(a, Lanes(step.Second, r, s), out, active.Count);
-    checkResult();
+    checkResult(SubtractLanes(a, Lanes(step.Second, r, s), out, active.Count));
     return;
   case '*':
-    MultiplyLanes(a, Lanes(step.Second, r, s), out, active.Count);
-    checkResult();
+    checkResult(MultiplyLanes(a, Lanes(step.Second, r, s), out, active.Count));
     return;
   case '/': {
     const double* b = Lanes(step.Second, r, s);
     stopAt(FirstBelowTinyMagnitude(b, active.Count), TMessage::DivisionByZero);
-    DivideLanes(a, b, out, active.Count);
-    checkResult();
+    checkResult(DivideLanes(a, b, out, active.Count));
     return;
   }
   case '^': {
@@ -351,7 +353,7 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   case 0xC9: MapLanes(a, out, active.Count, Cosine); return;
   case 0xCA:
     MapLanes(a, out, active.Count, [](double v) { return std::exp(v); });
-    checkResult();
+    checkResult(AnyNonFinite(out, active.Count));
     return;
   case 0xCB:
     stopAt(FirstBelow(a, active.Count, Tiny), TMessage::BadLogArgument);
@@ -360,8 +362,7 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   case 0xCC: MapLanes(a, out, active.Count, [](double v) { return std::atan(v); }); return;
   case 0xCD: stopAt(TangentLanes(a, out, active.Count), TMessage::UndefinedTangent); return;
   case 0xCE:
-    MultiplyLanes(a, a, out, active.Count);
-    checkResult();
+    checkResult(MultiplyLanes(a, a, out, active.Count));
     return;
   case 0xCF:
     stopAt(FirstBelow(a, active.Count, 0.0), TMessage::NegativeRoot);
