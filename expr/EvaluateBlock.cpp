@@ -78,6 +78,8 @@ VANTORA_LANE_LOOP void SqrtLanes(const double* a, double* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = std::sqrt(a[i]);
 }
 
+// Whether any lane fails a test, by a plain vector loop; the search for the
+// first such lane follows only when one does, which ends the block anyway.
 VANTORA_LANE_LOOP bool AnyNonFinite(const double* v, int n) {
   std::int64_t any = 0;
   for (int i = 0; i < n; ++i) any |= !(std::fabs(v[i]) <= Largest);
