@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
 #include "expr/EvaluateBlock.h"
+#include "expr/EvaluatePoints.h"
 
 #ifdef VANTORA_HAVE_MUPARSER
 #include <muParser.h>
@@ -61,7 +63,9 @@ void BM_EvaluatePostfix(benchmark::State& state, const TFormula& formula) {
 
 // A block of lanes over the same samples in the same order as the single
 // point: s stays the same over eight samples, as one parameter does along a
-// row of a grid walk. Reported per point.
+// row of a grid walk. The 64 samples come back in every block, so after the
+// first block every library call is found among the kept results: this is
+// the evaluator on arguments it has met before. Reported per point.
 void BM_EvaluateBlock(benchmark::State& state, const TFormula& formula) {
   TPostfix code;
   if (CompileExpression(formula.Ours, code) != TMessage::None) {
@@ -86,30 +90,105 @@ void BM_EvaluateBlock(benchmark::State& state, const TFormula& formula) {
       Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The same with no lane repeating an argument of the lane before it: the
-// cost when nothing can be shared.
-void BM_EvaluateBlockDistinct(benchmark::State& state, const TFormula& formula) {
+// Arguments it has never met: a stream of a million points, no two lanes
+// alike, in the ranges of the samples. The cost when nothing can be shared.
+void BM_EvaluateBlockFresh(benchmark::State& state, const TFormula& formula) {
   TPostfix code;
   if (CompileExpression(formula.Ours, code) != TMessage::None) {
     state.SkipWithError("formula does not compile");
     return;
   }
   constexpr int Lanes = TBlockEvaluator::BlockLanes;
-  double r[Lanes];
-  double s[Lanes];
-  for (int i = 0; i < Lanes; ++i) {
-    r[i] = 0.05 + 0.7 * i / Lanes;
-    s[i] = 3.14 + 0.7 * (Lanes - i) / Lanes;
+  constexpr int StreamLength = 1 << 20;
+  std::vector<double> r(StreamLength);
+  std::vector<double> s(StreamLength);
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    r[i] = 0.05 + 0.7 * static_cast<double>(i) / StreamLength;
+    s[i] = 3.84 - 0.7 * static_cast<double>(i) / StreamLength;
   }
   TBlockEvaluator evaluator(code);
   const TFormulaVariables variables;
   double results[Lanes];
+  std::size_t first = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(evaluator.Evaluate(variables, r, s, Lanes, results));
+    benchmark::DoNotOptimize(
+        evaluator.Evaluate(variables, r.data() + first, s.data() + first, Lanes, results));
     benchmark::DoNotOptimize(results);
+    first = (first + Lanes) % StreamLength;
   }
   state.counters["per_point"] = benchmark::Counter(
       Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The three default formulas at the points of a 447 x 447 grid walk (r from
+// 0 and s from 3.14 to about 6.28, by the walk's own additions), as a run
+// would hand them over, 1024 points at a time, x, y and z of each point.
+// Reported per point, for all three formulas together.
+struct TPointXYZ {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+void GridWalk(int points, std::vector<double>& r, std::vector<double>& s) {
+  const double step = 3.14 / (points - 1);
+  double rr = 0.0;
+  for (int i = 0; i < points; ++i, rr = rr + 2 * step) {
+    double ss = 3.14;
+    for (int j = 0; j < points; ++j, ss = ss + step) {
+      r.push_back(rr);
+      s.push_back(ss);
+    }
+  }
+}
+
+void BM_SurfaceWalkBlock(benchmark::State& state) {
+  TPostfix codes[3];
+  for (int i = 0; i < 3; ++i) CompileExpression(Formulas[i].Ours, codes[i]);
+  std::vector<double> r;
+  std::vector<double> s;
+  GridWalk(447, r, s);
+  const int count = static_cast<int>(r.size());
+  std::vector<TPointXYZ> points(r.size());
+  TSurfacePointEvaluator evaluator(codes[0], codes[1], codes[2]);
+  const TFormulaVariables variables;
+  for (auto _ : state) {
+    for (int first = 0; first < count; first += 1024) {
+      const int n = count - first < 1024 ? count - first : 1024;
+      benchmark::DoNotOptimize(
+          evaluator.Evaluate(variables, &r[static_cast<std::size_t>(first)],
+                             &s[static_cast<std::size_t>(first)], n,
+                             &points[static_cast<std::size_t>(first)]));
+    }
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same walk point by point, as the runs evaluate it now.
+void BM_SurfaceWalkPostfix(benchmark::State& state) {
+  TPostfix codes[3];
+  for (int i = 0; i < 3; ++i) CompileExpression(Formulas[i].Ours, codes[i]);
+  std::vector<double> r;
+  std::vector<double> s;
+  GridWalk(447, r, s);
+  TFormulaVariables variables;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      variables.R = r[i];
+      variables.S = s[i];
+      TMessage message;
+      TPointXYZ point;
+      point.x = EvaluatePostfix(codes[0], variables, message);
+      point.y = EvaluatePostfix(codes[1], variables, message);
+      point.z = EvaluatePostfix(codes[2], variables, message);
+      benchmark::DoNotOptimize(point);
+    }
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      static_cast<double>(r.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_NativeCpp(benchmark::State& state, const TFormula& formula) {
@@ -152,7 +231,7 @@ int RegisterAll() {
     const std::string name = formula.Name;
     benchmark::RegisterBenchmark(("EvaluatePostfix/" + name).c_str(), BM_EvaluatePostfix, formula);
     benchmark::RegisterBenchmark(("EvaluateBlock/" + name).c_str(), BM_EvaluateBlock, formula);
-    benchmark::RegisterBenchmark(("EvaluateBlockDistinct/" + name).c_str(), BM_EvaluateBlockDistinct,
+    benchmark::RegisterBenchmark(("EvaluateBlockFresh/" + name).c_str(), BM_EvaluateBlockFresh,
                                  formula);
 #ifdef VANTORA_HAVE_MUPARSER
     benchmark::RegisterBenchmark(("Muparser/" + name).c_str(), BM_Muparser, formula);
@@ -160,6 +239,9 @@ int RegisterAll() {
     benchmark::RegisterBenchmark(("NativeCpp/" + name).c_str(), BM_NativeCpp, formula);
     benchmark::RegisterBenchmark(("CompileExpression/" + name).c_str(), BM_CompileExpression, formula);
   }
+  benchmark::RegisterBenchmark("SurfaceWalkPostfix", BM_SurfaceWalkPostfix)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SurfaceWalkBlock", BM_SurfaceWalkBlock)->Unit(benchmark::kMillisecond);
   return 0;
 }
 

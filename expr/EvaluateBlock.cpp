@@ -129,37 +129,69 @@ int FirstBeyondOne(const double* v, int n) {
   return FirstLane(v, n, [](double x) { return std::fabs(x) > 1; });
 }
 
-// Applies a function of one value to every lane. A grid walk holds one
-// parameter still along a row, so a lane often repeats the argument of the
-// lane before it; a function gives equal results for equal bits, and such a
-// run of lanes costs one call.
-template <typename TFunction>
-void MapLanes(const double* in, double* out, int n, TFunction function) {
-  std::uint64_t previousBits = 0;
-  double previous = 0.0;
-  for (int i = 0; i < n; ++i) {
-    const std::uint64_t bits = Bits(in[i]);
-    if (i == 0 || bits != previousBits) {
-      previous = function(in[i]);
-      previousBits = bits;
-    }
-    out[i] = previous;
+// The functions of one value whose results a block remembers. Each computes
+// its result as the single-point evaluation does and tells whether the lane
+// passes; only tan can fail here, the other tests run before the function.
+template <double (*Function)(double)>
+bool Always(double v, double& result) {
+  result = Function(v);
+  return true;
+}
+double Exp(double v) { return std::exp(v); }
+double Log(double v) { return std::log(v); }
+double ArcTan(double v) { return std::atan(v); }
+bool TangentIfDefined(double v, double& result) {
+  const double cosine = Cosine(v);
+  if (std::fabs(cosine) < Tiny) return false;
+  result = Sine(v) / cosine;
+  return true;
+}
+
+using TFunctionOfOne = bool (*)(double v, double& result);
+
+// The function of a kind of item, for the kinds whose results are kept.
+TFunctionOfOne RememberedFunction(char kind) {
+  switch (static_cast<unsigned char>(kind)) {
+  case 0xC8: return Always<Sine>;
+  case 0xC9: return Always<Cosine>;
+  case 0xCA: return Always<Exp>;
+  case 0xCB: return Always<Log>;
+  case 0xCC: return Always<ArcTan>;
+  case 0xCD: return TangentIfDefined;
+  case 0xD1: return Always<ArcSine>;
+  case 0xD2: return Always<ArcCosine>;
+  default: return nullptr;
   }
 }
 
-// tan v as sin v / cos v, lane by lane; returns the first lane whose cosine
-// is too small to divide by, or n.
-int TangentLanes(const double* in, double* out, int n) {
+std::size_t MemoSlot(std::uint64_t bits) {
+  // Fibonacci hashing: the top bits of the product depend on all the bits of
+  // the argument, so the steps of a walk spread over the table.
+  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - MemoBits));
+}
+
+// Applies a function of one value to every lane; returns the first lane
+// that fails it, or n. A grid walk holds r still along a row and gives s the
+// same values in every row, so arguments repeat: a lane that repeats the
+// argument of the lane before it takes its result, and any other first
+// looks in `memo` (null for none), which keeps arguments (as bits) with the
+// results they gave in earlier lanes and blocks. A function gives equal
+// results for equal bits, so a result found there is the one a call would
+// give; a lane that fails leaves nothing behind.
+int MapLanes(const double* in, double* out, int n, TMemoEntry* memo, TFunctionOfOne function) {
   std::uint64_t previousBits = 0;
   double previous = 0.0;
   for (int i = 0; i < n; ++i) {
     const std::uint64_t bits = Bits(in[i]);
     if (i == 0 || bits != previousBits) {
-      const double v = in[i];
-      const double cosine = Cosine(v);
-      if (std::fabs(cosine) < Tiny) return i;
-      previous = Sine(v) / cosine;
       previousBits = bits;
+      TMemoEntry* entry = memo ? &memo[MemoSlot(bits)] : nullptr;
+      if (entry && entry->Key == bits) {
+        previous = entry->Value;
+      } else {
+        if (!function(in[i], previous)) return i;
+        if (entry) *entry = {bits, previous};
+      }
     }
     out[i] = previous;
   }
@@ -250,6 +282,17 @@ TBlockEvaluator::TBlockEvaluator(const TPostfix& code) {
   if (stack.size() != 1) BadShape = true;
   if (!BadShape) Result = stack.back();
   Stack.resize(static_cast<std::size_t>(depth) * BlockLanes);
+
+  // Every entry of a table starts as a true pair, the argument 0 with its
+  // result, so that a look-up never needs to ask whether an entry is set.
+  int tables = 0;
+  for (TStep& step : Steps) {
+    const TFunctionOfOne function = RememberedFunction(step.Kind);
+    double atZero = 0.0;
+    if (tables == RememberingSteps || !function || !function(0.0, atZero)) continue;
+    step.Memo = tables++;
+    Memos.resize(Memos.size() + MemoSize, TMemoEntry{Bits(0.0), atZero});
+  }
 }
 
 const double* TBlockEvaluator::Lanes(TOperand operand, const double* r, const double* s) const {
@@ -312,6 +355,8 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
                               TActiveLanes& active) {
   const double* a = Lanes(step.First, r, s);
   double* out = SlotLanes(step.Target);
+  TMemoEntry* memo =
+      step.Memo < 0 ? nullptr : Memos.data() + static_cast<std::size_t>(step.Memo) * MemoSize;
   // The tests that precede an operation drop the lanes from the first one
   // that fails them; the operation then runs on the lanes before it, and the
   // test of its result may drop more.
@@ -351,18 +396,18 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
     return;
   }
   case 0xC7: NegateLanes(a, out, active.Count); return;
-  case 0xC8: MapLanes(a, out, active.Count, Sine); return;
-  case 0xC9: MapLanes(a, out, active.Count, Cosine); return;
+  case 0xC8: MapLanes(a, out, active.Count, memo, Always<Sine>); return;
+  case 0xC9: MapLanes(a, out, active.Count, memo, Always<Cosine>); return;
   case 0xCA:
-    MapLanes(a, out, active.Count, [](double v) { return std::exp(v); });
+    MapLanes(a, out, active.Count, memo, Always<Exp>);
     checkResult(AnyNonFinite(out, active.Count));
     return;
   case 0xCB:
     stopAt(FirstBelow(a, active.Count, Tiny), TMessage::BadLogArgument);
-    MapLanes(a, out, active.Count, [](double v) { return std::log(v); });
+    MapLanes(a, out, active.Count, memo, Always<Log>);
     return;
-  case 0xCC: MapLanes(a, out, active.Count, [](double v) { return std::atan(v); }); return;
-  case 0xCD: stopAt(TangentLanes(a, out, active.Count), TMessage::UndefinedTangent); return;
+  case 0xCC: MapLanes(a, out, active.Count, memo, Always<ArcTan>); return;
+  case 0xCD: stopAt(MapLanes(a, out, active.Count, memo, TangentIfDefined), TMessage::UndefinedTangent); return;
   case 0xCE:
     checkResult(MultiplyLanes(a, a, out, active.Count));
     return;
@@ -373,11 +418,11 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   case 0xD0: AbsLanes(a, out, active.Count); return;
   case 0xD1:
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArcsin);
-    MapLanes(a, out, active.Count, ArcSine);
+    MapLanes(a, out, active.Count, memo, Always<ArcSine>);
     return;
   case 0xD2:
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArccos);
-    MapLanes(a, out, active.Count, ArcCosine);
+    MapLanes(a, out, active.Count, memo, Always<ArcCosine>);
     return;
   case 0xD3:
     runUntilFailure([&](int i, TMessage& message) { out[i] = FactorialOf(a[i], message); });

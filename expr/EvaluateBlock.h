@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,6 +18,15 @@ struct TLaneFailure {
 
   bool Failed() const { return Message != TMessage::None || Fault.has_value(); }
 };
+
+// An argument of a function of one value, as its bits, and the result the
+// function gave for it.
+struct TMemoEntry {
+  std::uint64_t Key = 0;
+  double Value = 0.0;
+};
+inline constexpr int MemoBits = 11;
+inline constexpr std::size_t MemoSize = std::size_t{1} << MemoBits;
 
 // How a block evaluation ended. The lanes before `Completed` hold exactly
 // the values EvaluatePostfix gives for them. When `Completed` is below the
@@ -44,6 +54,8 @@ class TBlockEvaluator {
 public:
   // Lanes treated together; longer evaluations go block by block.
   static constexpr int BlockLanes = 128;
+  // Steps that keep their results (32 KB each); any further ones do not.
+  static constexpr int RememberingSteps = 8;
 
   explicit TBlockEvaluator(const TPostfix& code);
 
@@ -69,6 +81,7 @@ private:
     TOperand First;
     TOperand Second;
     int Target = 0;
+    int Memo = -1;  // the table of results this step keeps, if any
   };
   struct TLetterRow {
     int Row = 0;
@@ -91,4 +104,10 @@ private:
   std::vector<double> Stack;
   std::vector<double> RepeatedRows;
   std::vector<TLetterRow> LetterRows;
+  // The results of the library functions (sin, cos, exp, ln, arctan, tan,
+  // arcsin, arccos) by argument, one table for each of the first few steps
+  // that call one, kept from one evaluation to the next. A grid walk comes
+  // back to the same values of s in every row, and a run walks its grid many
+  // times, so most calls are found here.
+  std::vector<TMemoEntry> Memos;
 };
