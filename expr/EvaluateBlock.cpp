@@ -147,27 +147,28 @@ bool TangentIfDefined(double v, double& result) {
   return true;
 }
 
-using TFunctionOfOne = bool (*)(double v, double& result);
-
-// The function of a kind of item, for the kinds whose results are kept.
-TFunctionOfOne RememberedFunction(char kind) {
+// Whether the results of a kind of item are kept: those of the library
+// functions, whose calls cost many times a look-up.
+bool KeepsResults(char kind) {
   switch (static_cast<unsigned char>(kind)) {
-  case 0xC8: return Always<Sine>;
-  case 0xC9: return Always<Cosine>;
-  case 0xCA: return Always<Exp>;
-  case 0xCB: return Always<Log>;
-  case 0xCC: return Always<ArcTan>;
-  case 0xCD: return TangentIfDefined;
-  case 0xD1: return Always<ArcSine>;
-  case 0xD2: return Always<ArcCosine>;
-  default: return nullptr;
+  case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xD1: case 0xD2: return true;
+  default: return false;
   }
 }
 
-std::size_t MemoSlot(std::uint64_t bits) {
+constexpr std::size_t MemoSlot(std::uint64_t bits) {
   // Fibonacci hashing: the top bits of the product depend on all the bits of
   // the argument, so the steps of a walk spread over the table.
   return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - MemoBits));
+}
+
+// An entry is found only by an argument that leads to its own slot, so an
+// entry whose key leads elsewhere is empty: a new table holds the key 0 in
+// every slot but the one 0 leads to, and there the key 1.
+static_assert(MemoSlot(0) != MemoSlot(1));
+void ClearMemo(TMemoEntry* memo) {
+  std::fill_n(memo, MemoSize, TMemoEntry{0, 0.0});
+  memo[MemoSlot(0)] = TMemoEntry{1, 0.0};
 }
 
 // Applies a function of one value to every lane; returns the first lane
@@ -178,7 +179,8 @@ std::size_t MemoSlot(std::uint64_t bits) {
 // results they gave in earlier lanes and blocks. A function gives equal
 // results for equal bits, so a result found there is the one a call would
 // give; a lane that fails leaves nothing behind.
-int MapLanes(const double* in, double* out, int n, TMemoEntry* memo, TFunctionOfOne function) {
+template <bool (*Function)(double v, double& result)>
+int MapLanes(const double* in, double* out, int n, TMemoEntry* memo) {
   std::uint64_t previousBits = 0;
   double previous = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -189,7 +191,7 @@ int MapLanes(const double* in, double* out, int n, TMemoEntry* memo, TFunctionOf
       if (entry && entry->Key == bits) {
         previous = entry->Value;
       } else {
-        if (!function(in[i], previous)) return i;
+        if (!Function(in[i], previous)) return i;
         if (entry) *entry = {bits, previous};
       }
     }
@@ -283,15 +285,12 @@ TBlockEvaluator::TBlockEvaluator(const TPostfix& code) {
   if (!BadShape) Result = stack.back();
   Stack.resize(static_cast<std::size_t>(depth) * BlockLanes);
 
-  // Every entry of a table starts as a true pair, the argument 0 with its
-  // result, so that a look-up never needs to ask whether an entry is set.
   int tables = 0;
   for (TStep& step : Steps) {
-    const TFunctionOfOne function = RememberedFunction(step.Kind);
-    double atZero = 0.0;
-    if (tables == RememberingSteps || !function || !function(0.0, atZero)) continue;
+    if (tables == RememberingSteps || !KeepsResults(step.Kind)) continue;
     step.Memo = tables++;
-    Memos.resize(Memos.size() + MemoSize, TMemoEntry{Bits(0.0), atZero});
+    Memos.resize(Memos.size() + MemoSize);
+    ClearMemo(Memos.data() + Memos.size() - MemoSize);
   }
 }
 
@@ -396,21 +395,21 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
     return;
   }
   case 0xC7: NegateLanes(a, out, active.Count); return;
-  case 0xC8: MapLanes(a, out, active.Count, memo, Always<Sine>); return;
-  case 0xC9: MapLanes(a, out, active.Count, memo, Always<Cosine>); return;
+  case 0xC8: MapLanes<Always<Sine>>(a, out, active.Count, memo); return;
+  case 0xC9: MapLanes<Always<Cosine>>(a, out, active.Count, memo); return;
   case 0xCA:
-    MapLanes(a, out, active.Count, memo, Always<Exp>);
+    MapLanes<Always<Exp>>(a, out, active.Count, memo);
     checkResult(AnyNonFinite(out, active.Count));
     return;
   case 0xCB:
     stopAt(FirstBelow(a, active.Count, Tiny), TMessage::BadLogArgument);
-    MapLanes(a, out, active.Count, memo, Always<Log>);
+    MapLanes<Always<Log>>(a, out, active.Count, memo);
     return;
-  case 0xCC: MapLanes(a, out, active.Count, memo, Always<ArcTan>); return;
-  case 0xCD: stopAt(MapLanes(a, out, active.Count, memo, TangentIfDefined), TMessage::UndefinedTangent); return;
-  case 0xCE:
-    checkResult(MultiplyLanes(a, a, out, active.Count));
+  case 0xCC: MapLanes<Always<ArcTan>>(a, out, active.Count, memo); return;
+  case 0xCD:
+    stopAt(MapLanes<TangentIfDefined>(a, out, active.Count, memo), TMessage::UndefinedTangent);
     return;
+  case 0xCE: checkResult(MultiplyLanes(a, a, out, active.Count)); return;
   case 0xCF:
     stopAt(FirstBelow(a, active.Count, 0.0), TMessage::NegativeRoot);
     SqrtLanes(a, out, active.Count);
@@ -418,11 +417,11 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   case 0xD0: AbsLanes(a, out, active.Count); return;
   case 0xD1:
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArcsin);
-    MapLanes(a, out, active.Count, memo, Always<ArcSine>);
+    MapLanes<Always<ArcSine>>(a, out, active.Count, memo);
     return;
   case 0xD2:
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArccos);
-    MapLanes(a, out, active.Count, memo, Always<ArcCosine>);
+    MapLanes<Always<ArcCosine>>(a, out, active.Count, memo);
     return;
   case 0xD3:
     runUntilFailure([&](int i, TMessage& message) { out[i] = FactorialOf(a[i], message); });
