@@ -49,7 +49,9 @@ void ReportLaneFailure(const TLaneFailure& failure, TMessage& message);
 // in the processor's vector registers. Every lane computes its value by the
 // very operations of EvaluatePostfix, so the values agree bit for bit, and
 // every message and fault of a lane is found where the single-point
-// evaluation would meet it.
+// evaluation would meet it. An evaluator keeps its working rows and the
+// results of its library calls from one evaluation to the next: one thread
+// uses it at a time.
 class TBlockEvaluator {
 public:
   // Lanes treated together; longer evaluations go block by block.
