@@ -61,37 +61,9 @@ void BM_EvaluatePostfix(benchmark::State& state, const TFormula& formula) {
   }
 }
 
-// A block of lanes over the same samples in the same order as the single
-// point: s stays the same over eight samples, as one parameter does along a
-// row of a grid walk. The 64 samples come back in every block, so after the
-// first block every library call is found among the kept results: this is
-// the evaluator on arguments it has met before. Reported per point.
-void BM_EvaluateBlock(benchmark::State& state, const TFormula& formula) {
-  TPostfix code;
-  if (CompileExpression(formula.Ours, code) != TMessage::None) {
-    state.SkipWithError("formula does not compile");
-    return;
-  }
-  constexpr int Lanes = TBlockEvaluator::BlockLanes;
-  double r[Lanes];
-  double s[Lanes];
-  for (int i = 0; i < Lanes; ++i) {
-    r[i] = SampleR(i % SampleCount);
-    s[i] = SampleS(i % SampleCount);
-  }
-  TBlockEvaluator evaluator(code);
-  const TFormulaVariables variables;
-  double results[Lanes];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(evaluator.Evaluate(variables, r, s, Lanes, results));
-    benchmark::DoNotOptimize(results);
-  }
-  state.counters["per_point"] = benchmark::Counter(
-      Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// Arguments it has never met: a stream of a million points, no two lanes
-// alike, in the ranges of the samples. The cost when nothing can be shared.
+// A block evaluation over a stream of a million points, no two lanes
+// alike, in the ranges of the samples, 128 points a call. Every lane calls
+// the library functions for its own arguments. Reported per point.
 void BM_EvaluateBlockFresh(benchmark::State& state, const TFormula& formula) {
   TPostfix code;
   if (CompileExpression(formula.Ours, code) != TMessage::None) {
@@ -230,7 +202,6 @@ int RegisterAll() {
   for (const TFormula& formula : Formulas) {
     const std::string name = formula.Name;
     benchmark::RegisterBenchmark(("EvaluatePostfix/" + name).c_str(), BM_EvaluatePostfix, formula);
-    benchmark::RegisterBenchmark(("EvaluateBlock/" + name).c_str(), BM_EvaluateBlock, formula);
     benchmark::RegisterBenchmark(("EvaluateBlockFresh/" + name).c_str(), BM_EvaluateBlockFresh,
                                  formula);
 #ifdef VANTORA_HAVE_MUPARSER

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "expr/NumberConversion.h"
@@ -41,12 +40,6 @@ struct TBlockEvaluator::TActiveLanes {
 namespace {
 
 constexpr double Largest = std::numeric_limits<double>::max();
-
-std::uint64_t Bits(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 // The arithmetic that CheckedResult guards tells, from the same loop, whether
 // any lane left the double range, so that the common pass reads the lanes
@@ -129,9 +122,9 @@ int FirstBeyondOne(const double* v, int n) {
   return FirstLane(v, n, [](double x) { return std::fabs(x) > 1; });
 }
 
-// The functions of one value whose results a block remembers. Each computes
-// its result as the single-point evaluation does and tells whether the lane
-// passes; only tan can fail here, the other tests run before the function.
+// The functions of one value, each computing its result as the
+// single-point evaluation does and telling whether the lane passes; only tan
+// can fail here, the other tests run before the function.
 template <double (*Function)(double)>
 bool Always(double v, double& result) {
   result = Function(v);
@@ -147,55 +140,12 @@ bool TangentIfDefined(double v, double& result) {
   return true;
 }
 
-// Whether the results of a kind of item are kept: those of the library
-// functions, whose calls cost many times a look-up.
-bool KeepsResults(char kind) {
-  switch (static_cast<unsigned char>(kind)) {
-  case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xD1: case 0xD2: return true;
-  default: return false;
-  }
-}
-
-constexpr std::size_t MemoSlot(std::uint64_t bits) {
-  // Fibonacci hashing: the top bits of the product depend on all the bits of
-  // the argument, so the steps of a walk spread over the table.
-  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - MemoBits));
-}
-
-// An entry is found only by an argument that leads to its own slot, so an
-// entry whose key leads elsewhere is empty: a new table holds the key 0 in
-// every slot but the one 0 leads to, and there the key 1.
-static_assert(MemoSlot(0) != MemoSlot(1));
-void ClearMemo(TMemoEntry* memo) {
-  std::fill_n(memo, MemoSize, TMemoEntry{0, 0.0});
-  memo[MemoSlot(0)] = TMemoEntry{1, 0.0};
-}
-
-// Applies a function of one value to every lane; returns the first lane
-// that fails it, or n. A grid walk holds r still along a row and gives s the
-// same values in every row, so arguments repeat: a lane that repeats the
-// argument of the lane before it takes its result, and any other first
-// looks in `memo` (null for none), which keeps arguments (as bits) with the
-// results they gave in earlier lanes and blocks. A function gives equal
-// results for equal bits, so a result found there is the one a call would
-// give; a lane that fails leaves nothing behind.
+// Applies a function of one value to every lane, each lane calling it for
+// its own argument; returns the first lane that fails it, or n.
 template <bool (*Function)(double v, double& result)>
-int MapLanes(const double* in, double* out, int n, TMemoEntry* memo) {
-  std::uint64_t previousBits = 0;
-  double previous = 0.0;
+int MapLanes(const double* in, double* out, int n) {
   for (int i = 0; i < n; ++i) {
-    const std::uint64_t bits = Bits(in[i]);
-    if (i == 0 || bits != previousBits) {
-      previousBits = bits;
-      TMemoEntry* entry = memo ? &memo[MemoSlot(bits)] : nullptr;
-      if (entry && entry->Key == bits) {
-        previous = entry->Value;
-      } else {
-        if (!Function(in[i], previous)) return i;
-        if (entry) *entry = {bits, previous};
-      }
-    }
-    out[i] = previous;
+    if (!Function(in[i], out[i])) return i;
   }
   return n;
 }
@@ -284,14 +234,6 @@ TBlockEvaluator::TBlockEvaluator(const TPostfix& code) {
   if (stack.size() != 1) BadShape = true;
   if (!BadShape) Result = stack.back();
   Stack.resize(static_cast<std::size_t>(depth) * BlockLanes);
-
-  int tables = 0;
-  for (TStep& step : Steps) {
-    if (tables == RememberingSteps || !KeepsResults(step.Kind)) continue;
-    step.Memo = tables++;
-    Memos.resize(Memos.size() + MemoSize);
-    ClearMemo(Memos.data() + Memos.size() - MemoSize);
-  }
 }
 
 const double* TBlockEvaluator::Lanes(TOperand operand, const double* r, const double* s) const {
@@ -354,8 +296,6 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
                               TActiveLanes& active) {
   const double* a = Lanes(step.First, r, s);
   double* out = SlotLanes(step.Target);
-  TMemoEntry* memo =
-      step.Memo < 0 ? nullptr : Memos.data() + static_cast<std::size_t>(step.Memo) * MemoSize;
   // The tests that precede an operation drop the lanes from the first one
   // that fails them; the operation then runs on the lanes before it, and the
   // test of its result may drop more.
@@ -395,19 +335,19 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
     return;
   }
   case 0xC7: NegateLanes(a, out, active.Count); return;
-  case 0xC8: MapLanes<Always<Sine>>(a, out, active.Count, memo); return;
-  case 0xC9: MapLanes<Always<Cosine>>(a, out, active.Count, memo); return;
+  case 0xC8: MapLanes<Always<Sine>>(a, out, active.Count); return;
+  case 0xC9: MapLanes<Always<Cosine>>(a, out, active.Count); return;
   case 0xCA:
-    MapLanes<Always<Exp>>(a, out, active.Count, memo);
+    MapLanes<Always<Exp>>(a, out, active.Count);
     checkResult(AnyNonFinite(out, active.Count));
     return;
   case 0xCB:
     stopAt(FirstBelow(a, active.Count, Tiny), TMessage::BadLogArgument);
-    MapLanes<Always<Log>>(a, out, active.Count, memo);
+    MapLanes<Always<Log>>(a, out, active.Count);
     return;
-  case 0xCC: MapLanes<Always<ArcTan>>(a, out, active.Count, memo); return;
+  case 0xCC: MapLanes<Always<ArcTan>>(a, out, active.Count); return;
   case 0xCD:
-    stopAt(MapLanes<TangentIfDefined>(a, out, active.Count, memo), TMessage::UndefinedTangent);
+    stopAt(MapLanes<TangentIfDefined>(a, out, active.Count), TMessage::UndefinedTangent);
     return;
   case 0xCE: checkResult(MultiplyLanes(a, a, out, active.Count)); return;
   case 0xCF:
@@ -417,11 +357,11 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   case 0xD0: AbsLanes(a, out, active.Count); return;
   case 0xD1:
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArcsin);
-    MapLanes<Always<ArcSine>>(a, out, active.Count, memo);
+    MapLanes<Always<ArcSine>>(a, out, active.Count);
     return;
   case 0xD2:
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArccos);
-    MapLanes<Always<ArcCosine>>(a, out, active.Count, memo);
+    MapLanes<Always<ArcCosine>>(a, out, active.Count);
     return;
   case 0xD3:
     runUntilFailure([&](int i, TMessage& message) { out[i] = FactorialOf(a[i], message); });

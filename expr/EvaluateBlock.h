@@ -19,15 +19,6 @@ struct TLaneFailure {
   bool Failed() const { return Message != TMessage::None || Fault.has_value(); }
 };
 
-// An argument of a function of one value, as its bits, and the result the
-// function gave for it.
-struct TMemoEntry {
-  std::uint64_t Key = 0;
-  double Value = 0.0;
-};
-inline constexpr int MemoBits = 11;
-inline constexpr std::size_t MemoSize = std::size_t{1} << MemoBits;
-
 // How a block evaluation ended. The lanes before `Completed` hold exactly
 // the values EvaluatePostfix gives for them. When `Completed` is below the
 // lane count, that lane is the first one (in lane order) whose evaluation
@@ -49,15 +40,14 @@ void ReportLaneFailure(const TLaneFailure& failure, TMessage& message);
 // in the processor's vector registers. Every lane computes its value by the
 // very operations of EvaluatePostfix, so the values agree bit for bit, and
 // every message and fault of a lane is found where the single-point
-// evaluation would meet it. An evaluator keeps its working rows and the
-// results of its library calls from one evaluation to the next: one thread
-// uses it at a time.
+// evaluation would meet it. Each lane calls the library functions for its
+// own argument; nothing computed for one lane or one evaluation serves
+// another. An evaluator keeps only its working rows, so one thread uses it
+// at a time.
 class TBlockEvaluator {
 public:
   // Lanes treated together; longer evaluations go block by block.
   static constexpr int BlockLanes = 128;
-  // Steps that keep their results (32 KB each); any further ones do not.
-  static constexpr int RememberingSteps = 8;
 
   explicit TBlockEvaluator(const TPostfix& code);
 
@@ -83,7 +73,6 @@ private:
     TOperand First;
     TOperand Second;
     int Target = 0;
-    int Memo = -1;  // the table of results this step keeps, if any
   };
   struct TLetterRow {
     int Row = 0;
@@ -106,10 +95,4 @@ private:
   std::vector<double> Stack;
   std::vector<double> RepeatedRows;
   std::vector<TLetterRow> LetterRows;
-  // The results of the library functions (sin, cos, exp, ln, arctan, tan,
-  // arcsin, arccos) by argument, one table for each of the first few steps
-  // that call one, kept from one evaluation to the next. A grid walk comes
-  // back to the same values of s in every row, and a run walks its grid many
-  // times, so most calls are found here.
-  std::vector<TMemoEntry> Memos;
 };

@@ -112,7 +112,7 @@ const char* const Formulas[] = {
     "1/(r-s)", "ln(r)+ln(s)", "sqrt(r)*sqrt(s)", "exp(r*s)", "sqr(r)*sqr(s)", "tan(r)+tan(s)",
     "arcsin(r)+arccos(s)", "arcsin(r*s)", "x+k*n-t/2+y+z+r", "pi*r", "-(-r)", "abs(-s)",
     "r", "s", "3", "sin(5)*r", "1/0+r", "exp(1000)*s",
-    // More library calls than the evaluator keeps results for.
+    // Library calls nested ten deep, each working in the slot of its argument.
     "sin(cos(sin(cos(sin(cos(sin(cos(sin(cos(r))))))))))+tan(s)",
     // Too few or too many values, alone and after tests that may fail first.
     "2pi", "(r)(s)", "x+", "*x", "-", "sin()", "(1/r)(s)", "(ln(s))(r)", "exp(r)(s)",
@@ -154,8 +154,8 @@ TEST(BlockEvaluator, MatchesThePlainEvaluationOnEveryFormulaAndEdgeValue) {
 }
 
 TEST(BlockEvaluator, MatchesThePlainEvaluationAlongAGridWalk) {
-  // Rows of constant r, as a walk delivers them, so that runs of repeated
-  // arguments are shared, broken by rows that end at odd places.
+  // Rows of constant r, as a walk delivers them, each point twice, with
+  // rows that end at odd places within a block.
   std::vector<double> r;
   std::vector<double> s;
   for (double rr = -3.0; rr <= 3.0; rr = rr + 0.37) {
@@ -170,37 +170,6 @@ TEST(BlockEvaluator, MatchesThePlainEvaluationAlongAGridWalk) {
   for (const char* formula : Formulas) {
     SCOPED_TRACE(formula);
     ExpectBlockMatchesPlain(Compiled(formula), variables, r, s, TBlockEvaluator::BlockLanes);
-  }
-}
-
-TEST(BlockEvaluator, KeptResultsStayExactAcrossCallsAndCollisions) {
-  // More distinct arguments than a table of kept results holds, so that
-  // entries are replaced, evaluated twice by one evaluator, so that the
-  // second pass finds what the first one kept.
-  std::vector<double> r;
-  std::vector<double> s;
-  const int count = 3 * static_cast<int>(MemoSize);
-  for (int i = 0; i < count; ++i) {
-    r.push_back(-50.0 + 0.0137 * i);
-    s.push_back(40.0 - 0.0291 * ((i * 7) % count));
-  }
-  const char* const formulas[] = {"sin(r)+cos(s)", "tan(r)*arctan(s)", "exp(r/10)-ln(abs(s)+1)",
-                                  "arcsin(r/100)+arccos(s/200)"};
-  for (const char* formula : formulas) {
-    SCOPED_TRACE(formula);
-    const TPostfix code = Compiled(formula);
-    TBlockEvaluator evaluator(code);
-    std::vector<double> first(r.size());
-    std::vector<double> second(r.size());
-    ASSERT_EQ(evaluator.Evaluate(TFormulaVariables{}, r.data(), s.data(), count, first.data()).Completed,
-              count);
-    ASSERT_EQ(evaluator.Evaluate(TFormulaVariables{}, r.data(), s.data(), count, second.data()).Completed,
-              count);
-    for (std::size_t i = 0; i < r.size(); ++i) {
-      const TPlain plain = EvaluatePlain(code, TFormulaVariables{}, r[i], s[i]);
-      ASSERT_EQ(Bits(first[i]), Bits(plain.Value)) << "first pass, lane " << i;
-      ASSERT_EQ(Bits(second[i]), Bits(plain.Value)) << "second pass, lane " << i;
-    }
   }
 }
 
