@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
+#include "expr/EvaluateBlock.h"
+#include "expr/EvaluatePoints.h"
 
 #ifdef VANTORA_HAVE_MUPARSER
 #include <muParser.h>
@@ -58,6 +61,108 @@ void BM_EvaluatePostfix(benchmark::State& state, const TFormula& formula) {
   }
 }
 
+// A block evaluation over a stream of a million points, no two lanes
+// alike, in the ranges of the samples, 128 points a call. Every lane calls
+// the library functions for its own arguments. Reported per point.
+void BM_EvaluateBlockFresh(benchmark::State& state, const TFormula& formula) {
+  TPostfix code;
+  if (CompileExpression(formula.Ours, code) != TMessage::None) {
+    state.SkipWithError("formula does not compile");
+    return;
+  }
+  constexpr int Lanes = TBlockEvaluator::BlockLanes;
+  constexpr int StreamLength = 1 << 20;
+  std::vector<double> r(StreamLength);
+  std::vector<double> s(StreamLength);
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    r[i] = 0.05 + 0.7 * static_cast<double>(i) / StreamLength;
+    s[i] = 3.84 - 0.7 * static_cast<double>(i) / StreamLength;
+  }
+  TBlockEvaluator evaluator(code);
+  const TFormulaVariables variables;
+  double results[Lanes];
+  std::size_t first = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        evaluator.Evaluate(variables, r.data() + first, s.data() + first, Lanes, results));
+    benchmark::DoNotOptimize(results);
+    first = (first + Lanes) % StreamLength;
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The three default formulas at the points of a 447 x 447 grid walk (r from
+// 0 and s from 3.14 to about 6.28, by the walk's own additions), as a run
+// would hand them over, 1024 points at a time, x, y and z of each point.
+// Reported per point, for all three formulas together.
+struct TPointXYZ {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+void GridWalk(int points, std::vector<double>& r, std::vector<double>& s) {
+  const double step = 3.14 / (points - 1);
+  double rr = 0.0;
+  for (int i = 0; i < points; ++i, rr = rr + 2 * step) {
+    double ss = 3.14;
+    for (int j = 0; j < points; ++j, ss = ss + step) {
+      r.push_back(rr);
+      s.push_back(ss);
+    }
+  }
+}
+
+void BM_SurfaceWalkBlock(benchmark::State& state) {
+  TPostfix codes[3];
+  for (int i = 0; i < 3; ++i) CompileExpression(Formulas[i].Ours, codes[i]);
+  std::vector<double> r;
+  std::vector<double> s;
+  GridWalk(447, r, s);
+  const int count = static_cast<int>(r.size());
+  std::vector<TPointXYZ> points(r.size());
+  TSurfacePointEvaluator evaluator(codes[0], codes[1], codes[2]);
+  const TFormulaVariables variables;
+  for (auto _ : state) {
+    for (int first = 0; first < count; first += 1024) {
+      const int n = count - first < 1024 ? count - first : 1024;
+      benchmark::DoNotOptimize(
+          evaluator.Evaluate(variables, &r[static_cast<std::size_t>(first)],
+                             &s[static_cast<std::size_t>(first)], n,
+                             &points[static_cast<std::size_t>(first)]));
+    }
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same walk point by point, as the runs evaluate it now.
+void BM_SurfaceWalkPostfix(benchmark::State& state) {
+  TPostfix codes[3];
+  for (int i = 0; i < 3; ++i) CompileExpression(Formulas[i].Ours, codes[i]);
+  std::vector<double> r;
+  std::vector<double> s;
+  GridWalk(447, r, s);
+  TFormulaVariables variables;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      variables.R = r[i];
+      variables.S = s[i];
+      TMessage message;
+      TPointXYZ point;
+      point.x = EvaluatePostfix(codes[0], variables, message);
+      point.y = EvaluatePostfix(codes[1], variables, message);
+      point.z = EvaluatePostfix(codes[2], variables, message);
+      benchmark::DoNotOptimize(point);
+    }
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      static_cast<double>(r.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_NativeCpp(benchmark::State& state, const TFormula& formula) {
   int i = 0;
   for (auto _ : state) {
@@ -97,12 +202,17 @@ int RegisterAll() {
   for (const TFormula& formula : Formulas) {
     const std::string name = formula.Name;
     benchmark::RegisterBenchmark(("EvaluatePostfix/" + name).c_str(), BM_EvaluatePostfix, formula);
+    benchmark::RegisterBenchmark(("EvaluateBlockFresh/" + name).c_str(), BM_EvaluateBlockFresh,
+                                 formula);
 #ifdef VANTORA_HAVE_MUPARSER
     benchmark::RegisterBenchmark(("Muparser/" + name).c_str(), BM_Muparser, formula);
 #endif
     benchmark::RegisterBenchmark(("NativeCpp/" + name).c_str(), BM_NativeCpp, formula);
     benchmark::RegisterBenchmark(("CompileExpression/" + name).c_str(), BM_CompileExpression, formula);
   }
+  benchmark::RegisterBenchmark("SurfaceWalkPostfix", BM_SurfaceWalkPostfix)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SurfaceWalkBlock", BM_SurfaceWalkBlock)->Unit(benchmark::kMillisecond);
   return 0;
 }
 

@@ -1,61 +1,12 @@
 #include "expr/Evaluate.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "expr/FloatingPointFault.h"
 #include "expr/NumberConversion.h"
+#include "expr/Operations.h"
 
 namespace {
-
-// Every domain test of the engine counts a value as too small only when it
-// lies strictly below this.
-constexpr double Tiny = 1e-15;
-constexpr double TwoTo63 = 9223372036854775808.0;
-
-// Sine and cosine give 0 for arguments of 2^63 and beyond, where the
-// processor's own instructions give up.
-inline double Sine(double v) { return std::fabs(v) >= TwoTo63 ? 0.0 : std::sin(v); }
-inline double Cosine(double v) { return std::fabs(v) >= TwoTo63 ? 0.0 : std::cos(v); }
-
-inline double ArcSine(double v) {
-  if (v == 1.0) return std::numbers::pi / 2;
-  if (v == -1.0) return -std::numbers::pi / 2;
-  return std::atan(v / std::sqrt(1.0 - v * v));
-}
-
-inline double ArcCosine(double v) {
-  if (v == 1.0) return 0.0;
-  if (v == -1.0) return std::numbers::pi;
-  return std::numbers::pi / 2 - ArcSine(v);
-}
-
-double Power(double a, double b, TMessage& message) {
-  if (std::fabs(a) < Tiny && b < 0) {
-    message = TMessage::BadPowerBase;
-    return 0.0;
-  }
-  const std::int32_t n = RoundToInt32(b);
-  if (n == b) return IntPower(n, a);
-  if (a < Tiny) {
-    message = TMessage::BadPowerBase;
-    return 0.0;
-  }
-  return CheckedResult(std::exp(CheckedResult(b * std::log(a))));
-}
-
-double FactorialOf(double v, TMessage& message) {
-  if (v < 0) {
-    message = TMessage::BadFactorial;
-    return 0.0;
-  }
-  const std::int32_t n = RoundToInt32(v);
-  if (n != v) {
-    message = TMessage::BadFactorial;
-    return 0.0;
-  }
-  return Factorial(n);
-}
 
 // Ends an evaluation with a message; the value is then meaningless.
 double Refuse(TMessage& message, TMessage code) {
