@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "expr/Compile.h"
+#include "expr/Evaluate.h"
 #include "expr/FloatingPointFault.h"
 #include "expr/NumberConversion.h"
 #include "render/Cells.h"
@@ -60,7 +61,7 @@ TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
 TRunOutcome TRenderer::HideSort() { return Run(&TRenderer::Sort); }
 
 bool TRenderer::Refuse(const std::string& message) {
-  Outcome = {TOutcomeKind::Message, message};
+  Outcome = {TOutcomeKind::Message, message, {}};
   Host.ShowError(message);
   return false;
 }
@@ -68,17 +69,35 @@ bool TRenderer::Refuse(const std::string& message) {
 bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message) {
   switch (end) {
   case TWalkEnd::Completed: return true;
-  case TWalkEnd::Stopped: return Refuse(MessageText(message));
+  case TWalkEnd::Stopped: {
+    const std::string formula = FailingFormula();
+    Refuse(MessageText(message));
+    Outcome.Formula = formula;
+    return false;
+  }
   case TWalkEnd::StalledInR: return Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
   case TWalkEnd::StalledInS: return Refuse(WalkRefusal('s', View.S1, View.S2, Parameters.SegmS));
   }
   return Refuse(MessageText(message));
 }
 
-bool TRenderer::Compile(const std::string& formula, TPostfix& code) {
+bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix& code) {
   const TMessage message = CompileExpression(formula, code);
   if (message == TMessage::None) return true;
-  return Refuse(MessageText(message));
+  Refuse(MessageText(message));
+  Outcome.Formula = std::string(label) + " = " + formula;
+  return false;
+}
+
+std::string TRenderer::FailingFormula() {
+  // The walk stopped at the first formula, x before y before z, whose
+  // evaluation gives a message there, and the same evaluation gives it again.
+  TMessage message = TMessage::None;
+  EvaluatePostfix(Parameters.CodeX, View, message);
+  if (message != TMessage::None) return "x(r,s) = " + Parameters.RovX;
+  EvaluatePostfix(Parameters.CodeY, View, message);
+  if (message != TMessage::None) return "y(r,s) = " + Parameters.RovY;
+  return "z(r,s) = " + Parameters.RovZ;
 }
 
 bool TRenderer::CheckWalk() {
@@ -101,8 +120,9 @@ bool TRenderer::PrepareRun() {
   View.DR = Step(View.R1, View.R2, Parameters.SegmR);
   View.DS = Step(View.S1, View.S2, Parameters.SegmS);
   // A formula behind a failing one is not compiled.
-  return Compile(Parameters.RovX, Parameters.CodeX) && Compile(Parameters.RovY, Parameters.CodeY) &&
-         Compile(Parameters.RovZ, Parameters.CodeZ) && CheckWalk();
+  return Compile(Parameters.RovX, "x(r,s)", Parameters.CodeX) &&
+         Compile(Parameters.RovY, "y(r,s)", Parameters.CodeY) &&
+         Compile(Parameters.RovZ, "z(r,s)", Parameters.CodeZ) && CheckWalk();
 }
 
 void TRenderer::Repaint() {

@@ -66,7 +66,10 @@ private:
   void Layers();
   void Sort();
   bool PrepareRun();
-  bool Compile(const std::string& formula, TPostfix& code);
+  bool Compile(const std::string& formula, const char* label, TPostfix& code);
+  // The formula, as the panel labels and holds it, whose evaluation at the
+  // point where the walk stopped gives the message.
+  std::string FailingFormula();
   bool CheckWalk();
   bool Refuse(const std::string& message);
   // True for a completed walk; otherwise shows why it ended and is false.

@@ -17,6 +17,9 @@ enum class TOutcomeKind {
 struct TRunOutcome {
   TOutcomeKind Kind = TOutcomeKind::Completed;
   std::string Text;
+  // For a formula's message, the formula it came from, as the panel labels
+  // and holds it: "y(r,s) = cos(r". Empty otherwise.
+  std::string Formula;
 };
 
 // The one way the failures of a command reach the user: a floating-point
@@ -31,9 +34,9 @@ TRunOutcome ReportFailures(THost& host, TCommand&& command) {
     command();
     return outcome;
   } catch (const TFloatingPointFault& fault) {
-    outcome = {TOutcomeKind::Fault, fault.what()};
+    outcome = {TOutcomeKind::Fault, fault.what(), {}};
   } catch (const TInputError& error) {
-    outcome = {TOutcomeKind::MalformedField, error.what()};
+    outcome = {TOutcomeKind::MalformedField, error.what(), {}};
   }
   host.ShowError(outcome.Text);
   return outcome;

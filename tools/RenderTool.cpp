@@ -1,7 +1,11 @@
 #include "tools/RenderTool.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ostream>
+#include <sstream>
+#include <utility>
 
 #include "expr/FloatingPointFault.h"
 #include "expr/NumberConversion.h"
@@ -13,40 +17,80 @@
 
 namespace {
 
-const char* const Usage = R"(Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE.png]
+// The options that set a panel field: name, what their value is, what the
+// field sets, and the field. Their defaults are the panel's own.
+struct TFieldOption {
+  const char* Name;
+  const char* Value;
+  const char* Meaning;
+  std::string TPanelTexts::*Field;
+};
 
-Paints a parametric surface with its hidden parts covered, by the Layers or
-the Sort method, exactly as the desktop program's view window shows it.
+constexpr TFieldOption SurfaceOptions[] = {
+    {"--rx", "FORMULA", "x(r,s)", &TPanelTexts::RovX},
+    {"--ry", "FORMULA", "y(r,s)", &TPanelTexts::RovY},
+    {"--rz", "FORMULA", "z(r,s)", &TPanelTexts::RovZ},
+    {"--r1", "NUMBER", "lower limit of r", &TPanelTexts::R1},
+    {"--r2", "NUMBER", "upper limit of r", &TPanelTexts::R2},
+    {"--s1", "NUMBER", "lower limit of s", &TPanelTexts::S1},
+    {"--s2", "NUMBER", "upper limit of s", &TPanelTexts::S2},
+    {"--segm-r", "NUMBER", "segments of r (truncated)", &TPanelTexts::SegmR},
+    {"--segm-s", "NUMBER", "segments of s (truncated)", &TPanelTexts::SegmS},
+};
 
-Surface and grid (defaults in brackets, read as the panel reads its fields):
-  --rx FORMULA     x(r,s)                     [sin(r)*(4+2*cos(s))]
-  --ry FORMULA     y(r,s)                     [cos(r)*(4+2*cos(s))]
-  --rz FORMULA     z(r,s)                     [2*sin(s)]
-  --r1 NUMBER      lower limit of r           [0]
-  --r2 NUMBER      upper limit of r           [6.28]
-  --s1 NUMBER      lower limit of s           [3.14]
-  --s2 NUMBER      upper limit of s           [6.28]
-  --segm-r NUMBER  segments of r (truncated)  [40]
-  --segm-s NUMBER  segments of s (truncated)  [20]
-View:
-  --alfa NUMBER    horizontal angle, degrees  [30]
-  --beta NUMBER    vertical angle, degrees    [25]
-  --dist NUMBER    centre distance            [15]
-  --x1 NUMBER      world window, left edge    [-7]
-  --x2 NUMBER      world window, right edge   [7]
-  --y1 NUMBER      world window, bottom edge  [-6.5]
-  --y2 NUMBER      world window, top edge     [7.5]
-Run:
-  --method NAME    layers or sort             [sort]
-  --out FILE.png   write the 500 x 500 picture; it is written also when the
-                   run ends on a message, showing what was painted by then
-  --stats          print one JSON line: method, grid points of one walk,
-                   walks, cells painted, slabs, repaints, depth range, time
-  --help           show this text
+constexpr TFieldOption ViewOptions[] = {
+    {"--alfa", "NUMBER", "horizontal angle, degrees", &TPanelTexts::Alfa},
+    {"--beta", "NUMBER", "vertical angle, degrees", &TPanelTexts::Beta},
+    {"--dist", "NUMBER", "centre distance", &TPanelTexts::D},
+    {"--x1", "NUMBER", "world window, left edge", &TPanelTexts::X1},
+    {"--x2", "NUMBER", "world window, right edge", &TPanelTexts::X2},
+    {"--y1", "NUMBER", "world window, bottom edge", &TPanelTexts::Y1},
+    {"--y2", "NUMBER", "world window, top edge", &TPanelTexts::Y2},
+};
 
-Exit status: 0 done; 1 the run ended on a message or a floating-point fault,
-printed on standard error; 2 bad options.
-)";
+// One line of the usage: the option and its value in one column, what it
+// does in the next, then the default.
+std::string UsageLine(const std::string& option, const std::string& meaning, const std::string& fallback) {
+  std::string line = "  " + option;
+  line.resize(std::max<std::size_t>(line.size() + 2, 19), ' ');
+  line += meaning;
+  if (!fallback.empty()) {
+    line.resize(std::max<std::size_t>(line.size() + 2, 46), ' ');
+    line += "[" + fallback + "]";
+  }
+  return line + "\n";
+}
+
+std::string FieldOptionLines(const TFieldOption* first, const TFieldOption* last) {
+  const TPanelTexts defaults;
+  std::string lines;
+  for (const TFieldOption* option = first; option != last; ++option)
+    lines += UsageLine(std::string(option->Name) + " " + option->Value, option->Meaning, defaults.*option->Field);
+  return lines;
+}
+
+std::string Usage() {
+  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE.png]\n"
+         "\n"
+         "Paints a parametric surface with its hidden parts covered, by the Layers or\n"
+         "the Sort method, exactly as the desktop program's view window shows it.\n"
+         "\n"
+         "Surface and grid (defaults in brackets, read as the panel reads its fields):\n" +
+         FieldOptionLines(std::begin(SurfaceOptions), std::end(SurfaceOptions)) + "View:\n" +
+         FieldOptionLines(std::begin(ViewOptions), std::end(ViewOptions)) + "Run:\n" +
+         UsageLine("--method NAME", "layers, sort or both", "sort") +
+         "                   both: Layers, then Sort, then the ratio, as the\n"
+         "                   panel's three buttons; --out gets the Sort picture\n" +
+         UsageLine("--out FILE.png", "write the 500 x 500 picture; it is written also when the", "") +
+         "                   run ends on a message, showing what was painted by then\n" +
+         UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
+         "                   walks, cells painted, slabs, repaints, depth range, time\n" +
+         UsageLine("--help", "show this text", "") +
+         "\n"
+         "Exit status: 0 done; 1 the run ended on a message or a floating-point fault,\n"
+         "printed on standard error (a formula's message with the formula on the next\n"
+         "line); 2 bad options.\n";
+}
 
 struct TOptions {
   TPanelTexts Panel;
@@ -56,23 +100,11 @@ struct TOptions {
   bool Help = false;
 };
 
-std::string* PanelField(TPanelTexts& panel, const std::string& option) {
-  if (option == "--rx") return &panel.RovX;
-  if (option == "--ry") return &panel.RovY;
-  if (option == "--rz") return &panel.RovZ;
-  if (option == "--r1") return &panel.R1;
-  if (option == "--r2") return &panel.R2;
-  if (option == "--s1") return &panel.S1;
-  if (option == "--s2") return &panel.S2;
-  if (option == "--segm-r") return &panel.SegmR;
-  if (option == "--segm-s") return &panel.SegmS;
-  if (option == "--alfa") return &panel.Alfa;
-  if (option == "--beta") return &panel.Beta;
-  if (option == "--dist") return &panel.D;
-  if (option == "--x1") return &panel.X1;
-  if (option == "--x2") return &panel.X2;
-  if (option == "--y1") return &panel.Y1;
-  if (option == "--y2") return &panel.Y2;
+std::string* PanelField(TPanelTexts& panel, const std::string& name) {
+  for (const TFieldOption& option : SurfaceOptions)
+    if (name == option.Name) return &(panel.*option.Field);
+  for (const TFieldOption& option : ViewOptions)
+    if (name == option.Name) return &(panel.*option.Field);
   return nullptr;
 }
 
@@ -102,7 +134,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
     if (field != nullptr) {
       *field = value;
     } else if (option == "--method") {
-      if (value != "layers" && value != "sort") return "--method must be layers or sort, not " + value;
+      if (value != "layers" && value != "sort" && value != "both")
+        return "--method must be layers, sort or both, not " + value;
       options.Method = value;
     } else {
       options.OutFile = value;
@@ -130,7 +163,15 @@ void PrintStats(std::ostream& out, const std::string& method, const TRunStats& s
         << ",\"sort_ms\":" << JsonNumber(stats.SortSeconds * 1000.0)
         << ",\"paint_ms\":" << JsonNumber(stats.PaintSeconds * 1000.0);
   }
-  out << "}\n";
+  out << "}";
+}
+
+// A failure as the program shows it; a formula's message is followed by the
+// formula it came from.
+void PrintFailure(std::ostream& err, const TRunOutcome& outcome) {
+  if (outcome.Kind == TOutcomeKind::Completed) return;
+  err << outcome.Text << '\n';
+  if (!outcome.Formula.empty()) err << "in " << outcome.Formula << '\n';
 }
 
 }  // namespace
@@ -138,11 +179,11 @@ void PrintStats(std::ostream& out, const std::string& method, const TRunStats& s
 int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   TOptions options;
   if (const std::string problem = ParseOptions(arguments, options); !problem.empty()) {
-    err << "vantora-render: " << problem << "\n\n" << Usage;
+    err << "vantora-render: " << problem << "\n\n" << Usage();
     return 2;
   }
   if (options.Help) {
-    out << Usage;
+    out << Usage();
     return 0;
   }
 
@@ -153,18 +194,42 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   host.Panel = options.Panel;
   TRenderer renderer(view, parameters, host);
 
-  const TRunOutcome outcome = options.Method == "layers" ? renderer.HideLayers() : renderer.HideSort();
-  const std::string& failure = outcome.Text;
+  // Each method's outcome and statistics, in the order the panel's buttons
+  // would run them.
+  std::vector<std::pair<std::string, TRunOutcome>> runs;
+  std::string layersStats;
+  if (options.Method != "sort") {
+    runs.emplace_back("layers", renderer.HideLayers());
+    std::ostringstream stats;
+    PrintStats(stats, "layers", renderer.LastRun());
+    layersStats = stats.str();
+  }
+  if (options.Method != "layers") runs.emplace_back("sort", renderer.HideSort());
+  const bool both = options.Method == "both";
+  if (both) renderer.Ratio();
 
   std::string problem;
   if (!options.OutFile.empty() && !WritePngFile(view.Image, options.OutFile, problem)) {
     err << "vantora-render: " << problem << '\n';
     return 1;
   }
-  if (options.Stats) PrintStats(out, options.Method, renderer.LastRun());
-  if (!failure.empty()) {
-    err << failure << '\n';
-    return 1;
+  if (options.Stats) {
+    if (both) {
+      out << "{\"layers\":" << layersStats << ",\"sort\":";
+      PrintStats(out, "sort", renderer.LastRun());
+      out << ",\"ratio\":\"" << host.RatioText << "\"}\n";
+    } else {
+      PrintStats(out, options.Method, renderer.LastRun());
+      out << '\n';
+    }
+  } else if (both) {
+    out << "Layers: " << host.LayerTime << " ms\nSort: " << host.SortTime << " ms\nRatio: " << host.RatioText
+        << '\n';
   }
-  return 0;
+  bool failed = false;
+  for (const auto& [method, outcome] : runs) {
+    PrintFailure(err, outcome);
+    failed = failed || outcome.Kind != TOutcomeKind::Completed;
+  }
+  return failed ? 1 : 0;
 }

@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,8 +90,10 @@ struct TFailureCase {
 
 TEST(RenderTool, PrintsMessagesAndFaultsAsTheProgramShowsThemAndExitsWith1) {
   const TFailureCase cases[] = {
-      {{"--ry", "cos(r"}, "Chybny vyraz\n"},
-      {{"--rx", "1/(r-r)"}, "Dělení nulou\n"},
+      // A formula's message names the formula it came from.
+      {{"--ry", "cos(r"}, "Chybny vyraz\nin y(r,s) = cos(r\n"},
+      {{"--rx", "1/(r-r)"}, "Dělení nulou\nin x(r,s) = 1/(r-r)\n"},
+      {{"--rz", "2*sin(s)+ln(s-4)"}, "Nepřípustný argument logaritmu\nin z(r,s) = 2*sin(s)+ln(s-4)\n"},
       {{"--segm-r", "0"}, "Floating point division by zero\n"},
       {{"--segm-s", "1e10"}, "Invalid floating point operation\n"},
       {{"--alfa", "0"}, "Floating point division by zero\n"},
@@ -104,6 +109,46 @@ TEST(RenderTool, PrintsMessagesAndFaultsAsTheProgramShowsThemAndExitsWith1) {
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, c.Err);
   }
+}
+
+// Layers, Sort and Ratio as the panel's buttons run them: the read-outs as
+// the panel shows them, the Sort picture, and both runs' statistics.
+TEST(RenderTool, BothMethodsRunAsTheThreeButtons) {
+  const std::string out = TemporaryPng("both");
+  const TToolRun run = RunTool({"--method", "both", "--out", out});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  std::istringstream lines(run.Out);
+  std::string layers, sort, ratio;
+  std::getline(lines, layers);
+  std::getline(lines, sort);
+  std::getline(lines, ratio);
+  EXPECT_TRUE(layers.starts_with("Layers: ") && layers.ends_with(" ms")) << layers;
+  EXPECT_TRUE(sort.starts_with("Sort: ") && sort.ends_with(" ms")) << sort;
+  ASSERT_TRUE(ratio.starts_with("Ratio: ")) << ratio;
+  EXPECT_NE(ratio.find('.'), std::string::npos) << ratio;
+
+  const std::string sortOut = TemporaryPng("both_sort");
+  ASSERT_EQ(RunTool({"--method", "sort", "--out", sortOut}).ExitCode, 0);
+  std::ifstream a(out, std::ios::binary), b(sortOut, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+
+  const TToolRun stats = RunTool({"--method", "both", "--stats"});
+  ASSERT_EQ(stats.ExitCode, 0) << stats.Err;
+  EXPECT_TRUE(stats.Out.starts_with("{\"layers\":{\"method\":\"layers\",\"completed\":true,\"grid_points\":861,"))
+      << stats.Out;
+  EXPECT_NE(stats.Out.find("},\"sort\":{\"method\":\"sort\",\"completed\":true,\"grid_points\":861,"),
+            std::string::npos)
+      << stats.Out;
+  EXPECT_NE(stats.Out.find("},\"ratio\":\""), std::string::npos) << stats.Out;
+  EXPECT_TRUE(stats.Out.ends_with("\"}\n")) << stats.Out;
+  EXPECT_EQ(std::count(stats.Out.begin(), stats.Out.end(), '\n'), 1);
+}
+
+TEST(RenderTool, BothMethodsReportEachRunsFailure) {
+  const TToolRun run = RunTool({"--method", "both", "--rz", "1/(s-s)"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "Dělení nulou\nin z(r,s) = 1/(s-s)\nDělení nulou\nin z(r,s) = 1/(s-s)\n");
+  EXPECT_EQ(run.Out, "Layers: 0 ms\nSort: 0 ms\nRatio: 0\n");
 }
 
 TEST(RenderTool, RefusesBadOptionsWithTheUsageAndExitCode2) {
