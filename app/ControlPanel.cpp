@@ -16,7 +16,7 @@
 
 #include "app/DesignFont.h"
 #include "app/ProgramEnding.h"
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 
 namespace {
 

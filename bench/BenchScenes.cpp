@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "expr/NumberConversion.h"
+#include "base/NumberText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/FloatingPointFault.h"
 
 namespace {
 

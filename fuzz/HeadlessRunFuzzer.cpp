@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "expr/NumberConversion.h"
+#include "base/NumberText.h"
 #include "fuzz/FuzzCheck.h"
 #include "graphics/Draw3D.h"
 #include "render/Cells.h"

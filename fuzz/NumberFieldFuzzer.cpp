@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/NumberText.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

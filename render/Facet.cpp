@@ -4,12 +4,16 @@
 #include "graphics/Vector.h"
 
 TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TPoint3D& point) {
+  // The other letters of a formula always stand for 0.
+  TFormulaVariables variables;
+  variables.R = view.R;
+  variables.S = view.S;
   TMessage message = TMessage::None;
-  point.x = EvaluatePostfix(parameters.CodeX, view, message);
+  point.x = EvaluatePostfix(parameters.CodeX, variables, message);
   if (message != TMessage::None) return message;
-  point.y = EvaluatePostfix(parameters.CodeY, view, message);
+  point.y = EvaluatePostfix(parameters.CodeY, variables, message);
   if (message != TMessage::None) return message;
-  point.z = EvaluatePostfix(parameters.CodeZ, view, message);
+  point.z = EvaluatePostfix(parameters.CodeZ, variables, message);
   return message;
 }
 

@@ -1,6 +1,7 @@
 #include "render/PanelTexts.h"
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/NumberText.h"
 
 TInputError::TInputError(std::string field, std::string text)
     : std::runtime_error(field + ": \"" + text + "\" is not a number"),

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "base/CheckedArithmetic.h"
+#include "base/FloatingPointFault.h"
+#include "base/NumberText.h"
 #include "expr/Compile.h"
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
 #include "render/Cells.h"
 #include "render/Walk.h"
 

@@ -1,4 +1,4 @@
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 #include "render/Cells.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"

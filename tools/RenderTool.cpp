@@ -3,8 +3,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
+#include "base/FloatingPointFault.h"
+#include "base/NumberText.h"
 #include "graphics/Draw3D.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"

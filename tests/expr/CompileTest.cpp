@@ -3,7 +3,7 @@
 #include <string>
 
 #include "expr/Compile.h"
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "tests/expr/PostfixText.h"
 
 namespace {

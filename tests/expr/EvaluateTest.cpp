@@ -6,7 +6,7 @@
 
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 
 namespace {
 

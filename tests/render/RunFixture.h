@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "graphics/Draw3D.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"

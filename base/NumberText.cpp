@@ -1,7 +1,10 @@
-#include "expr/NumberConversion.h"
+#include "base/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
+
+#include "base/FloatingPointFault.h"
 
 namespace {
 

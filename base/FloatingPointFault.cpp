@@ -1,4 +1,4 @@
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 
 const char* TFloatingPointFault::what() const noexcept {
   switch (Kind) {
