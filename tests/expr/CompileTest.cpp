@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "expr/Compile.h"
 #include "base/FloatingPointFault.h"
+#include "expr/Compile.h"
 #include "tests/expr/PostfixText.h"
 
 namespace {
