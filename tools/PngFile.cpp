@@ -2,9 +2,10 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -12,42 +13,60 @@ struct TFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The image keeps its pixels as blue, green, red, in rows that start on
+// 4-byte boundaries; libpng is told both, so no pixel is copied. The
+// simplified interface marks the file as sRGB, which is what the colours are.
+png_image DescriptionOf(std::int32_t width, std::int32_t height) {
+  png_image description{};
+  description.version = PNG_IMAGE_VERSION;
+  description.width = static_cast<png_uint_32>(width);
+  description.height = static_cast<png_uint_32>(height);
+  description.format = PNG_FORMAT_BGR;
+  return description;
+}
+
+png_int_32 RowStride(const TImage& image) { return static_cast<png_int_32>(image.BytesPerLine()); }
+
 }  // namespace
 
 bool WritePngFile(const TImage& image, const std::string& path, std::string& problem) {
+  // The file is opened here rather than by libpng, so that a path that
+  // cannot be opened is told apart from a write that fails.
   std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     problem = "cannot open " + path + " for writing";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    problem = "out of memory";
-    return false;
-  }
-  // The rows are fetched before libpng may jump back here, so that nothing
-  // with a destructor is left half made.
-  std::vector<png_const_bytep> rows(static_cast<std::size_t>(image.Height()));
-  for (int y = 0; y < image.Height(); ++y) rows[static_cast<std::size_t>(y)] = image.ScanLine(y);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  png_image description = DescriptionOf(image.Width(), image.Height());
+  const bool written =
+      png_image_write_to_stdio(&description, file.get(), 0, image.Bits(), RowStride(image), nullptr) != 0;
+  if (!written || std::fflush(file.get()) != 0) {
     problem = "cannot write " + path;
     return false;
   }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()),
-               static_cast<png_uint_32>(image.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  // The image keeps its pixels as blue, green, red.
-  png_set_bgr(png);
-  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(rows.size()));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) {
-    problem = "cannot write " + path;
+  return true;
+}
+
+bool ReadPngFile(const std::string& path, TImage& image, std::string& problem) {
+  png_image description{};
+  description.version = PNG_IMAGE_VERSION;
+  // libpng releases the description itself whenever one of these calls fails.
+  if (png_image_begin_read_from_file(&description, path.c_str()) == 0) {
+    problem = "cannot read " + path + ": " + description.message;
+    return false;
+  }
+  // The image counts its sides in 32-bit integers, and libpng takes the
+  // stride of its rows, a multiple of 4 bytes, as one.
+  constexpr png_uint_32 Largest = (std::numeric_limits<png_int_32>::max() - 3) / 3;
+  if (description.width > Largest || description.height > Largest) {
+    png_image_free(&description);
+    problem = "cannot read " + path + ": the picture is too large";
+    return false;
+  }
+  description.format = PNG_FORMAT_BGR;
+  image.Resize(static_cast<std::int32_t>(description.width), static_cast<std::int32_t>(description.height));
+  if (png_image_finish_read(&description, nullptr, image.ScanLine(0), RowStride(image), nullptr) == 0) {
+    problem = "cannot read " + path + ": " + description.message;
     return false;
   }
   return true;
