@@ -17,6 +17,7 @@
 #include "app/DesignFont.h"
 #include "app/ProgramEnding.h"
 #include "base/FloatingPointFault.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ bool LeftForAnotherControl(const QObject* field, const QFocusEvent& event, const
 
 // The panel starts with the inputs of the worked example, part of a torus.
 const TPanelTexts& Defaults() {
-  static const TPanelTexts defaults;
-  return defaults;
+  static const TPanelTexts Texts;
+  return Texts;
 }
 
 }  // namespace
@@ -179,8 +180,8 @@ TControl_Panel::~TControl_Panel() {
 
 void TControl_Panel::SetDraw3D() {
   Draw3D = std::make_unique<TViewWindow>();
-  Draw3D->resize(500, 500);
-  Draw3D->SetImageSize(500, 500);
+  Draw3D->resize(PictureSize, PictureSize);
+  Draw3D->SetImageSize(PictureSize, PictureSize);
   Draw3D->move(370, 100);
   Draw3D->setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
   connect(Draw3D.get(), &TViewWindow::Closed, this, &TControl_Panel::Exit);

@@ -12,10 +12,10 @@
 class TNumberFormatError : public std::runtime_error {
 public:
   explicit TNumberFormatError(std::string text);
-  const std::string& text() const noexcept { return Text; }
+  const std::string& Text() const noexcept { return RefusedText; }
 
 private:
-  std::string Text;
+  std::string RefusedText;
 };
 
 // Reads a real from a number field. Blanks around the number are ignored and

@@ -23,6 +23,7 @@
 #include "base/NumberText.h"
 #include "fuzz/FuzzCheck.h"
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
 #include "render/Cells.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
@@ -145,7 +146,7 @@ bool IsInputErrorFor(const TInputError& error, const TPanelTexts& panel) {
       {FieldName::SegmS, &panel.SegmS}, {FieldName::Alfa, &panel.Alfa},   {FieldName::Beta, &panel.Beta},
       {FieldName::D, &panel.D}};
   for (const auto& [name, text] : fields)
-    if (error.field() == name && error.text() == *text) return true;
+    if (error.Field() == name && error.Text() == *text) return true;
   return false;
 }
 
@@ -263,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TProgram* const Program = new TProgram;
   static const TDraw3D Fresh = [] {
     TDraw3D view;
-    view.SetImageSize(500, 500);
+    view.SetImageSize(PictureSize, PictureSize);
     view.ClearImage(BackgroundColour);
     return view;
   }();

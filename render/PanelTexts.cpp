@@ -5,8 +5,8 @@
 
 TInputError::TInputError(std::string field, std::string text)
     : std::runtime_error(field + ": \"" + text + "\" is not a number"),
-      Field(std::move(field)),
-      Text(std::move(text)) {}
+      FieldLabel(std::move(field)),
+      RefusedText(std::move(text)) {}
 
 double FieldToReal(const char* field, const std::string& text) {
   try {

@@ -37,7 +37,7 @@ TEST(TextToReal, RefusesMalformedTextsQuotingThem) {
       TextToReal(text);
       ADD_FAILURE() << "accepted";
     } catch (const TNumberFormatError& error) {
-      EXPECT_EQ(error.text(), text);
+      EXPECT_EQ(error.Text(), text);
       EXPECT_NE(std::string(error.what()).find(std::string("\"") + text + "\""), std::string::npos);
     }
   }

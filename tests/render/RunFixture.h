@@ -6,6 +6,7 @@
 
 #include "base/FloatingPointFault.h"
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
 
@@ -13,7 +14,7 @@
 // its defaults.
 class TRunFixture : public ::testing::Test {
 protected:
-  TRunFixture() { View.SetImageSize(500, 500); }
+  TRunFixture() { View.SetImageSize(PictureSize, PictureSize); }
 
   // Runs a method; returns the fault's text if one escaped the run.
   std::string RunSort() { return Guarded([this] { Renderer.HideSort(); }); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/Image.h"
+#include "graphics/PictureSize.h"
 #include "tools/PngFile.h"
 #include "tools/RenderTool.h"
 
@@ -52,9 +53,9 @@ TImage ReadPicture(const std::string& path) {
   return image;
 }
 
-class DefaultPictures : public ::testing::TestWithParam<const char*> {};
+class TDefaultPictures : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DefaultPictures, MatchTheReferencePixelForPixel) {
+TEST_P(TDefaultPictures, MatchTheReferencePixelForPixel) {
   const std::string method = GetParam();
   const std::string reference = std::string(VANTORA_REFERENCE_DIR) + "/default_" + method + ".png";
   // A missing reference is a broken checkout, never a reason to pass.
@@ -65,14 +66,14 @@ TEST_P(DefaultPictures, MatchTheReferencePixelForPixel) {
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const TImage ours = ReadPicture(out);
   const TImage theirs = ReadPicture(reference);
-  ASSERT_EQ(ours.Width(), 500);
-  ASSERT_EQ(ours.Height(), 500);
-  ASSERT_EQ(theirs.Width(), 500);
-  ASSERT_EQ(theirs.Height(), 500);
+  ASSERT_EQ(ours.Width(), PictureSize);
+  ASSERT_EQ(ours.Height(), PictureSize);
+  ASSERT_EQ(theirs.Width(), PictureSize);
+  ASSERT_EQ(theirs.Height(), PictureSize);
   EXPECT_EQ(DifferingPixels(ours, theirs), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMethods, DefaultPictures, ::testing::Values("sort", "layers"));
+INSTANTIATE_TEST_SUITE_P(BothMethods, TDefaultPictures, ::testing::Values("sort", "layers"));
 
 TEST(RenderTool, StatsDescribeTheDefaultRuns) {
   const TToolRun sort = RunTool({"--stats"});
