@@ -18,6 +18,7 @@
 #include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
 #include "app/ViewNavigation.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ private:
 
 // The panel starts with the inputs of the worked example, part of a torus.
 const TPanelTexts& Defaults() {
-  static const TPanelTexts defaults;
-  return defaults;
+  static const TPanelTexts Texts;
+  return Texts;
 }
 
 }  // namespace
@@ -194,8 +195,8 @@ TControl_Panel::~TControl_Panel() {
 
 void TControl_Panel::SetDraw3D() {
   Draw3D = std::make_unique<TViewWindow>();
-  Draw3D->resize(500, 500);
-  Draw3D->SetImageSize(500, 500);
+  Draw3D->resize(PictureSize, PictureSize);
+  Draw3D->SetImageSize(PictureSize, PictureSize);
   Draw3D->move(370, 100);
   Draw3D->setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
   connect(Draw3D.get(), &TViewWindow::Closed, this, &TControl_Panel::Exit);

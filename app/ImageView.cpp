@@ -63,8 +63,8 @@ __attribute__((target("ssse3"))) void ConvertRowShuffled(const std::uint8_t* row
 }
 
 bool CanShuffle() {
-  static const bool can = __builtin_cpu_supports("ssse3");
-  return can;
+  static const bool Supported = __builtin_cpu_supports("ssse3");
+  return Supported;
 }
 #endif
 

@@ -11,7 +11,8 @@
 #include <cmath>
 
 #include "app/ControlPanel.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/NumberText.h"
 #include "render/PanelTexts.h"
 
 namespace {

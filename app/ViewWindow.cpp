@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "app/DesignFont.h"
+#include "graphics/PictureSize.h"
 
 TViewWindow::TViewWindow()
     : Panel(new QFrame(this)), Image(new TImageView(View.Image, Panel)) {
@@ -14,14 +15,14 @@ TViewWindow::TViewWindow()
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
   setAutoFillBackground(true);
-  resize(500, 500);
+  resize(PictureSize, PictureSize);
 
   Panel->setObjectName(QStringLiteral("Panel"));
   Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel->setLineWidth(1);
-  Panel->setGeometry(0, 0, 500, 500);
+  Panel->setGeometry(0, 0, PictureSize, PictureSize);
   // The image stands one pixel in from the panel's corner, inside the bevel.
-  Image->setGeometry(1, 1, 498, 498);
+  Image->setGeometry(1, 1, PictureSize - 2, PictureSize - 2);
 }
 
 void TViewWindow::SetImageSize(int width, int height) {

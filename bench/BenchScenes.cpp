@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "expr/NumberConversion.h"
+#include "base/NumberText.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
@@ -42,4 +43,4 @@ TPanelTexts TorusPanel(int points) {
   return panel;
 }
 
-TBenchProgram::TBenchProgram() { View.SetImageSize(500, 500); }
+TBenchProgram::TBenchProgram() { View.SetImageSize(PictureSize, PictureSize); }

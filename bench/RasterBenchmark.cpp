@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
 // A view of the default run: 500 x 500 image, angles 30 and 25, distance 15.
 TDraw3D DefaultView() {
   TDraw3D view;
-  view.SetImageSize(500, 500);
+  view.SetImageSize(PictureSize, PictureSize);
   view.ClearImage(BackgroundColour);
   view.SetWindow(-7, 7, -6.5, 7.5);
   view.SetView(30, 25, 15);

@@ -19,6 +19,7 @@
 #include "app/ImageView.h"
 #include "app/Reporter.h"
 #include "bench/BenchScenes.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ private:
 void BM_RepaintImageView(benchmark::State& state) {
   TBenchProgram& program = PaintedProgram();
   TImageView view(program.View.Image, nullptr);
-  view.resize(500, 500);
+  view.resize(PictureSize, PictureSize);
   view.show();
   if (!QTest::qWaitForWindowExposed(&view)) state.SkipWithError("the view was never exposed");
   for (auto _ : state) view.repaint();

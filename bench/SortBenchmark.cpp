@@ -12,7 +12,7 @@ namespace {
 
 // Realistic keys: the cells of the 447 x 447 torus as a Sort run stores them.
 const std::vector<TCell>& TorusCells() {
-  static const std::vector<TCell> cells = [] {
+  static const std::vector<TCell> Stored = [] {
     TBenchProgram program;
     program.Host.Panel = TorusPanel(447);
     program.Renderer.HideSort();
@@ -23,7 +23,7 @@ const std::vector<TCell>& TorusCells() {
     std::shuffle(stored.begin(), stored.end(), std::mt19937(447));
     return stored;
   }();
-  return cells;
+  return Stored;
 }
 
 void BM_SortCells(benchmark::State& state) {

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
+#include "base/FloatingPointFault.h"
 #include "expr/Encode.h"
-#include "expr/FloatingPointFault.h"
 
 namespace {
 

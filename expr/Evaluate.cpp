@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/FloatingPointFault.h"
 #include "expr/Operations.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 #include "expr/Operations.h"
 
 // The loops over lanes are built twice, for any x86-64 and for processors
@@ -160,7 +160,7 @@ int LanesUntilFailure(int n, TLaneFailure& failure, TOperation operation) {
     try {
       operation(i, message);
     } catch (const TFloatingPointFault& fault) {
-      failure = {TMessage::None, fault.kind()};
+      failure = {TMessage::None, fault.Kind()};
       return i;
     }
     if (message != TMessage::None) {

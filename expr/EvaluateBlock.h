@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "expr/FormulaVariables.h"
 #include "expr/Messages.h"
 #include "expr/Postfix.h"

@@ -6,7 +6,7 @@
 
 #include "expr/Evaluate.h"
 #include "expr/Messages.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 
 // The operations of the formula language on one value, shared by the
 // evaluator of one point and the evaluator of a block of points, so that the

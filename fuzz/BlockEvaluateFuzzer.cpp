@@ -67,7 +67,7 @@ TPlain EvaluatePlain(const TPostfix& code, double r, double s) {
   try {
     plain.Value = EvaluatePostfix(code, variables, plain.Failure.Message);
   } catch (const TFloatingPointFault& fault) {
-    plain.Failure.Fault = fault.kind();
+    plain.Failure.Fault = fault.Kind();
   }
   return plain;
 }

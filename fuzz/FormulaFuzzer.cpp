@@ -41,7 +41,7 @@ TCompiled Compile(std::string_view text) {
     result.Message = CompileExpression(text, result.Code);
   } catch (const TFloatingPointFault& fault) {
     FUZZ_REQUIRE(FuzzCheck::IsFaultText(fault.what()));
-    result.Fault = fault.kind();
+    result.Fault = fault.Kind();
   }
   return result;
 }
@@ -106,7 +106,7 @@ TEvaluated Evaluate(const TPostfix& code, double r, double s) {
     result.Value = EvaluatePostfix(code, variables, result.Message);
   } catch (const TFloatingPointFault& fault) {
     FUZZ_REQUIRE(FuzzCheck::IsFaultText(fault.what()));
-    result.Fault = fault.kind();
+    result.Fault = fault.Kind();
   }
   return result;
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "expr/Messages.h"
 
 // A broken promise aborts, which libFuzzer reports as a crash together with

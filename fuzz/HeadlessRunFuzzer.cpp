@@ -20,9 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "expr/NumberConversion.h"
+#include "base/NumberText.h"
 #include "fuzz/FuzzCheck.h"
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
 #include "render/Cells.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
@@ -261,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TProgram* const Program = new TProgram;
   static const TDraw3D Fresh = [] {
     TDraw3D view;
-    view.SetImageSize(500, 500);
+    view.SetImageSize(PictureSize, PictureSize);
     view.ClearImage(BackgroundColour);
     return view;
   }();

@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/NumberText.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -54,7 +55,7 @@ void CheckIntegerConversions(double value) {
     FUZZ_REQUIRE(FitsInt32(truncated));
     FUZZ_REQUIRE(static_cast<double>(result) == truncated);
   } catch (const TFloatingPointFault& fault) {
-    FUZZ_REQUIRE(fault.kind() == TFaultKind::InvalidOperation);
+    FUZZ_REQUIRE(fault.Kind() == TFaultKind::InvalidOperation);
     FUZZ_REQUIRE(!FitsInt32(truncated));
   }
   const double nearest = NearestHalfEven(value);
@@ -63,7 +64,7 @@ void CheckIntegerConversions(double value) {
     FUZZ_REQUIRE(FitsInt32(nearest));
     FUZZ_REQUIRE(static_cast<double>(result) == nearest);
   } catch (const TFloatingPointFault& fault) {
-    FUZZ_REQUIRE(fault.kind() == TFaultKind::InvalidOperation);
+    FUZZ_REQUIRE(fault.Kind() == TFaultKind::InvalidOperation);
     FUZZ_REQUIRE(!FitsInt32(nearest));
   }
 }
@@ -113,14 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     value = TextToReal(text);
   } catch (const TNumberFormatError& error) {
-    FUZZ_REQUIRE(error.text() == text);
+    FUZZ_REQUIRE(error.Text() == text);
     // what() is a C string, so a text with a NUL in it shows up to the NUL.
     const std::string expected = "\"" + text + "\" is not a number";
     FUZZ_REQUIRE(std::strcmp(error.what(), expected.c_str()) == 0);
     if (judgeGrammar) FUZZ_REQUIRE(!wellFormed);
     return 0;
   } catch (const TFloatingPointFault& fault) {
-    FUZZ_REQUIRE(fault.kind() == TFaultKind::Overflow);
+    FUZZ_REQUIRE(fault.Kind() == TFaultKind::Overflow);
     if (judgeGrammar) FUZZ_REQUIRE(wellFormed);
     FUZZ_REQUIRE(std::isinf(std::strtod(trimmed.c_str(), nullptr)));
     return 0;

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include "expr/FormulaVariables.h"
 #include "graphics/Colour.h"
 #include "graphics/Image.h"
 #include "graphics/Point3D.h"
 
 // The view: the picture the runs paint and the state they paint it with
 // (perspective, pixel mapping, world window, parameter ranges and the current
-// values of the formula letters). There is one of it for the whole program;
+// point of the parameter grid). There is one of it for the whole program;
 // nothing in it is reset between runs, every run overwrites what it uses.
-class TDraw3D : public TFormulaVariables {
+class TDraw3D {
 public:
   // Raster primitives, straight into the image rows.
   void SetImageSize(std::int32_t width, std::int32_t height);
@@ -57,6 +56,10 @@ public:
   double S1 = 0.0;
   double S2 = 0.0;
   double DS = 0.0;
+  // The current point of the parameter grid. The runs move it and hand it
+  // to the formula engine as the letters r and s when they evaluate.
+  double R = 0.0;
+  double S = 0.0;
 
 private:
   TPixelPoint FastPixel(TPoint3D p, bool& valid) const noexcept;

@@ -1,8 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 #include "graphics/Draw3D.h"
 
 // The window's right and lower edges map one pixel beyond the image, onto a

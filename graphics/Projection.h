@@ -7,17 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 #include "graphics/Draw3D.h"
-
-// A quotient with the faults of an unmasked division: by zero, 0/0 and a
-// result beyond the double range.
-inline double CheckedQuotient(double numerator, double denominator) {
-  if (denominator == 0.0) [[unlikely]]
-    RaiseFault(numerator == 0.0 ? TFaultKind::InvalidOperation : TFaultKind::DivisionByZero);
-  return CheckedResult(numerator / denominator);
-}
 
 // Halves go to the even integer, the processor's own rounding.
 inline std::int32_t TDraw3D::ScreenX(double u) const { return RoundToInt32(KX * u + QX); }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 #include "graphics/Point3D.h"
 
 // Vector algebra on TPoint3D. Every result is a stored double, so one beyond

@@ -2,8 +2,8 @@
 #include <numbers>
 #include <utility>
 
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/FloatingPointFault.h"
 #include "graphics/Draw3D.h"
 #include "graphics/Vector.h"
 

@@ -4,9 +4,15 @@
 
 #include "graphics/Image.h"
 
-// Writes the image as an 8-bit RGB PNG file: the one writer of pictures, so
-// that the desktop program and vantora-render write the same bytes for the
-// same picture. Returns false, with the file and the reason in `problem`
-// ("cannot write x.png: No space left on device"), when the file cannot be
-// written.
+// PNG files through libpng's simplified interface: the one writer and reader
+// of pictures, so that the desktop program and vantora-render write the same
+// bytes for the same picture. Each returns false, with the file and the
+// reason in `problem` ("cannot write x.png: No space left on device"), when
+// the file cannot be written or read.
+
+// Writes the image as an 8-bit RGB PNG file.
 bool WritePngFile(const TImage& image, const std::string& path, std::string& problem);
+
+// Reads any PNG file into `image` as 8-bit colour; transparency is laid over
+// black, the simplified interface's own background.
+bool ReadPngFile(const std::string& path, TImage& image, std::string& problem);

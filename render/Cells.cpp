@@ -14,8 +14,8 @@ alignas(2 * 1024 * 1024) TCell Cells[CellCapacity];
 void PrepareCellStore() {
 #ifdef __linux__
   // Advice only: where huge pages are not to be had, the store works as is.
-  static const int advised = madvise(Cells, sizeof Cells, MADV_HUGEPAGE);
-  static_cast<void>(advised);
+  static const int Advised = madvise(Cells, sizeof Cells, MADV_HUGEPAGE);
+  static_cast<void>(Advised);
 #endif
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "expr/FormulaVariables.h"
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/RunParameters.h"
+
+// The formula letters at the view's grid point R, S.
+TFormulaVariables FormulaVariables(const TDraw3D& view);
 
 // The surface point at the view's current R and S: x, y and z from the three
 // compiled formulas, in that order. Returns the first message, if any.

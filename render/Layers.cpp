@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
 #include "render/Walk.h"

@@ -1,11 +1,12 @@
 #include "render/PanelTexts.h"
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/NumberText.h"
 
 TInputError::TInputError(std::string field, std::string text)
     : std::runtime_error(field + ": \"" + text + "\" is not a number"),
-      Field(std::move(field)),
-      Text(std::move(text)) {}
+      FieldLabel(std::move(field)),
+      RefusedText(std::move(text)) {}
 
 double FieldToReal(const char* field, const std::string& text) {
   try {

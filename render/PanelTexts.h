@@ -31,12 +31,12 @@ struct TPanelTexts {
 class TInputError : public std::runtime_error {
 public:
   TInputError(std::string field, std::string text);
-  const std::string& field() const noexcept { return Field; }
-  const std::string& text() const noexcept { return Text; }
+  const std::string& Field() const noexcept { return FieldLabel; }
+  const std::string& Text() const noexcept { return RefusedText; }
 
 private:
-  std::string Field;
-  std::string Text;
+  std::string FieldLabel;
+  std::string RefusedText;
 };
 
 // What the panel calls each number field in messages.

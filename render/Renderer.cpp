@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "base/CheckedArithmetic.h"
+#include "base/FloatingPointFault.h"
+#include "base/NumberText.h"
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
 #include "render/Cells.h"
+#include "render/Facet.h"
 #include "render/Walk.h"
 
 namespace {
@@ -92,10 +94,11 @@ bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix&
 std::string TRenderer::FailingFormula() {
   // The walk stopped at the first formula, x before y before z, whose
   // evaluation gives a message there, and the same evaluation gives it again.
+  const TFormulaVariables variables = FormulaVariables(View);
   TMessage message = TMessage::None;
-  EvaluatePostfix(Parameters.CodeX, View, message);
+  EvaluatePostfix(Parameters.CodeX, variables, message);
   if (message != TMessage::None) return "x(r,s) = " + Parameters.RovX;
-  EvaluatePostfix(Parameters.CodeY, View, message);
+  EvaluatePostfix(Parameters.CodeY, variables, message);
   if (message != TMessage::None) return "y(r,s) = " + Parameters.RovY;
   return "z(r,s) = " + Parameters.RovZ;
 }

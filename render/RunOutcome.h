@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "render/Host.h"
 #include "render/PanelTexts.h"
 

@@ -1,6 +1,6 @@
 #include <cassert>
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
 #include "render/Cells.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"

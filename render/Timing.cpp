@@ -1,6 +1,7 @@
 #include "render/Timing.h"
 
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/NumberText.h"
 
 std::string FormatMilliseconds(double seconds) {
   return std::to_string(TruncToInt32(seconds * 1000.0));

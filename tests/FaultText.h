@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 
 // The text of the floating-point fault an action raises, or "no fault".
 template <typename F>

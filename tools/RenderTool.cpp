@@ -7,9 +7,10 @@
 #include <sstream>
 #include <utility>
 
-#include "expr/FloatingPointFault.h"
-#include "expr/NumberConversion.h"
+#include "base/FloatingPointFault.h"
+#include "base/NumberText.h"
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
@@ -189,7 +190,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
 
   TDraw3D view;
   TRunParameters parameters;
-  view.SetImageSize(500, 500);
+  view.SetImageSize(PictureSize, PictureSize);
   THeadlessHost host;
   host.Panel = options.Panel;
   TRenderer renderer(view, parameters, host);

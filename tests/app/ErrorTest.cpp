@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "PanelFixture.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ TEST_F(TErrors, AMalformedNumberStopsTheRunBeforeItTouchesThePicture) {
   Click(Control_Panel.Button1);
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   long notWhite = 0;
-  for (int y = 0; y < 500; ++y)
-    for (int x = 0; x < 500 * 3; ++x)
+  for (int y = 0; y < PictureSize; ++y)
+    for (int x = 0; x < PictureSize * 3; ++x)
       if (View().View.Image.ScanLine(y)[x] != 255) ++notWhite;
   EXPECT_EQ(notWhite, 0);
 }

@@ -14,6 +14,7 @@
 #include "app/ControlPanel.h"
 #include "app/FileChooser.h"
 #include "app/Reporter.h"
+#include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
 
@@ -101,7 +102,7 @@ enum class TMethod { Layers, Sort };
 // The same run on the windowless host: the picture the program must show.
 struct THeadlessRun {
   THeadlessRun(const TPanelTexts& texts, TMethod method) {
-    View.SetImageSize(500, 500);
+    View.SetImageSize(PictureSize, PictureSize);
     Host.Panel = texts;
     TRenderer renderer(View, Parameters, Host);
     if (method == TMethod::Sort)

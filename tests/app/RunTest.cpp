@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "PanelFixture.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
@@ -47,11 +48,11 @@ TEST_P(TRun, AClickPaintsTheTorusAndShowsItsTime) {
   }
 
   const QImage shown = View().Image->grab().toImage();
-  ASSERT_EQ(shown.size(), QSize(500, 500));
+  ASSERT_EQ(shown.size(), QSize(PictureSize, PictureSize));
   long differing = 0;
-  for (int y = 0; y < 500; ++y) {
+  for (int y = 0; y < PictureSize; ++y) {
     const std::uint8_t* row = expected.View.Image.ScanLine(y);
-    for (int x = 0; x < 500; ++x)
+    for (int x = 0; x < PictureSize; ++x)
       if (shown.pixel(x, y) != qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x])) ++differing;
   }
   EXPECT_EQ(differing, 0);
@@ -107,12 +108,12 @@ using TResize = TPanelTest;
 TEST_F(TResize, ResizingOrMaximisingTheViewChangesNothingInThePicture) {
   Click(Control_Panel.Button1);
   const std::vector<std::uint8_t> painted(View().View.Image.Bits(),
-                                          View().View.Image.Bits() + 500 * View().View.Image.BytesPerLine());
+                                          View().View.Image.Bits() + PictureSize * View().View.Image.BytesPerLine());
   for (const QSize client : {QSize(700, 620), QSize(300, 200)}) {
     SCOPED_TRACE(client.width());
     ResizeView(client.width(), client.height());
-    EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, 500, 500));
-    EXPECT_EQ(View().Image->geometry(), QRect(1, 1, 500, 500));
+    EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, PictureSize, PictureSize));
+    EXPECT_EQ(View().Image->geometry(), QRect(1, 1, PictureSize, PictureSize));
   }
   // Beyond the panel the window shows its white background.
   ResizeView(700, 620);
@@ -122,8 +123,8 @@ TEST_F(TResize, ResizingOrMaximisingTheViewChangesNothingInThePicture) {
 
   View().showMaximized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return View().isMaximized(); }));
-  EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, 500, 500));
-  EXPECT_EQ(View().Image->geometry(), QRect(1, 1, 500, 500));
+  EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, PictureSize, PictureSize));
+  EXPECT_EQ(View().Image->geometry(), QRect(1, 1, PictureSize, PictureSize));
   EXPECT_TRUE(std::equal(painted.begin(), painted.end(), View().View.Image.Bits()));
 }
 

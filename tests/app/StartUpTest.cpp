@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "PanelFixture.h"
+#include "graphics/PictureSize.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(TStartUp, WindowsHaveTheirTitlesAndPlaces) {
 
   EXPECT_EQ(View().windowTitle(), QStringLiteral("Param Plane - Hide of Edges"));
   EXPECT_EQ(View().frameGeometry().topLeft(), QPoint(370, 100));
-  EXPECT_EQ(View().size(), QSize(500, 500));
+  EXPECT_EQ(View().size(), QSize(PictureSize, PictureSize));
   EXPECT_TRUE(View().isVisible());
 
   EXPECT_EQ(Control_Panel.font().pixelSize(), 10);
@@ -160,19 +161,19 @@ TEST_F(TStartUp, TabWalksTheDesignedOrderAndComesBack) {
 
 TEST_F(TStartUp, ViewShowsAWhitePictureOnARaisedPanel) {
   const QFrame* panel = View().Panel;
-  EXPECT_EQ(panel->geometry(), QRect(0, 0, 500, 500));
+  EXPECT_EQ(panel->geometry(), QRect(0, 0, PictureSize, PictureSize));
   EXPECT_EQ(panel->frameShape(), QFrame::Panel);
   EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
   EXPECT_EQ(panel->lineWidth(), 1);
 
   const QWidget* image = View().Image;
   EXPECT_EQ(image->parentWidget(), panel);
-  EXPECT_EQ(image->geometry(), QRect(1, 1, 500, 500));
-  EXPECT_EQ(View().View.Image.Width(), 500);
-  EXPECT_EQ(View().View.Image.Height(), 500);
+  EXPECT_EQ(image->geometry(), QRect(1, 1, PictureSize, PictureSize));
+  EXPECT_EQ(View().View.Image.Width(), PictureSize);
+  EXPECT_EQ(View().View.Image.Height(), PictureSize);
 
   const QImage shown = View().Image->grab().toImage();
-  ASSERT_EQ(shown.size(), QSize(500, 500));
+  ASSERT_EQ(shown.size(), QSize(PictureSize, PictureSize));
   long notWhite = 0;
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x)

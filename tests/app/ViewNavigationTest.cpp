@@ -7,7 +7,8 @@
 
 #include "PanelFixture.h"
 #include "app/ViewNavigation.h"
-#include "expr/NumberConversion.h"
+#include "base/CheckedArithmetic.h"
+#include "base/NumberText.h"
 #include "tests/FaultText.h"
 
 namespace {

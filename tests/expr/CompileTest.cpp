@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/FloatingPointFault.h"
 #include "expr/Compile.h"
-#include "expr/FloatingPointFault.h"
 #include "tests/expr/PostfixText.h"
 
 namespace {

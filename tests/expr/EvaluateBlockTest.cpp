@@ -33,7 +33,7 @@ TPlain EvaluatePlain(const TPostfix& code, TFormulaVariables variables, double r
   try {
     plain.Value = EvaluatePostfix(code, variables, plain.Failure.Message);
   } catch (const TFloatingPointFault& fault) {
-    plain.Failure.Fault = fault.kind();
+    plain.Failure.Fault = fault.Kind();
   }
   return plain;
 }

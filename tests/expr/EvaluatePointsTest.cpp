@@ -44,7 +44,7 @@ TLaneFailure EvaluatePlainPoint(const TPostfix* codes, double r, double s, TPoin
     try {
       *coordinates[i] = EvaluatePostfix(codes[i], variables, failure.Message);
     } catch (const TFloatingPointFault& fault) {
-      failure.Fault = fault.kind();
+      failure.Fault = fault.Kind();
     }
     if (failure.Failed()) break;
   }

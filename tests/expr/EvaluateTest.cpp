@@ -4,9 +4,9 @@
 #include <numbers>
 #include <string>
 
+#include "base/FloatingPointFault.h"
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
-#include "expr/FloatingPointFault.h"
 
 namespace {
 

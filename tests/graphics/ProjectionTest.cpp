@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
 #include "graphics/Vector.h"
 #include "tests/graphics/GraphicsTesting.h"
 
@@ -13,7 +14,7 @@ namespace {
 class TDefaultViewTest : public testing::Test {
 protected:
   void SetUp() override {
-    View.SetImageSize(500, 500);
+    View.SetImageSize(PictureSize, PictureSize);
     View.ClearImage(BackgroundColour);
     View.SetWindow(-7, 7, -6.5, 7.5);
     View.SetView(30, 25, 15);
@@ -161,7 +162,7 @@ TEST(SetWindow, AnEmptyOrTooNarrowWindowFaults) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.X1 << " " << c.X2 << " " << c.Y1 << " " << c.Y2);
     TDraw3D view;
-    view.SetImageSize(500, 500);
+    view.SetImageSize(PictureSize, PictureSize);
     EXPECT_EQ(FaultText([&] { view.SetWindow(c.X1, c.X2, c.Y1, c.Y2); }), c.Fault);
   }
 }

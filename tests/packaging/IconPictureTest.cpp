@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "graphics/Colour.h"
+#include "graphics/PictureSize.h"
 #include "packaging/icon/IconPicture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(Icon, TheBackgroundBecomesTransparentAndTheSurfaceKeepsItsColour) {
   // A surface of one colour whose edges fall inside icon pixels: however
   // those pixels are covered, they must not darken or tint towards the
   // colour of the transparent background.
-  TRgbaPicture picture = Rendered(500, 500);
+  TRgbaPicture picture = Rendered(PictureSize, PictureSize);
   Paint(picture, {37, 120, 401, 233}, FrontColour);
   const std::optional<TRgbaPicture> icon = MakeIcon(picture, BackgroundColour, 48);
   ASSERT_TRUE(icon);
@@ -77,7 +78,7 @@ TEST(Icon, TheBackgroundBecomesTransparentAndTheSurfaceKeepsItsColour) {
 TEST(Icon, ThePaintedPartIsCentredWithAMarginAtItsLongerSide) {
   // Painted near a corner, taller than wide: the icon centres it, and its
   // height spans the icon's side but one margin of 1/32 at each end.
-  TRgbaPicture picture = Rendered(500, 500);
+  TRgbaPicture picture = Rendered(PictureSize, PictureSize);
   Paint(picture, {10, 300, 64, 128}, BackColour);
   const std::optional<TRgbaPicture> icon = MakeIcon(picture, BackgroundColour, 64);
   ASSERT_TRUE(icon);
@@ -112,7 +113,7 @@ TEST(Icon, EachIconPixelIsTheMeanOfThePictureUnderIt) {
 }
 
 TEST(Icon, APictureOfOnlyBackgroundMakesNoIcon) {
-  EXPECT_FALSE(MakeIcon(Rendered(500, 500), BackgroundColour, 48));
+  EXPECT_FALSE(MakeIcon(Rendered(PictureSize, PictureSize), BackgroundColour, 48));
 }
 
 }  // namespace

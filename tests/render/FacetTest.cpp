@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "expr/Compile.h"
+#include "graphics/PictureSize.h"
 #include "render/Facet.h"
 
 namespace {
@@ -13,10 +14,10 @@ bool SameColour(const std::uint8_t* pixel, TColour colour) {
 
 // The default view of the panel: angles 30 and 25, distance 15, the eye
 // above the plane z = 0.
-class PaintCellTest : public ::testing::Test {
+class TPaintCell : public ::testing::Test {
 protected:
-  PaintCellTest() {
-    View.SetImageSize(500, 500);
+  TPaintCell() {
+    View.SetImageSize(PictureSize, PictureSize);
     View.ClearImage(BackgroundColour);
     View.SetWindow(-7, 7, -6.5, 7.5);
     View.SetView(30, 25, 15);
@@ -36,11 +37,11 @@ protected:
   // The pixels of the straight line between the images of two points.
   std::vector<TPixelPoint> LinePixels(TPoint3D a, TPoint3D b) const {
     TDraw3D scratch;
-    scratch.SetImageSize(500, 500);
+    scratch.SetImageSize(PictureSize, PictureSize);
     scratch.DrawLine(Pixel(a), Pixel(b), EdgeColour);
     std::vector<TPixelPoint> pixels;
-    for (int y = 0; y < 500; ++y)
-      for (int x = 0; x < 500; ++x)
+    for (int y = 0; y < PictureSize; ++y)
+      for (int x = 0; x < PictureSize; ++x)
         if (SameColour(scratch.Image.ScanLine(y) + 3 * x, EdgeColour)) pixels.push_back({x, y});
     return pixels;
   }
@@ -52,7 +53,7 @@ protected:
   TDraw3D View;
 };
 
-TEST_F(PaintCellTest, AFlatCellFacingTheEyeIsOneFrontQuadrilateralWithoutDiagonal) {
+TEST_F(TPaintCell, AFlatCellFacingTheEyeIsOneFrontQuadrilateralWithoutDiagonal) {
   const TPoint3D c0{0, 0, 0}, c1{3, 0, 0}, c2{3, 3, 0}, c3{0, 3, 0};
   PaintCell(View, c0, c1, c2, c3);
   EXPECT_TRUE(PixelIs(Centroid(c0, c1, c2), FrontColour));
@@ -64,14 +65,14 @@ TEST_F(PaintCellTest, AFlatCellFacingTheEyeIsOneFrontQuadrilateralWithoutDiagona
     EXPECT_TRUE(PixelIs(diagonal[i], FrontColour)) << diagonal[i].x << "," << diagonal[i].y;
 }
 
-TEST_F(PaintCellTest, TheSameCellWalkedTheOtherWayFacesAway) {
+TEST_F(TPaintCell, TheSameCellWalkedTheOtherWayFacesAway) {
   const TPoint3D c0{0, 0, 0}, c1{0, 3, 0}, c2{3, 3, 0}, c3{3, 0, 0};
   PaintCell(View, c0, c1, c2, c3);
   EXPECT_TRUE(PixelIs(Centroid(c0, c1, c2), BackColour));
   EXPECT_TRUE(PixelIs(Centroid(c2, c3, c0), BackColour));
 }
 
-TEST_F(PaintCellTest, AFoldedCellShowsBothColoursAndTheDiagonalDrawnLast) {
+TEST_F(TPaintCell, AFoldedCellShowsBothColoursAndTheDiagonalDrawnLast) {
   // The second half is folded over the diagonal, so it faces down.
   const TPoint3D c0{0, 0, 0}, c1{3, 0, 0}, c2{3, 3, 0}, c3{1, -1, 0};
   PaintCell(View, c0, c1, c2, c3);
@@ -81,7 +82,7 @@ TEST_F(PaintCellTest, AFoldedCellShowsBothColoursAndTheDiagonalDrawnLast) {
   for (const TPixelPoint p : LinePixels(c0, c2)) EXPECT_TRUE(PixelIs(p, EdgeColour)) << p.x << "," << p.y;
 }
 
-TEST_F(PaintCellTest, ACollapsedHalfTakesTheBackColourAndBringsTheDiagonal) {
+TEST_F(TPaintCell, ACollapsedHalfTakesTheBackColourAndBringsTheDiagonal) {
   // Corner1 on Corner0: the first triangle has no area and no normal, so it
   // counts as facing away while the second half faces the eye.
   const TPoint3D c0{0, 0, 0}, c1{0, 0, 0}, c2{3, 3, 0}, c3{0, 3, 0};

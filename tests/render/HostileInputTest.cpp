@@ -72,7 +72,7 @@ TPanelTexts SmallTorus() {
 
 // Every row starts from a program that has run both methods on the small
 // torus.
-class HostileInput : public TRunFixture {
+class THostileInput : public TRunFixture {
 protected:
   void SetUp() override {
     Host.Panel = SmallTorus();
@@ -200,7 +200,7 @@ protected:
   long long BaselineSlabs = 0;
 };
 
-TEST_F(HostileInput, Formulas) {
+TEST_F(THostileInput, Formulas) {
   const std::string manyItems = Repeated("+r", 5000);
   const std::string tinyNumber = "2*sin(s)+0." + std::string(9988, '0') + "1";
   const std::string hugeNumber = "1" + std::string(9999, '0');
@@ -284,7 +284,7 @@ TEST_F(HostileInput, Formulas) {
   }
 }
 
-TEST_F(HostileInput, FactorialsBeyondTwelveAreComputedInDoubles) {
+TEST_F(THostileInput, FactorialsBeyondTwelveAreComputedInDoubles) {
   // The runs above show that fa(13) is exact and fa(170) finite; here the
   // value of fa(170) itself, against the gamma function.
   TPostfix code;
@@ -296,7 +296,7 @@ TEST_F(HostileInput, FactorialsBeyondTwelveAreComputedInDoubles) {
   EXPECT_NEAR(value / std::tgamma(171.0), 1.0, 1e-13);
 }
 
-TEST_F(HostileInput, NumberFields) {
+TEST_F(THostileInput, NumberFields) {
   const TRow rows[] = {
       // Reading stops at the fault, before the start time is taken: nothing
       // is cleared or shown (the panel's checks below show which fields
@@ -323,7 +323,7 @@ TEST_F(HostileInput, NumberFields) {
   }
 }
 
-TEST_F(HostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsTheyWere) {
+TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsTheyWere) {
   TPanelTexts panel = SmallTorus();
   panel.X1 = "-8";   // read first
   panel.Alfa = "40";  // read just before the distance
@@ -354,7 +354,7 @@ TEST_F(HostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsThey
   EXPECT_EQ(Parameters.SegmS, 6);
 }
 
-TEST_F(HostileInput, SegmentCountsAndRanges) {
+TEST_F(THostileInput, SegmentCountsAndRanges) {
   const TRow rows[] = {
       // The division of step 8 faults after the clear of step 5 and before
       // the formulas are compiled, so the bad y formula is never seen.
@@ -400,7 +400,7 @@ TEST_F(HostileInput, SegmentCountsAndRanges) {
   }
 }
 
-TEST_F(HostileInput, OneSegmentEachWay) {
+TEST_F(THostileInput, OneSegmentEachWay) {
   // r takes 0 and 6.28 and s takes 3.14 and 6.28: 4 cells. Their corners
   // lie within about 6.4 of the origin in depth, less than the slab step of
   // 2 x 6.28, so Layers sweeps one slab and paints every cell once.
@@ -420,7 +420,7 @@ TEST_F(HostileInput, OneSegmentEachWay) {
   EXPECT_EQ(Host.Repaints, 1);
 }
 
-TEST_F(HostileInput, ViewAngles) {
+TEST_F(THostileInput, ViewAngles) {
   const TRow rows[] = {
       // Alfa 0 makes W.y zero, Beta 0 makes W.z zero: the reciprocal of the
       // trace point faults after the clear.
@@ -473,7 +473,7 @@ TAxisCosines AxisCosines(double alfa, double beta) {
   return {cosine(towards(traceX), towards(traceZ)), cosine(towards(traceY), towards(traceZ))};
 }
 
-TEST_F(HostileInput, HorizontalAnglesOnMultiplesOf90) {
+TEST_F(THostileInput, HorizontalAnglesOnMultiplesOf90) {
   // For a folded angle of 90 (Alfa 90, 180, 270) the images of the y and z
   // axes are parallel, and for 180 (Alfa 360) those of x and z: the cosine
   // at W is -1 in exact arithmetic, and 1 - cosine^2 goes under a square root
@@ -520,7 +520,7 @@ TEST_F(HostileInput, HorizontalAnglesOnMultiplesOf90) {
   }
 }
 
-TEST_F(HostileInput, DistanceZeroPutsTheEyeAtTheOriginAndEveryPointOnIt) {
+TEST_F(THostileInput, DistanceZeroPutsTheEyeAtTheOriginAndEveryPointOnIt) {
   // With the eye at the origin the projection's numerator -Normal.Eye is 0,
   // so t = 0 and every point lands on the origin of the picture plane, pixel
   // (250, 268) for the default window. Every cell collapses onto that pixel
@@ -535,7 +535,7 @@ TEST_F(HostileInput, DistanceZeroPutsTheEyeAtTheOriginAndEveryPointOnIt) {
   EXPECT_EQ(View.Eye.z, 0.0);
 }
 
-TEST_F(HostileInput, NegativeDistancePutsTheEyeBehindThePicturePlane) {
+TEST_F(THostileInput, NegativeDistancePutsTheEyeBehindThePicturePlane) {
   // The eye moves to the mirror point through the origin while the normal
   // and the picture axes stay: the surface is seen from the far side. Every
   // point of the torus lies within 6.4 of the origin, so t = 15 / (15 +
@@ -550,7 +550,7 @@ TEST_F(HostileInput, NegativeDistancePutsTheEyeBehindThePicturePlane) {
   EXPECT_EQ(View.Eye.z, -BaselineSortEye.z);
 }
 
-TEST_F(HostileInput, AWindowOfNoWidth) {
+TEST_F(THostileInput, AWindowOfNoWidth) {
   // SetWindow divides by X2 - X1 after the clear, so SetView is not reached:
   // the eye stays where the 30-degree view put it, although 40 was read.
   TPanelTexts panel = SmallTorus();
@@ -564,7 +564,7 @@ TEST_F(HostileInput, AWindowOfNoWidth) {
   EXPECT_EQ(View.Eye.z, BaselineSortEye.z);
 }
 
-TEST_F(HostileInput, AWindowSoSmallThatPixelsLeave32Bits) {
+TEST_F(THostileInput, AWindowSoSmallThatPixelsLeave32Bits) {
   // 1e-9 across: 5e11 pixels per unit, so any point farther than 0.0043
   // from the picture's origin has a pixel beyond 32 bits. Each triangle and
   // line computes all its pixels before it draws, so the first fault comes
@@ -578,7 +578,7 @@ TEST_F(HostileInput, AWindowSoSmallThatPixelsLeave32Bits) {
   RunRow(panel, Fault(InvalidOperation, TPicture::Cleared), Fault(InvalidOperation, TPicture::Cleared));
 }
 
-TEST_F(HostileInput, ASurfaceThroughTheEye) {
+TEST_F(THostileInput, ASurfaceThroughTheEye) {
   // A plane through the eye, with the eye at the grid point r = s = 0 of a
   // grid of 2 x 2 values (-1 and 0 each way): all four cells have the eye
   // as a corner. There the projection's denominator (P - Eye).Normal is

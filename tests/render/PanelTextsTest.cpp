@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "render/PanelTexts.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST(ReadParameters, AFailingFieldKeepsTheEarlierNewValuesAndTheLaterOldOnes) {
     ReadParameters(texts, view, parameters);
     FAIL() << "accepted";
   } catch (const TInputError& error) {
-    EXPECT_EQ(error.field(), "r to");
+    EXPECT_EQ(error.Field(), "r to");
     EXPECT_EQ(std::string(error.what()), "r to: \"6,28\" is not a number");
   }
   EXPECT_EQ(view.R1, 0.0);

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
 
@@ -13,7 +14,7 @@
 // its defaults.
 class TRunFixture : public ::testing::Test {
 protected:
-  TRunFixture() { View.SetImageSize(500, 500); }
+  TRunFixture() { View.SetImageSize(PictureSize, PictureSize); }
 
   // Runs a method; returns the fault's text if a fault ended the run.
   std::string RunSort() { return FaultText(Renderer.HideSort()); }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "graphics/PictureSize.h"
 #include "render/Cells.h"
 #include "tests/render/RunFixture.h"
 
@@ -55,8 +56,8 @@ TEST_F(BothMethods, LayersAndSortPicturesOfTheDefaultsDifferIn149Pixels) {
   const TImage layers = View.Image;
   ASSERT_EQ(RunSort(), "");
   long differing = 0;
-  for (int y = 0; y < 500; ++y) {
-    for (int x = 0; x < 500 * 3; x += 3) {
+  for (int y = 0; y < PictureSize; ++y) {
+    for (int x = 0; x < PictureSize * 3; x += 3) {
       const std::uint8_t* a = layers.ScanLine(y) + x;
       const std::uint8_t* b = View.Image.ScanLine(y) + x;
       if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;

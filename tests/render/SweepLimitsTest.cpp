@@ -13,7 +13,7 @@ namespace {
 constexpr double RepaintVisits = 100;
 constexpr double DefaultSweepVisits = 36 * (861 + RepaintVisits);
 
-class SweepLimits : public TRunFixture {
+class TLimitedSweep : public TRunFixture {
 protected:
   std::string RunLimitedLayers(double maxVisits) {
     TRenderer limited(View, Parameters, Host, TSweepLimits{maxVisits, RepaintVisits});
@@ -29,7 +29,7 @@ protected:
   TRunStats Last;
 };
 
-TEST_F(SweepLimits, ASweepUpToTheLimitRunsAndOneBeyondIsRefusedBeforeItsFirstSlab) {
+TEST_F(TLimitedSweep, ASweepUpToTheLimitRunsAndOneBeyondIsRefusedBeforeItsFirstSlab) {
   EXPECT_EQ(RunLimitedLayers(DefaultSweepVisits), "");
   EXPECT_TRUE(Last.Completed);
   EXPECT_EQ(Last.Slabs, 36);
@@ -43,7 +43,7 @@ TEST_F(SweepLimits, ASweepUpToTheLimitRunsAndOneBeyondIsRefusedBeforeItsFirstSla
   EXPECT_EQ(PaintedPixels(), 0);
 }
 
-TEST_F(SweepLimits, ADeepSurfaceIsRefusedWithItsSlabCount) {
+TEST_F(TLimitedSweep, ADeepSurfaceIsRefusedWithItsSlabCount) {
   Host.Panel.RovZ = "1000*s";
   const std::string refusal = RunLimitedLayers(1e6);
   const double slabs = std::ceil((Last.DepthMax - Last.DepthMin) / (2 * View.DR));
@@ -53,7 +53,7 @@ TEST_F(SweepLimits, ADeepSurfaceIsRefusedWithItsSlabCount) {
   EXPECT_EQ(PaintedPixels(), 0);
 }
 
-TEST_F(SweepLimits, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvaluation) {
+TEST_F(TLimitedSweep, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvaluation) {
   // Evaluating x would give a message of its own at the first point.
   // Steps of exactly 1: 1000 values each way.
   Host.Panel.RovX = "1/(r-r)";
@@ -69,7 +69,7 @@ TEST_F(SweepLimits, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvaluat
 
 // The default limits: the refusals that end what would otherwise hold the
 // program for days, whatever the formulas.
-TEST_F(SweepLimits, TheDefaultLimitsRefuseGridsOfYearsAtOnce) {
+TEST_F(TLimitedSweep, TheDefaultLimitsRefuseGridsOfYearsAtOnce) {
   Host.Panel.SegmR = "2147483647";
   Host.Panel.SegmS = "100000";
   EXPECT_EQ(RunLayers(), "");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 #include "render/Timing.h"
 
 namespace {

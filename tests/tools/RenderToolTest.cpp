@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QString>
-
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Image.h"
+#include "graphics/PictureSize.h"
+#include "io/PngFile.h"
 #include "tools/RenderTool.h"
 
 namespace {
@@ -36,34 +37,45 @@ std::string TemporaryPng(const std::string& name) {
 }
 
 // Pixels whose colour differs between two pictures of the same size.
-long DifferingPixels(const QImage& a, const QImage& b) {
-  long differing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
+long long DifferingPixels(const TImage& a, const TImage& b) {
+  long long differing = 0;
+  for (std::int32_t y = 0; y < a.Height(); ++y) {
+    const std::uint8_t* rowA = a.ScanLine(y);
+    const std::uint8_t* rowB = b.ScanLine(y);
+    for (std::int32_t x = 0; x < a.Width(); ++x)
+      if (!std::equal(rowA + 3 * x, rowA + 3 * x + 3, rowB + 3 * x)) ++differing;
+  }
   return differing;
 }
 
-class DefaultPictures : public ::testing::TestWithParam<const char*> {};
+TImage ReadPicture(const std::string& path) {
+  TImage image;
+  std::string problem;
+  EXPECT_TRUE(ReadPngFile(path, image, problem)) << problem;
+  return image;
+}
 
-TEST_P(DefaultPictures, MatchTheReferencePixelForPixel) {
+class TDefaultPictures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TDefaultPictures, MatchTheReferencePixelForPixel) {
   const std::string method = GetParam();
   const std::string reference = std::string(VANTORA_REFERENCE_DIR) + "/default_" + method + ".png";
-  if (!std::filesystem::exists(reference)) GTEST_SKIP() << "no reference picture at " << reference;
+  // A missing reference is a broken checkout, never a reason to pass.
+  ASSERT_TRUE(std::filesystem::exists(reference)) << "no reference picture at " << reference;
 
   const std::string out = TemporaryPng("default_" + method);
   const TToolRun run = RunTool({"--method", method, "--out", out});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  const QImage ours(QString::fromStdString(out));
-  const QImage theirs(QString::fromStdString(reference));
-  ASSERT_EQ(ours.size(), QSize(500, 500));
-  ASSERT_EQ(theirs.size(), QSize(500, 500));
-  EXPECT_EQ(DifferingPixels(ours.convertToFormat(QImage::Format_RGB32),
-                            theirs.convertToFormat(QImage::Format_RGB32)),
-            0);
+  const TImage ours = ReadPicture(out);
+  const TImage theirs = ReadPicture(reference);
+  ASSERT_EQ(ours.Width(), PictureSize);
+  ASSERT_EQ(ours.Height(), PictureSize);
+  ASSERT_EQ(theirs.Width(), PictureSize);
+  ASSERT_EQ(theirs.Height(), PictureSize);
+  EXPECT_EQ(DifferingPixels(ours, theirs), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMethods, DefaultPictures, ::testing::Values("sort", "layers"));
+INSTANTIATE_TEST_SUITE_P(BothMethods, TDefaultPictures, ::testing::Values("sort", "layers"));
 
 TEST(RenderTool, StatsDescribeTheDefaultRuns) {
   const TToolRun sort = RunTool({"--stats"});

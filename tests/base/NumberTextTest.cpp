@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "expr/NumberConversion.h"
+#include "base/NumberText.h"
 #include "tests/FaultText.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(TextToReal, RefusesMalformedTextsQuotingThem) {
       TextToReal(text);
       ADD_FAILURE() << "accepted";
     } catch (const TNumberFormatError& error) {
-      EXPECT_EQ(error.text(), text);
+      EXPECT_EQ(error.Text(), text);
       EXPECT_NE(std::string(error.what()).find(std::string("\"") + text + "\""), std::string::npos);
     }
   }
@@ -78,29 +78,21 @@ TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheExactValue) {
   }
 }
 
-TEST(RoundToInt32, TakesHalvesToEvenAndFaultsOutsideTheRange) {
-  EXPECT_EQ(RoundToInt32(2.5), 2);
-  EXPECT_EQ(RoundToInt32(3.5), 4);
-  EXPECT_EQ(RoundToInt32(-0.5), 0);
-  EXPECT_EQ(RoundToInt32(-1.5), -2);
-  EXPECT_EQ(RoundToInt32(267.857), 268);
-  EXPECT_EQ(RoundToInt32(2147483647.4), 2147483647);
-  EXPECT_EQ(RoundToInt32(-2147483648.5), -2147483647 - 1);
-  for (double bad : {2147483647.5, -2147483649.0, 1e10, std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN()}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(FaultText([bad] { RoundToInt32(bad); }), "Invalid floating point operation");
-  }
-}
+struct TGeneralCase {
+  double Value;
+  int Digits;
+  const char* Text;
+};
 
-TEST(TruncToInt32, CutsTowardZeroAndFaultsOutsideTheRange) {
-  EXPECT_EQ(TruncToInt32(40.9), 40);
-  EXPECT_EQ(TruncToInt32(-3.7), -3);
-  EXPECT_EQ(TruncToInt32(2147483647.9), 2147483647);
-  EXPECT_EQ(TruncToInt32(-2147483648.9), -2147483647 - 1);
-  for (double bad : {1e10, 2147483648.0, -2147483649.0, std::numeric_limits<double>::quiet_NaN()}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(FaultText([bad] { TruncToInt32(bad); }), "Invalid floating point operation");
+TEST(FormatGeneral, WritesAsPrintfDoesInTheCLocale) {
+  const TGeneralCase cases[] = {
+      {0.0, 6, "0"},          {1.5, 6, "1.5"},          {-5.61, 3, "-5.61"},
+      {0.000123456, 3, "0.000123"}, {0.0000123456, 3, "1.23e-05"}, {1234567.0, 6, "1.23457e+06"},
+      {123456.0, 6, "123456"}, {1e300, 2, "1e+300"},
+  };
+  for (const TGeneralCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(FormatGeneral(c.Value, c.Digits), c.Text);
   }
 }
 

@@ -1,7 +1,10 @@
-#include "expr/NumberConversion.h"
+#include "base/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
+
+#include "base/FloatingPointFault.h"
 
 namespace {
 
@@ -78,7 +81,7 @@ bool IsTooLarge(std::string_view text, const TNumberShape& shape) {
 }  // namespace
 
 TNumberFormatError::TNumberFormatError(std::string text)
-    : std::runtime_error("\"" + text + "\" is not a number"), Text(std::move(text)) {}
+    : std::runtime_error("\"" + text + "\" is not a number"), RefusedText(std::move(text)) {}
 
 double TextToReal(std::string_view text) {
   const std::string_view trimmed = TrimBlanks(text);

@@ -1,7 +1,7 @@
-#include "expr/FloatingPointFault.h"
+#include "base/FloatingPointFault.h"
 
 const char* TFloatingPointFault::what() const noexcept {
-  switch (Kind) {
+  switch (FaultKind) {
   case TFaultKind::DivisionByZero: return "Floating point division by zero";
   case TFaultKind::Overflow: return "Floating point overflow";
   case TFaultKind::InvalidOperation: return "Invalid floating point operation";

@@ -11,13 +11,13 @@ enum class TFaultKind { DivisionByZero, Overflow, InvalidOperation };
 
 class TFloatingPointFault : public std::exception {
 public:
-  explicit TFloatingPointFault(TFaultKind kind) noexcept : Kind(kind) {}
+  explicit TFloatingPointFault(TFaultKind kind) noexcept : FaultKind(kind) {}
 
-  TFaultKind kind() const noexcept { return Kind; }
+  TFaultKind Kind() const noexcept { return FaultKind; }
   const char* what() const noexcept override;
 
 private:
-  TFaultKind Kind;
+  TFaultKind FaultKind;
 };
 
 // Raising is kept out of line so that the checks on the hot paths stay small.
