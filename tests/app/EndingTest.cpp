@@ -10,18 +10,6 @@
 
 namespace {
 
-constexpr int WatchdogCode = 99;
-
-// The application's event loop as the program runs it after start-up; a
-// watchdog ends a loop that nothing else ends.
-int RunEventLoop() {
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(WatchdogCode); });
-  watchdog.start(60000);
-  return QApplication::exec();
-}
-
 // A click as the window system queues it: delivered only when the event
 // loop takes user input again.
 void QueueClick(QWidget* control) {

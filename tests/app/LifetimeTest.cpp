@@ -1,21 +1,8 @@
-#include <QTimer>
-
 #include "PanelFixture.h"
 
 namespace {
 
-// Runs the application's event loop as the program does after start-up, and
-// returns its exit code; a watchdog ends a loop that nothing else ends.
-constexpr int WatchdogCode = 99;
 constexpr int StillRunningCode = 42;
-
-int RunEventLoop() {
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(WatchdogCode); });
-  watchdog.start(20000);
-  return QApplication::exec();
-}
 
 using TLifetime = TPanelTest;
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -96,6 +97,19 @@ protected:
 private:
   QWidget* Control;
 };
+
+// Runs the application's event loop as the program does after start-up, and
+// returns its exit code; a watchdog ends a loop that nothing else ends with
+// WatchdogCode.
+constexpr int WatchdogCode = 99;
+
+inline int RunEventLoop() {
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(WatchdogCode); });
+  watchdog.start(60000);
+  return QApplication::exec();
+}
 
 enum class TMethod { Layers, Sort };
 

@@ -100,25 +100,6 @@ TEST(TShortestText, ReadsBackAsTheSameNumber) {
 
 // ---- The mouse in the view window ----
 
-// Counts the paints that reach a control.
-class TPaintCounter final : public QObject {
-public:
-  explicit TPaintCounter(QWidget* control) : Control(control) { Control->installEventFilter(this); }
-  ~TPaintCounter() override { Control->removeEventFilter(this); }
-  TPaintCounter(const TPaintCounter&) = delete;
-  TPaintCounter& operator=(const TPaintCounter&) = delete;
-
-  int Paints = 0;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == Control && event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-
-private:
-  QWidget* Control;
-};
 
 // The repaints of one default Sort run.
 constexpr int SortRepaints = 9;
