@@ -4,41 +4,20 @@
 
 namespace {
 
-struct TWindowCase {
-  const char* X1;
-  const char* X2;
-  const char* Y1;
-  int ClientWidth;
-  int ClientHeight;
-  const char* Y2;
-};
-
-// Y2 = Y1 + height * (X2 - X1) / width, written with two decimals, halves
-// away from zero and the sign kept on a negative value that rounds to zero.
-const TWindowCase WindowCases[] = {
-    {"-7", "7", "-6.5", 500, 500, "7.50"},
-    {"-7", "7", "-6.5", 600, 500, "5.17"},
-    {"0", "0.125", "0", 500, 500, "0.13"},
-    {"0.125", "0", "0", 500, 500, "-0.13"},
-    {"0", "-0.001", "0", 500, 500, "-0.00"},
-    {"-10", "10", "-5", 500, 500, "15.00"},
-    {"0", "1", "0", 300, 500, "1.67"},
-};
-
 using TSetY2 = TPanelTest;
 
-TEST_F(TSetY2, LeavingAWindowFieldByTabWritesTheTopEdge) {
-  for (const TWindowCase& window : WindowCases) {
-    SCOPED_TRACE(std::string(window.X1) + " " + window.X2 + " " + window.Y1);
-    ResizeView(window.ClientWidth, window.ClientHeight);
-    Control_Panel.EditX1->setText(QString::fromUtf8(window.X1));
-    Control_Panel.EditX2->setText(QString::fromUtf8(window.X2));
-    Control_Panel.EditY1->setText(QString::fromUtf8(window.Y1));
-    Control_Panel.EditY2->setText(QStringLiteral("stale"));
-    Enter(Control_Panel.EditX2);
-    PressTab();
-    EXPECT_EQ(Control_Panel.EditY2->text(), QString::fromUtf8(window.Y2));
-  }
+// The arithmetic has its own table in the render tests; this proves the
+// wiring: the three window fields and the view window's client size go in,
+// the text comes out in the top-edge field.
+TEST_F(TSetY2, LeavingAWindowFieldByTabWritesTheTopEdgeForTheViewsClientSize) {
+  ResizeView(600, 500);
+  Control_Panel.EditX1->setText(QStringLiteral("-7"));
+  Control_Panel.EditX2->setText(QStringLiteral("7"));
+  Control_Panel.EditY1->setText(QStringLiteral("-6.5"));
+  Control_Panel.EditY2->setText(QStringLiteral("stale"));
+  Enter(Control_Panel.EditX2);
+  PressTab();
+  EXPECT_EQ(Control_Panel.EditY2->text(), QStringLiteral("5.17"));
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
@@ -99,32 +78,27 @@ TEST_F(TSetY2, ARunStartedByLeavingAFieldUsesTheNewTopEdge) {
 
 struct TBadWindowCase {
   const char* X1;
-  const char* X2;
   const char* Y1;
-  const char* Expected;  // a part of the message
+  const char* Message;
 };
 
+// Both kinds of error reach the box with their own text; which texts the
+// arithmetic gives is tabled in the render tests.
 TEST_F(TSetY2, AWindowItCannotComputeIsReportedAndTheTopEdgeKeepsItsText) {
   const TBadWindowCase cases[] = {
-      {"1.5x", "7", "-6.5", "Scale x (left)"},
-      {"1.5x", "7", "-6.5", "\"1.5x\""},
-      {"-7", "2,5", "-6.5", "Scale x (right)"},
-      {"-7", "7", "abc", "Scale y (bottom)"},
-      {"-7", "7", "1e400", "Floating point overflow"},
-      // Each edge fits a double, the top edge computed from them does not.
-      {"-1e308", "1e308", "0", "Floating point overflow"},
+      {"1.5x", "-6.5", "Scale x (left): \"1.5x\" is not a number"},
+      {"-7", "1e400", "Floating point overflow"},
   };
   for (const TBadWindowCase& bad : cases) {
-    SCOPED_TRACE(std::string(bad.X1) + " " + bad.X2 + " " + bad.Y1);
+    SCOPED_TRACE(bad.Message);
     Enter(Control_Panel.EditX1);
     Control_Panel.EditX1->setText(QString::fromUtf8(bad.X1));
-    Control_Panel.EditX2->setText(QString::fromUtf8(bad.X2));
     Control_Panel.EditY1->setText(QString::fromUtf8(bad.Y1));
     Control_Panel.EditY2->setText(QStringLiteral("kept"));
     Reporter.Messages.clear();
     PressTab();
     ASSERT_EQ(Reporter.Messages.size(), 1u);
-    EXPECT_NE(Reporter.Messages.front().find(bad.Expected), std::string::npos) << Reporter.Messages.front();
+    EXPECT_EQ(Reporter.Messages.front(), bad.Message);
     EXPECT_EQ(Control_Panel.EditY2->text(), QStringLiteral("kept"));
   }
 }

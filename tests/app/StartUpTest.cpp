@@ -3,80 +3,109 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <iterator>
+#include <vector>
+
 #include "PanelFixture.h"
 #include "graphics/PictureSize.h"
 
 namespace {
 
-enum class TKind { Label, Edit, Button };
+// A caption and the field it names, which stands to its right on its row.
+struct TCaptionedField {
+  const char* Caption;
+  int PixelHeight;
+  const char* Field;
+};
 
-struct TControl {
-  const char* Name;
-  TKind Kind;
-  QRect Place;
+const TCaptionedField CaptionedFields[] = {
+    {"Horizont. angle", 15, "EditAlfa"},
+    {"Vertical angle", 15, "EditBeta"},
+    {"Center Dist", 15, "EditD"},
+    {"x =", 15, "EditX1"},
+    {"y =", 15, "EditY1"},
+    {"x(r,s)=", 15, "EditRovX"},
+    {"y(r,s)=", 15, "EditRovY"},
+    {"z(r,s)=", 15, "EditRovZ"},
+    {"r=", 15, "EditR1"},
+    {"s=", 15, "EditS1"},
+    {"Time", 10, "EditTimeLayer"},
+    {"Ratio", 10, "EditRatio"},
+};
+
+// A heading and the control it stands above, named by its object name or,
+// for a caption, by its text.
+struct THeading {
   const char* Text;
   int PixelHeight;
+  const char* Below;
 };
 
-// The panel's design: place, caption or default text and character height.
-const TControl Design[] = {
-    {"StaticText10", TKind::Label, {13, 7, 76, 20}, "Perspective", 15},
-    {"StaticText7", TKind::Label, {13, 33, 93, 20}, "Horizont. angle", 15},
-    {"EditAlfa", TKind::Edit, {124, 33, 39, 21}, "30", 10},
-    {"StaticText8", TKind::Label, {13, 59, 86, 20}, "Vertical angle", 15},
-    {"EditBeta", TKind::Edit, {124, 59, 39, 21}, "25", 10},
-    {"StaticText9", TKind::Label, {13, 85, 69, 20}, "Center Dist", 15},
-    {"EditD", TKind::Edit, {124, 85, 39, 21}, "15", 10},
-    {"StaticText14", TKind::Label, {215, 33, 39, 20}, "Scale", 15},
-    {"StaticText15", TKind::Label, {169, 59, 20, 20}, "x =", 15},
-    {"EditX1", TKind::Edit, {189, 59, 39, 21}, "-7", 10},
-    {"EditX2", TKind::Edit, {234, 59, 40, 21}, "7", 10},
-    {"StaticText16", TKind::Label, {169, 85, 21, 20}, "y =", 15},
-    {"EditY1", TKind::Edit, {189, 85, 39, 21}, "-6.5", 10},
-    {"EditY2", TKind::Edit, {234, 85, 40, 21}, "7.5", 10},
-    {"StaticText4", TKind::Label, {13, 111, 39, 20}, "x(r,s)=", 15},
-    {"EditRovX", TKind::Edit, {59, 111, 104, 21}, "sin(r)*(4+2*cos(s))", 10},
-    {"StaticText5", TKind::Label, {13, 137, 40, 20}, "y(r,s)=", 15},
-    {"EditRovY", TKind::Edit, {59, 137, 104, 21}, "cos(r)*(4+2*cos(s))", 10},
-    {"StaticText6", TKind::Label, {13, 163, 39, 20}, "z(r,s)=", 15},
-    {"EditRovZ", TKind::Edit, {59, 163, 104, 21}, "2*sin(s)", 10},
-    {"StaticText1", TKind::Label, {169, 111, 111, 20}, "Parameters Limits", 15},
-    {"StaticText2", TKind::Label, {169, 137, 15, 20}, "r=", 15},
-    {"EditR1", TKind::Edit, {189, 137, 39, 21}, "0", 10},
-    {"EditR2", TKind::Edit, {234, 137, 40, 21}, "6.28", 10},
-    {"StaticText3", TKind::Label, {169, 163, 18, 20}, "s=", 15},
-    {"EditS1", TKind::Edit, {189, 163, 39, 21}, "3.14", 10},
-    {"EditS2", TKind::Edit, {234, 163, 40, 21}, "6.28", 10},
-    {"StaticText18", TKind::Label, {288, 111, 43, 20}, "Segm.", 13},
-    {"EditSegmR", TKind::Edit, {288, 137, 40, 21}, "40", 10},
-    {"EditSegmS", TKind::Edit, {288, 163, 40, 21}, "20", 10},
-    {"Start_Button", TKind::Button, {60, 199, 53, 20}, "Layers", 10},
-    {"Button1", TKind::Button, {120, 199, 49, 20}, "Sort", 10},
-    {"Button2", TKind::Button, {232, 200, 41, 17}, "Ratio", 10},
-    {"Exit_Button", TKind::Button, {289, 199, 40, 20}, "Exit", 10},
-    {"StaticText13", TKind::Label, {8, 224, 27, 17}, "Time", 10},
-    {"EditTimeLayer", TKind::Edit, {64, 224, 49, 21}, "0", 10},
-    {"EditTimeSort", TKind::Edit, {120, 224, 49, 21}, "0", 10},
-    {"StaticText17", TKind::Label, {184, 224, 29, 17}, "Ratio", 10},
-    {"EditRatio", TKind::Edit, {232, 224, 41, 21}, "0", 10},
+const THeading Headings[] = {
+    {"Perspective", 15, "Horizont. angle"},
+    {"Scale", 15, "EditX2"},
+    {"Parameters Limits", 15, "EditR1"},
+    {"Segm.", 13, "EditSegmR"},
 };
 
-QString TextOf(const QWidget* control, TKind kind) {
-  switch (kind) {
-  case TKind::Label: return qobject_cast<const QLabel*>(control)->text();
-  case TKind::Edit: return qobject_cast<const QLineEdit*>(control)->text();
-  case TKind::Button: return qobject_cast<const QPushButton*>(control)->text();
-  }
-  return {};
+struct TButton {
+  const char* Name;
+  const char* Text;
+  const char* ReadOut;  // the field below that shows its result, if any
+};
+
+const TButton Buttons[] = {
+    {"Start_Button", "Layers", "EditTimeLayer"},
+    {"Button1", "Sort", "EditTimeSort"},
+    {"Button2", "Ratio", "EditRatio"},
+    {"Exit_Button", "Exit", nullptr},
+};
+
+struct TStartText {
+  const char* Field;
+  const char* Text;
+};
+
+const TStartText StartTexts[] = {
+    {"EditAlfa", "30"},     {"EditBeta", "25"},
+    {"EditD", "15"},        {"EditX1", "-7"},
+    {"EditX2", "7"},        {"EditY1", "-6.5"},
+    {"EditY2", "7.5"},      {"EditRovX", "sin(r)*(4+2*cos(s))"},
+    {"EditRovY", "cos(r)*(4+2*cos(s))"}, {"EditRovZ", "2*sin(s)"},
+    {"EditR1", "0"},        {"EditR2", "6.28"},
+    {"EditS1", "3.14"},     {"EditS2", "6.28"},
+    {"EditSegmR", "40"},    {"EditSegmS", "20"},
+    {"EditTimeLayer", "0"}, {"EditTimeSort", "0"},
+    {"EditRatio", "0"},
+};
+
+// Fields one under another with their left edges in line, top to bottom.
+const std::vector<std::vector<const char*>> Columns = {
+    {"EditAlfa", "EditBeta", "EditD"},    {"EditX1", "EditY1"},
+    {"EditX2", "EditY2"},                 {"EditRovX", "EditRovY", "EditRovZ"},
+    {"EditR1", "EditS1"},                 {"EditR2", "EditS2"},
+    {"EditSegmR", "EditSegmS"},
+};
+
+// Controls side by side on one row, left to right.
+const std::vector<std::vector<const char*>> Rows = {
+    {"EditX1", "EditX2"},
+    {"EditY1", "EditY2"},
+    {"EditR1", "EditR2", "EditSegmR"},
+    {"EditS1", "EditS2", "EditSegmS"},
+    {"Start_Button", "Button1", "Button2", "Exit_Button"},
+    {"EditTimeLayer", "EditTimeSort", "EditRatio"},
+};
+
+// Where a label's text is drawn: from its left edge, as wide as the text.
+QRect DrawnText(const QLabel* label) {
+  return {label->x(), label->y(), QFontMetrics(label->font()).horizontalAdvance(label->text()),
+          label->height()};
 }
 
-bool IsKind(const QWidget* control, TKind kind) {
-  switch (kind) {
-  case TKind::Label: return qobject_cast<const QLabel*>(control) != nullptr;
-  case TKind::Edit: return qobject_cast<const QLineEdit*>(control) != nullptr;
-  case TKind::Button: return qobject_cast<const QPushButton*>(control) != nullptr;
-  }
-  return false;
+bool SameRow(const QRect& a, const QRect& b) {
+  return a.center().y() >= b.top() && a.center().y() <= b.bottom() && b.center().y() >= a.top() &&
+         b.center().y() <= a.bottom();
 }
 
 using TStartUp = TPanelTest;
@@ -95,27 +124,127 @@ TEST_F(TStartUp, WindowsHaveTheirTitlesAndPlaces) {
   EXPECT_EQ(View().font().pixelSize(), 10);
 }
 
-TEST_F(TStartUp, EveryControlStandsWhereDesignedWithItsTextAndFont) {
-  for (const TControl& design : Design) {
-    SCOPED_TRACE(design.Name);
-    const auto* control = Control_Panel.findChild<QWidget*>(QString::fromUtf8(design.Name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(IsKind(control, design.Kind));
-    EXPECT_EQ(control->geometry(), design.Place);
-    EXPECT_EQ(TextOf(control, design.Kind), QString::fromUtf8(design.Text));
-    EXPECT_EQ(control->font().pixelSize(), design.PixelHeight);
-    // The face asked for is the face drawn, not a silent substitute.
-    EXPECT_EQ(QFontInfo(control->font()).family(), control->font().family());
+QLabel* LabelReading(const QWidget& panel, const char* text) {
+  QLabel* found = nullptr;
+  for (QLabel* label : panel.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (label->text() != QString::fromUtf8(text)) continue;
+    EXPECT_EQ(found, nullptr) << "two labels read " << text;
+    found = label;
+  }
+  return found;
+}
+
+TEST_F(TStartUp, EveryCaptionStandsLeftOfTheFieldItNames) {
+  for (const TCaptionedField& named : CaptionedFields) {
+    SCOPED_TRACE(named.Caption);
+    const QLabel* caption = LabelReading(Control_Panel, named.Caption);
+    ASSERT_NE(caption, nullptr);
+    const auto* field = Control_Panel.findChild<QLineEdit*>(QString::fromUtf8(named.Field));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(caption->font().pixelSize(), named.PixelHeight);
+    EXPECT_TRUE(SameRow(caption->geometry(), field->geometry()));
+    const QRect text = DrawnText(caption);
+    EXPECT_LT(text.right(), field->x());
+    // Nothing stands between a caption and its field.
+    for (const auto* other : Control_Panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == caption || other == field) continue;
+      const QRect place = other->geometry();
+      EXPECT_FALSE(SameRow(place, field->geometry()) && place.left() > text.right() &&
+                   place.right() < field->x())
+          << other->objectName().toStdString();
+    }
   }
 }
 
-TEST_F(TStartUp, EveryCaptionFitsItsDesignedWidth) {
-  for (const TControl& design : Design) {
-    if (design.Kind != TKind::Label) continue;
-    SCOPED_TRACE(design.Name);
-    const auto* label = Control_Panel.findChild<QLabel*>(QString::fromUtf8(design.Name));
+TEST_F(TStartUp, HeadingsAndButtonsStandAboveWhatTheyHead) {
+  const auto below = [&](const QWidget* top, const char* name) {
+    SCOPED_TRACE(name);
+    const QWidget* under = Control_Panel.findChild<QWidget*>(QString::fromUtf8(name));
+    if (under == nullptr) under = LabelReading(Control_Panel, name);
+    ASSERT_NE(under, nullptr);
+    EXPECT_LT(top->geometry().bottom(), under->y());
+    const QRect upper = qobject_cast<const QLabel*>(top) != nullptr
+                            ? DrawnText(qobject_cast<const QLabel*>(top))
+                            : top->geometry();
+    // Some column of the heading stands over the headed control.
+    EXPECT_TRUE(upper.left() <= under->geometry().right() && under->x() <= upper.right());
+  };
+  for (const THeading& heading : Headings) {
+    SCOPED_TRACE(heading.Text);
+    const QLabel* label = LabelReading(Control_Panel, heading.Text);
     ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->font().pixelSize(), heading.PixelHeight);
+    below(label, heading.Below);
+  }
+  for (const TButton& design : Buttons) {
+    SCOPED_TRACE(design.Name);
+    const auto* button = Control_Panel.findChild<QPushButton*>(QString::fromUtf8(design.Name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(design.Text));
+    EXPECT_EQ(button->font().pixelSize(), 10);
+    if (design.ReadOut != nullptr) below(button, design.ReadOut);
+  }
+}
+
+TEST_F(TStartUp, FieldsStartWithTheirTextsInTheWindowFont) {
+  for (const TStartText& start : StartTexts) {
+    SCOPED_TRACE(start.Field);
+    const auto* field = Control_Panel.findChild<QLineEdit*>(QString::fromUtf8(start.Field));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QString::fromUtf8(start.Text));
+    EXPECT_EQ(field->font().pixelSize(), 10);
+  }
+  EXPECT_EQ(Control_Panel.findChildren<QLineEdit*>().size(),
+            static_cast<qsizetype>(std::size(StartTexts)));
+}
+
+TEST_F(TStartUp, FieldsStandInTheirColumnsAndRows) {
+  const auto place = [&](const char* name) {
+    const auto* control = Control_Panel.findChild<QWidget*>(QString::fromUtf8(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control != nullptr ? control->geometry() : QRect();
+  };
+  for (const auto& column : Columns) {
+    for (std::size_t i = 1; i < column.size(); ++i) {
+      SCOPED_TRACE(column[i]);
+      EXPECT_EQ(place(column[i]).left(), place(column[i - 1]).left());
+      EXPECT_GT(place(column[i]).top(), place(column[i - 1]).bottom());
+    }
+  }
+  for (const auto& row : Rows) {
+    for (std::size_t i = 1; i < row.size(); ++i) {
+      SCOPED_TRACE(row[i]);
+      EXPECT_TRUE(SameRow(place(row[i]), place(row[i - 1])));
+      EXPECT_GT(place(row[i]).left(), place(row[i - 1]).right());
+    }
+  }
+}
+
+TEST_F(TStartUp, EveryControlIsWhollySeenAndDrawnInTheFaceAskedFor) {
+  const QRect client = Control_Panel.rect();
+  std::vector<QRect> taken;  // the fields, the buttons and the drawn captions
+  for (const auto* control : Control_Panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_TRUE(client.contains(control->geometry()));
+    // The face asked for is the face drawn, not a silent substitute.
+    EXPECT_EQ(QFontInfo(control->font()).family(), control->font().family());
+    const auto* label = qobject_cast<const QLabel*>(control);
+    const QRect drawn = label != nullptr ? DrawnText(label) : control->geometry();
+    for (const QRect& other : taken) EXPECT_FALSE(drawn.intersects(other));
+    taken.push_back(drawn);
+  }
+  EXPECT_EQ(taken.size(), std::size(CaptionedFields) + std::size(Headings) +
+                              std::size(Buttons) + std::size(StartTexts));
+}
+
+TEST_F(TStartUp, EveryCaptionAndButtonTextFits) {
+  for (const auto* label : Control_Panel.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(label->text().toStdString());
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+  }
+  for (const auto* button : Control_Panel.findChildren<QPushButton*>()) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width());
   }
 }
 

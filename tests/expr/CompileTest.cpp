@@ -10,50 +10,51 @@ namespace {
 
 struct TCompileCase {
   const char* Text;
-  TMessage Message;
-  const char* Postfix;  // the items when the message is None
+  const char* Shown;    // the message the user reads; empty when compiled
+  const char* Postfix;  // the items when compiled
 };
 
 const TCompileCase CompileCases[] = {
-    {"sin(r)*(4+2*cos(s))", TMessage::None, "R [C8] 4 2 S [C9] * + *"},
-    {"cos(r)*(4+2*cos(s))", TMessage::None, "R [C9] 4 2 S [C9] * + *"},
-    {"2*sin(s)", TMessage::None, "2 S [C8] *"},
-    {"pi", TMessage::None, "pi"},
-    {"2*pi*r", TMessage::None, "2 pi * R *"},
-    {"2^3^2", TMessage::None, "2 3 ^ 2 ^"},
-    {"-x^2", TMessage::None, "X 2 ^ [C7]"},
-    {"-x*y", TMessage::None, "X Y * [C7]"},
-    {"-x+y", TMessage::None, "X [C7] Y +"},
-    {"x^(-y)", TMessage::None, "X Y [C7] ^"},
-    {"sin(cos(x))", TMessage::None, "X [C9] [C8]"},
-    {"sin(x)^2", TMessage::None, "X [C8] 2 ^"},
-    {"(x+y)*z", TMessage::None, "X Y + Z *"},
-    {"(x)", TMessage::None, "X"},
-    {"x-y-z", TMessage::None, "X Y - Z -"},
-    {"x/y/z", TMessage::None, "X Y / Z /"},
-    {"x+y*z", TMessage::None, "X Y Z * +"},
-    {"x*y^z", TMessage::None, "X Y Z ^ *"},
-    {"2pi", TMessage::None, "2 pi"},
-    {"(r)(s)", TMessage::None, "R S"},
-    {"1,5+0.25", TMessage::None, "1.5 0.25 +"},
-    {"0.1", TMessage::None, "0.10000000000000001"},
-    {"x+", TMessage::None, "X +"},
-    {"1..5", TMessage::BadNumber, nullptr},
-    {"1.2.3", TMessage::BadNumber, nullptr},
-    {")x(", TMessage::BadExpression, nullptr},
-    {"sin x", TMessage::BadExpression, nullptr},
-    {"", TMessage::BadExpression, nullptr},
-    {"+", TMessage::BadExpression, nullptr},
-    {"()", TMessage::BadExpression, nullptr},
-    {"(+)", TMessage::BadExpression, nullptr},
+    {"sin(r)*(4+2*cos(s))", "", "R [C8] 4 2 S [C9] * + *"},
+    {"cos(r)*(4+2*cos(s))", "", "R [C9] 4 2 S [C9] * + *"},
+    {"2*sin(s)", "", "2 S [C8] *"},
+    {"pi", "", "pi"},
+    {"2*pi*r", "", "2 pi * R *"},
+    {"2^3^2", "", "2 3 ^ 2 ^"},
+    {"-x^2", "", "X 2 ^ [C7]"},
+    {"-x*y", "", "X Y * [C7]"},
+    {"-x+y", "", "X [C7] Y +"},
+    {"x^(-y)", "", "X Y [C7] ^"},
+    {"sin(cos(x))", "", "X [C9] [C8]"},
+    {"sin(x)^2", "", "X [C8] 2 ^"},
+    {"(x+y)*z", "", "X Y + Z *"},
+    {"(x)", "", "X"},
+    {"x-y-z", "", "X Y - Z -"},
+    {"x/y/z", "", "X Y / Z /"},
+    {"x+y*z", "", "X Y Z * +"},
+    {"x*y^z", "", "X Y Z ^ *"},
+    {"2pi", "", "2 pi"},
+    {"(r)(s)", "", "R S"},
+    {"1,5+0.25", "", "1.5 0.25 +"},
+    {"0.1", "", "0.10000000000000001"},
+    {"x+", "", "X +"},
+    {"1..5", "Chybne cislo", nullptr},
+    {"1.2.3", "Chybne cislo", nullptr},
+    {")x(", "Chybny vyraz", nullptr},
+    {"sin x", "Chybny vyraz", nullptr},
+    {"", "Chybny vyraz", nullptr},
+    {"+", "Chybny vyraz", nullptr},
+    {"()", "Chybny vyraz", nullptr},
+    {"(+)", "Chybny vyraz", nullptr},
 };
 
 TEST(CompileExpression, GivesThePostfixOrderOrTheMessage) {
   for (const TCompileCase& c : CompileCases) {
     SCOPED_TRACE(c.Text);
     TPostfix code;
-    ASSERT_EQ(CompileExpression(c.Text, code), c.Message);
-    if (c.Message == TMessage::None) {
+    const TMessage message = CompileExpression(c.Text, code);
+    ASSERT_STREQ(MessageText(message), c.Shown);
+    if (message == TMessage::None) {
       EXPECT_EQ(PostfixText(code), c.Postfix);
     }
   }

@@ -99,63 +99,48 @@ TEST(EvaluatePostfix, ComputesTheValueOfEachFormula) {
 
 struct TMessageCase {
   const char* Formula;
-  TMessage Message;
+  const char* Shown;  // the message the user reads
 };
 
 const TMessageCase MessageCases[] = {
-    {"(-8)^(1/3)", TMessage::BadPowerBase},
-    {"0^(-1)", TMessage::BadPowerBase},
-    {"0.0000000000000009^(-1)", TMessage::BadPowerBase},
-    {"0.0000000000000009^0.5", TMessage::BadPowerBase},
-    {"(10^(-200))^(-2)", TMessage::BadPowerBase},
-    {"(0.5^1100)^(-1)", TMessage::BadPowerBase},
-    {"1/0", TMessage::DivisionByZero},
-    {"1/0.0000000000000001", TMessage::DivisionByZero},
-    {"1/(r-r)", TMessage::DivisionByZero},
-    {"ln(0.0000000000000009)", TMessage::BadLogArgument},
-    {"ln(0)", TMessage::BadLogArgument},
-    {"ln(-1)", TMessage::BadLogArgument},
-    {"tan(pi/2)", TMessage::UndefinedTangent},
-    {"tan(9223372036854775808)", TMessage::UndefinedTangent},
-    {"sqrt(-1)", TMessage::NegativeRoot},
-    {"arcsin(1.0000001)", TMessage::BadArcsin},
-    {"arcsin(-2)", TMessage::BadArcsin},
-    {"arccos(1.0000001)", TMessage::BadArccos},
-    {"fa(2.5)", TMessage::BadFactorial},
-    {"fa(-1)", TMessage::BadFactorial},
-    {"fa(-10000000000)", TMessage::BadFactorial},
-    {"2pi", TMessage::BadEvaluation},
-    {"(r)(s)", TMessage::BadEvaluation},
+    {"(-8)^(1/3)", "Nepřípustný základ reálné mocniny"},
+    {"0^(-1)", "Nepřípustný základ reálné mocniny"},
+    {"0.0000000000000009^(-1)", "Nepřípustný základ reálné mocniny"},
+    {"0.0000000000000009^0.5", "Nepřípustný základ reálné mocniny"},
+    {"(10^(-200))^(-2)", "Nepřípustný základ reálné mocniny"},
+    {"(0.5^1100)^(-1)", "Nepřípustný základ reálné mocniny"},
+    {"1/0", "Dělení nulou"},
+    {"1/0.0000000000000001", "Dělení nulou"},
+    {"1/(r-r)", "Dělení nulou"},
+    {"ln(0.0000000000000009)", "Nepřípustný argument logaritmu"},
+    {"ln(0)", "Nepřípustný argument logaritmu"},
+    {"ln(-1)", "Nepřípustný argument logaritmu"},
+    {"tan(pi/2)", "Nedefinovaný tangens"},
+    {"tan(9223372036854775808)", "Nedefinovaný tangens"},
+    {"sqrt(-1)", "Záporný argument odmocniny"},
+    {"arcsin(1.0000001)", "Nepřípustný argument arcsin"},
+    {"arcsin(-2)", "Nepřípustný argument arcsin"},
+    {"arccos(1.0000001)", "Nepřípustný argument arccos"},
+    {"fa(2.5)", "Nepřípustný argument faktoriálu"},
+    {"fa(-1)", "Nepřípustný argument faktoriálu"},
+    {"fa(-10000000000)", "Nepřípustný argument faktoriálu"},
+    {"2pi", "Chybný výraz"},
+    {"(r)(s)", "Chybný výraz"},
     // Too few values for an operator or a function.
-    {"x+", TMessage::BadEvaluation},
-    {"*x", TMessage::BadEvaluation},
-    {"-", TMessage::BadEvaluation},
-    {"sin()", TMessage::BadEvaluation},
+    {"x+", "Chybný výraz"},
+    {"*x", "Chybný výraz"},
+    {"-", "Chybný výraz"},
+    {"sin()", "Chybný výraz"},
     // The first failing test wins, in postfix order.
-    {"ln(0)+1/0", TMessage::BadLogArgument},
-    {"1/0+ln(0)", TMessage::DivisionByZero},
+    {"ln(0)+1/0", "Nepřípustný argument logaritmu"},
+    {"1/0+ln(0)", "Dělení nulou"},
 };
 
-TEST(EvaluatePostfix, GivesTheMessageOfTheFirstFailingTest) {
+TEST(EvaluatePostfix, ShowsTheMessageOfTheFirstFailingTest) {
   for (const TMessageCase& c : MessageCases) {
     SCOPED_TRACE(c.Formula);
-    EXPECT_EQ(Evaluate(c.Formula).Message, c.Message);
+    EXPECT_STREQ(MessageText(Evaluate(c.Formula).Message), c.Shown);
   }
-}
-
-TEST(EvaluatePostfix, MessagesReadAsTheUserSeesThem) {
-  EXPECT_STREQ(MessageText(TMessage::BadExpression), "Chybny vyraz");
-  EXPECT_STREQ(MessageText(TMessage::BadNumber), "Chybne cislo");
-  EXPECT_STREQ(MessageText(TMessage::BadEvaluation), "Chybný výraz");
-  EXPECT_STREQ(MessageText(TMessage::DivisionByZero), "Dělení nulou");
-  EXPECT_STREQ(MessageText(TMessage::BadPowerBase), "Nepřípustný základ reálné mocniny");
-  EXPECT_STREQ(MessageText(TMessage::BadLogArgument), "Nepřípustný argument logaritmu");
-  EXPECT_STREQ(MessageText(TMessage::UndefinedTangent), "Nedefinovaný tangens");
-  EXPECT_STREQ(MessageText(TMessage::NegativeRoot), "Záporný argument odmocniny");
-  EXPECT_STREQ(MessageText(TMessage::BadArcsin), "Nepřípustný argument arcsin");
-  EXPECT_STREQ(MessageText(TMessage::BadArccos), "Nepřípustný argument arccos");
-  EXPECT_STREQ(MessageText(TMessage::BadFactorial), "Nepřípustný argument faktoriálu");
-  EXPECT_STREQ(MessageText(TMessage::None), "");
 }
 
 struct TFaultCase {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/FloatingPointFault.h"
 #include "render/PanelTexts.h"
 
@@ -83,46 +85,62 @@ TEST(ReadParameters, AFailingFieldKeepsTheEarlierNewValuesAndTheLaterOldOnes) {
 
 namespace {
 
+// What the top-edge field shows after SetY2, or the text of the error it
+// raises instead.
 struct TTopEdgeCase {
   const char* X1;
   const char* X2;
   const char* Y1;
   int Width;
   int Height;
-  const char* Text;
-  double Y2;
+  const char* Shown;
+  double Y2;  // the top edge stored in the view; unused on an error
 };
 
-TEST(SetY2, GivesTheWindowTheShapeOfTheClientArea) {
-  const TTopEdgeCase cases[] = {
-      {"-7", "7", "-6.5", 500, 500, "7.50", 7.5},
-      {"-7", "7", "-6.5", 600, 500, "5.17", 14.0 * 500 / 600 - 6.5},
-      {"0", "0.125", "0", 500, 500, "0.13", 0.125},
-      {"0.125", "0", "0", 500, 500, "-0.13", -0.125},
-      {"0", "-0.001", "0", 500, 500, "-0.00", -0.001},
-      {"-10", "10", "-5", 500, 500, "15.00", 15.0},
-      {"0", "1", "0", 300, 500, "1.67", 500.0 / 300},
-  };
-  for (const TTopEdgeCase& c : cases) {
-    SCOPED_TRACE(c.Text);
+// Y2 = Y1 + height * (X2 - X1) / width, written with two decimals, halves
+// away from zero and the sign kept on a negative value that rounds to zero.
+const TTopEdgeCase TopEdgeCases[] = {
+    {"-7", "7", "-6.5", 500, 500, "7.50", 7.5},
+    {"-7", "7", "-6.5", 600, 500, "5.17", 14.0 * 500 / 600 - 6.5},
+    {"0", "0.125", "0", 500, 500, "0.13", 0.125},
+    {"0.125", "0", "0", 500, 500, "-0.13", -0.125},
+    {"0", "-0.001", "0", 500, 500, "-0.00", -0.001},
+    {"-10", "10", "-5", 500, 500, "15.00", 15.0},
+    {"0", "1", "0", 300, 500, "1.67", 500.0 / 300},
+    // Each edge names itself when its text is no number.
+    {"1.5x", "7", "-6.5", 500, 500, "Scale x (left): \"1.5x\" is not a number", 0},
+    {"abc", "7", "-6.5", 500, 500, "Scale x (left): \"abc\" is not a number", 0},
+    {"-7", "2,5", "-6.5", 500, 500, "Scale x (right): \"2,5\" is not a number", 0},
+    {"-7", "7", "abc", 500, 500, "Scale y (bottom): \"abc\" is not a number", 0},
+    {"-7", "7", "1e400", 500, 500, "Floating point overflow", 0},
+    // Each edge fits a double, the top edge computed from them does not.
+    {"-1e308", "1e308", "0", 500, 500, "Floating point overflow", 0},
+};
+
+TEST(SetY2, GivesTheWindowTheShapeOfTheClientAreaOrSaysWhyNot) {
+  for (const TTopEdgeCase& c : TopEdgeCases) {
+    SCOPED_TRACE(std::string(c.X1) + " " + c.X2 + " " + c.Y1 + " " + std::to_string(c.Width) +
+                 "x" + std::to_string(c.Height));
     TPanelTexts texts;
     texts.X1 = c.X1;
     texts.X2 = c.X2;
     texts.Y1 = c.Y1;
     TDraw3D view;
-    EXPECT_EQ(SetY2(texts, c.Width, c.Height, view), c.Text);
-    EXPECT_DOUBLE_EQ(view.Y2, c.Y2);
+    std::string shown;
+    bool failed = true;
+    try {
+      shown = SetY2(texts, c.Width, c.Height, view);
+      failed = false;
+    } catch (const TInputError& error) {
+      shown = error.what();
+    } catch (const TFloatingPointFault& fault) {
+      shown = fault.what();
+    }
+    EXPECT_EQ(shown, c.Shown);
+    if (!failed) {
+      EXPECT_DOUBLE_EQ(view.Y2, c.Y2);
+    }
   }
-}
-
-TEST(SetY2, AResultBeyondTheDoubleRangeOverflows) {
-  TPanelTexts texts;
-  texts.X1 = "-1e308";
-  texts.X2 = "1e308";
-  TDraw3D view;
-  EXPECT_THROW(SetY2(texts, 500, 500, view), TFloatingPointFault);
-  texts.X1 = "abc";
-  EXPECT_THROW(SetY2(texts, 500, 500, view), TInputError);
 }
 
 }  // namespace
