@@ -18,9 +18,13 @@
 namespace {
 
 // A file of this test alone, as ctest runs the tests side by side.
+// A file of this test and this process: the same test may run at the same
+// time under another locale, and the dialog would ask before replacing a
+// file that the other one saved.
 std::string TemporaryFile(const std::string& name) {
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  return (std::filesystem::temp_directory_path() / ("vantora_" + test + "_" + name)).string();
+  const std::string process = std::to_string(QCoreApplication::applicationPid());
+  return (std::filesystem::temp_directory_path() / ("vantora_" + test + "_" + process + "_" + name)).string();
 }
 
 std::string FileBytes(const std::string& path) {
@@ -185,8 +189,8 @@ TEST(TSaveDialog, AsksForThePngFileAndSavesThere) {
     if (QCompleter* completer = name->completer()) completer->popup()->hide();
     QTest::keyClick(name, Qt::Key_Return);
   });
+  // It goes on closing, since closing one box may uncover another.
   QTimer watchdog;
-  watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [&] {
     watchdogFired = true;
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
