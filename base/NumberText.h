@@ -31,5 +31,6 @@ double TextToReal(std::string_view text);
 std::string FormatFixed(double value, int minWidth, int decimals);
 
 // The shortest of fixed and scientific text with `significantDigits` digits,
-// as printf's "%g" writes it in the C locale, whatever the locale.
+// in the general format of the C standard, with "." as the point whatever
+// the locale.
 std::string FormatGeneral(double value, int significantDigits);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 #include <utility>
 
 #include "base/FloatingPointFault.h"
@@ -150,21 +149,25 @@ std::string JsonNumber(double value) {
   return FormatGeneral(value, 17);
 }
 
-void PrintStats(std::ostream& out, const std::string& method, const TRunStats& stats) {
+// One run's statistics as a JSON object. Every number is made by
+// std::to_string or FormatGeneral, never by a stream, whose locale could
+// group digits.
+std::string StatsJson(const std::string& method, const TRunStats& stats) {
   const bool hasDepths = method == "layers" && stats.Walks > 0;
-  out << "{\"method\":\"" << method << "\",\"completed\":" << (stats.Completed ? "true" : "false")
-      << ",\"grid_points\":" << stats.GridPoints << ",\"walks\":" << stats.Walks
-      << ",\"cells_painted\":" << stats.CellsPainted << ",\"slabs\":" << stats.Slabs
-      << ",\"repaints\":" << stats.Repaints
-      << ",\"depth_min\":" << (hasDepths ? JsonNumber(stats.DepthMin) : "null")
-      << ",\"depth_max\":" << (hasDepths ? JsonNumber(stats.DepthMax) : "null")
-      << ",\"time_ms\":" << JsonNumber(stats.Seconds * 1000.0);
+  std::string json = "{\"method\":\"" + method + "\",\"completed\":" + (stats.Completed ? "true" : "false") +
+                     ",\"grid_points\":" + std::to_string(stats.GridPoints) +
+                     ",\"walks\":" + std::to_string(stats.Walks) +
+                     ",\"cells_painted\":" + std::to_string(stats.CellsPainted) +
+                     ",\"slabs\":" + std::to_string(stats.Slabs) + ",\"repaints\":" + std::to_string(stats.Repaints) +
+                     ",\"depth_min\":" + (hasDepths ? JsonNumber(stats.DepthMin) : "null") +
+                     ",\"depth_max\":" + (hasDepths ? JsonNumber(stats.DepthMax) : "null") +
+                     ",\"time_ms\":" + JsonNumber(stats.Seconds * 1000.0);
   if (method == "sort") {
-    out << ",\"fill_ms\":" << JsonNumber(stats.FillSeconds * 1000.0)
-        << ",\"sort_ms\":" << JsonNumber(stats.SortSeconds * 1000.0)
-        << ",\"paint_ms\":" << JsonNumber(stats.PaintSeconds * 1000.0);
+    json += ",\"fill_ms\":" + JsonNumber(stats.FillSeconds * 1000.0) +
+            ",\"sort_ms\":" + JsonNumber(stats.SortSeconds * 1000.0) +
+            ",\"paint_ms\":" + JsonNumber(stats.PaintSeconds * 1000.0);
   }
-  out << "}";
+  return json + "}";
 }
 
 // A failure as the program shows it; a formula's message is followed by the
@@ -201,9 +204,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   std::string layersStats;
   if (options.Method != "sort") {
     runs.emplace_back("layers", renderer.HideLayers());
-    std::ostringstream stats;
-    PrintStats(stats, "layers", renderer.LastRun());
-    layersStats = stats.str();
+    layersStats = StatsJson("layers", renderer.LastRun());
   }
   if (options.Method != "layers") runs.emplace_back("sort", renderer.HideSort());
   const bool both = options.Method == "both";
@@ -216,12 +217,10 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   }
   if (options.Stats) {
     if (both) {
-      out << "{\"layers\":" << layersStats << ",\"sort\":";
-      PrintStats(out, "sort", renderer.LastRun());
-      out << ",\"ratio\":\"" << host.RatioText << "\"}\n";
+      out << "{\"layers\":" << layersStats << ",\"sort\":" << StatsJson("sort", renderer.LastRun())
+          << ",\"ratio\":\"" << host.RatioText << "\"}\n";
     } else {
-      PrintStats(out, options.Method, renderer.LastRun());
-      out << '\n';
+      out << StatsJson(options.Method, renderer.LastRun()) << '\n';
     }
   } else if (both) {
     out << "Layers: " << host.LayerTime << " ms\nSort: " << host.SortTime << " ms\nRatio: " << host.RatioText
