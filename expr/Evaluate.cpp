@@ -122,16 +122,16 @@ double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
       continue;
     case Kind::Code(Kind::Exp):
       if (top == stack) [[unlikely]] return Missing(message);
-      value = CheckedResult(std::exp(value));
+      value = CheckedResult(ExpOf(value));
       continue;
     case Kind::Code(Kind::Ln):
       if (top == stack) [[unlikely]] return Missing(message);
       if (value < Tiny) return Refuse(message, TMessage::BadLogArgument);
-      value = std::log(value);
+      value = LogOf(value);
       continue;
     case Kind::Code(Kind::ArcTan):
       if (top == stack) [[unlikely]] return Missing(message);
-      value = std::atan(value);
+      value = ArcTanOf(value);
       continue;
     case Kind::Code(Kind::Tan): {
       if (top == stack) [[unlikely]] return Missing(message);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/CheckedArithmetic.h"
+#include "expr/MathFunctions.h"
 #include "expr/Operations.h"
 
 // The loops over lanes are built twice, for any x86-64 and for processors
@@ -88,6 +89,11 @@ VANTORA_LANE_LOOP bool AnyBelow(const double* v, int n, double limit) {
   for (int i = 0; i < n; ++i) any |= v[i] < limit;
   return any != 0;
 }
+VANTORA_LANE_LOOP bool AnyBeyondTwoTo63(const double* v, int n) {
+  std::int64_t any = 0;
+  for (int i = 0; i < n; ++i) any |= std::fabs(v[i]) >= TwoTo63;
+  return any != 0;
+}
 VANTORA_LANE_LOOP bool AnyBeyondOne(const double* v, int n) {
   std::int64_t any = 0;
   for (int i = 0; i < n; ++i) any |= std::fabs(v[i]) > 1;
@@ -122,32 +128,27 @@ int FirstBeyondOne(const double* v, int n) {
   return FirstLane(v, n, [](double x) { return std::fabs(x) > 1; });
 }
 
-// The functions of one value, each computing its result as the
-// single-point evaluation does and telling whether the lane passes; only tan
-// can fail here, the other tests run before the function.
+// Applies a function of one value to every lane, each lane calling it for
+// its own argument as the single-point evaluation does.
 template <double (*Function)(double)>
-bool Always(double v, double& result) {
-  result = Function(v);
-  return true;
-}
-double Exp(double v) { return std::exp(v); }
-double Log(double v) { return std::log(v); }
-double ArcTan(double v) { return std::atan(v); }
-bool TangentIfDefined(double v, double& result) {
-  const double cosine = Cosine(v);
-  if (std::fabs(cosine) < Tiny) return false;
-  result = Sine(v) / cosine;
-  return true;
+void MapLanes(const double* in, double* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = Function(in[i]);
 }
 
-// Applies a function of one value to every lane, each lane calling it for
-// its own argument; returns the first lane that fails it, or n.
-template <bool (*Function)(double v, double& result)>
-int MapLanes(const double* in, double* out, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (!Function(in[i], out[i])) return i;
+// Sine or cosine of every lane, by the row form of the maths functions;
+// the rare rows with an argument of 2^63 or beyond go lane by lane, through
+// the rule of Sine and Cosine for those.
+template <void (*FunctionLanes)(const double*, double*, int), double (*Function)(double)>
+void PeriodicLanes(const double* in, double* out, int n) {
+  if (AnyBeyondTwoTo63(in, n)) {
+    MapLanes<Function>(in, out, n);
+    return;
   }
-  return n;
+  FunctionLanes(in, out, n);
+}
+
+VANTORA_LANE_LOOP void DivideLanesUnchecked(const double* a, const double* b, double* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = a[i] / b[i];
 }
 
 // Runs an operation of the single-point evaluation lane by lane, its
@@ -335,20 +336,27 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
     return;
   }
   case Kind::Code(Kind::UnaryMinus): NegateLanes(a, out, active.Count); return;
-  case Kind::Code(Kind::Sin): MapLanes<Always<Sine>>(a, out, active.Count); return;
-  case Kind::Code(Kind::Cos): MapLanes<Always<Cosine>>(a, out, active.Count); return;
+  case Kind::Code(Kind::Sin): PeriodicLanes<SinLanes, Sine>(a, out, active.Count); return;
+  case Kind::Code(Kind::Cos): PeriodicLanes<CosLanes, Cosine>(a, out, active.Count); return;
   case Kind::Code(Kind::Exp):
-    MapLanes<Always<Exp>>(a, out, active.Count);
+    ExpLanes(a, out, active.Count);
     checkResult(AnyNonFinite(out, active.Count));
     return;
   case Kind::Code(Kind::Ln):
     stopAt(FirstBelow(a, active.Count, Tiny), TMessage::BadLogArgument);
-    MapLanes<Always<Log>>(a, out, active.Count);
+    LogLanes(a, out, active.Count);
     return;
-  case Kind::Code(Kind::ArcTan): MapLanes<Always<ArcTan>>(a, out, active.Count); return;
-  case Kind::Code(Kind::Tan):
-    stopAt(MapLanes<TangentIfDefined>(a, out, active.Count), TMessage::UndefinedTangent);
+  case Kind::Code(Kind::ArcTan): ArcTanLanes(a, out, active.Count); return;
+  case Kind::Code(Kind::Tan): {
+    // The cosine goes to a row of its own: the sine may overwrite the
+    // argument, whose slot the result takes.
+    double* const cosine = Scratch.data();
+    PeriodicLanes<CosLanes, Cosine>(a, cosine, active.Count);
+    stopAt(FirstBelowTinyMagnitude(cosine, active.Count), TMessage::UndefinedTangent);
+    PeriodicLanes<SinLanes, Sine>(a, out, active.Count);
+    DivideLanesUnchecked(out, cosine, out, active.Count);
     return;
+  }
   case Kind::Code(Kind::Sqr): checkResult(MultiplyLanes(a, a, out, active.Count)); return;
   case Kind::Code(Kind::Sqrt):
     stopAt(FirstBelow(a, active.Count, 0.0), TMessage::NegativeRoot);
@@ -357,11 +365,11 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   case Kind::Code(Kind::Abs): AbsLanes(a, out, active.Count); return;
   case Kind::Code(Kind::ArcSin):
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArcsin);
-    MapLanes<Always<ArcSine>>(a, out, active.Count);
+    MapLanes<ArcSine>(a, out, active.Count);
     return;
   case Kind::Code(Kind::ArcCos):
     stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArccos);
-    MapLanes<Always<ArcCosine>>(a, out, active.Count);
+    MapLanes<ArcCosine>(a, out, active.Count);
     return;
   case Kind::Code(Kind::Factorial):
     runUntilFailure([&](int i, TMessage& message) { out[i] = FactorialOf(a[i], message); });

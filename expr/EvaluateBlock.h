@@ -40,9 +40,11 @@ void ReportLaneFailure(const TLaneFailure& failure, TMessage& message);
 // in the processor's vector registers. Every lane computes its value by the
 // very operations of EvaluatePostfix, so the values agree bit for bit, and
 // every message and fault of a lane is found where the single-point
-// evaluation would meet it. Each lane calls the library functions for its
-// own argument; nothing computed for one lane or one evaluation serves
-// another. An evaluator keeps only its working rows, so one thread uses it
+// evaluation would meet it. The maths functions run over the lanes in
+// their row form (MathFunctions.h), which gives each lane the bits the
+// single-point evaluation gets from the form of one value; every lane's
+// value comes from its own argument, and nothing computed for one lane or
+// one evaluation serves another. An evaluator keeps only its working rows, so one thread uses it
 // at a time.
 class TBlockEvaluator {
 public:
@@ -93,6 +95,8 @@ private:
   // "Chybný výraz", as the single-point evaluation does.
   bool BadShape = false;
   std::vector<double> Stack;
+  // A row for an operation that needs one besides its result.
+  std::vector<double> Scratch = std::vector<double>(BlockLanes);
   std::vector<double> RepeatedRows;
   std::vector<TLetterRow> LetterRows;
 };

@@ -7,6 +7,7 @@
 #include "expr/Evaluate.h"
 #include "expr/Messages.h"
 #include "base/CheckedArithmetic.h"
+#include "expr/MathFunctions.h"
 
 // The operations of the formula language on one value, shared by the
 // evaluator of one point and the evaluator of a block of points, so that the
@@ -19,13 +20,13 @@ inline constexpr double TwoTo63 = 9223372036854775808.0;
 
 // Sine and cosine give 0 for arguments of 2^63 and beyond, where the
 // processor's own instructions give up.
-inline double Sine(double v) { return std::fabs(v) >= TwoTo63 ? 0.0 : std::sin(v); }
-inline double Cosine(double v) { return std::fabs(v) >= TwoTo63 ? 0.0 : std::cos(v); }
+inline double Sine(double v) { return std::fabs(v) >= TwoTo63 ? 0.0 : SinOf(v); }
+inline double Cosine(double v) { return std::fabs(v) >= TwoTo63 ? 0.0 : CosOf(v); }
 
 inline double ArcSine(double v) {
   if (v == 1.0) return std::numbers::pi / 2;
   if (v == -1.0) return -std::numbers::pi / 2;
-  return std::atan(v / std::sqrt(1.0 - v * v));
+  return ArcTanOf(v / std::sqrt(1.0 - v * v));
 }
 
 inline double ArcCosine(double v) {
@@ -47,7 +48,7 @@ inline double Power(double a, double b, TMessage& message) {
     message = TMessage::BadPowerBase;
     return 0.0;
   }
-  return CheckedResult(std::exp(CheckedResult(b * std::log(a))));
+  return CheckedResult(ExpOf(CheckedResult(b * LogOf(a))));
 }
 
 // v!, for a whole v of 0 or more; anything else sets `message` and gives 0.

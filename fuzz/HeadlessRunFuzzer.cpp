@@ -4,6 +4,9 @@
 // a malformed-number error escaping to the caller, and in every case the
 // picture, the read-outs and the stored durations are what they must be.
 //
+// The same runs with every point evaluated as its visit comes must leave
+// the program exactly as the runs that evaluate ahead do.
+//
 // Input: text lines. The first line picks which method runs first ("l..."
 // for Layers); the next sixteen are the panel's number and formula fields in
 // the order the run reads them (X1 X2 Y1 Y2 R1 R2 S1 S2 SegmR SegmS RovX
@@ -163,6 +166,8 @@ bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRun
 }
 
 struct TProgram {
+  explicit TProgram(TPointEvaluation evaluation) { Renderer.SetPointEvaluation(evaluation); }
+
   TDraw3D View;
   TRunParameters Parameters;
   TFuzzHost Host;
@@ -171,7 +176,32 @@ struct TProgram {
   TRenderer Renderer{View, Parameters, Host, TSweepLimits{2e7, 1e3}};
   // The picture before a run, kept in one buffer for all inputs.
   std::vector<std::uint8_t> ImageBefore;
+  // How the last run ended: with an outcome, or cut short by the host.
+  TRunOutcome Outcome;
+  bool CutShort = false;
 };
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The program that evaluates point by point, run on the same input, must
+// be left exactly as the one that evaluates ahead: the same picture, the
+// same outcome and boxes, the same counts, the walk ended at the same point.
+VANTORA_NO_COVERAGE void RequireSameAsPlain(const TProgram& ahead, const TProgram& plain) {
+  FUZZ_REQUIRE(ahead.CutShort == plain.CutShort);
+  FUZZ_REQUIRE(ahead.Outcome.Kind == plain.Outcome.Kind);
+  FUZZ_REQUIRE(ahead.Outcome.Text == plain.Outcome.Text);
+  FUZZ_REQUIRE(ahead.Outcome.Formula == plain.Outcome.Formula);
+  FUZZ_REQUIRE(ahead.Host.Errors == plain.Host.Errors);
+  FUZZ_REQUIRE(ahead.Host.Repaints == plain.Host.Repaints);
+  const TRunStats& a = ahead.Renderer.LastRun();
+  const TRunStats& b = plain.Renderer.LastRun();
+  FUZZ_REQUIRE(a.GridPoints == b.GridPoints && a.Walks == b.Walks && a.CellsPainted == b.CellsPainted &&
+               a.Slabs == b.Slabs && a.Completed == b.Completed);
+  FUZZ_REQUIRE(SameBits(a.DepthMin, b.DepthMin) && SameBits(a.DepthMax, b.DepthMax));
+  FUZZ_REQUIRE(SameBits(ahead.View.R, plain.View.R) && SameBits(ahead.View.S, plain.View.S));
+  FUZZ_REQUIRE(ImageBytes(ahead.View.Image) == ImageBytes(plain.View.Image) &&
+               std::memcmp(ahead.View.Image.Bits(), plain.View.Image.Bits(), ImageBytes(plain.View.Image)) == 0);
+}
 
 void RunAndCheck(TProgram& program, bool layers) {
   TDraw3D& view = program.View;
@@ -189,11 +219,14 @@ void RunAndCheck(TProgram& program, bool layers) {
   host.Repaints = 0;
 
   TRunOutcome outcome;
+  program.CutShort = false;
   try {
     outcome = layers ? program.Renderer.HideLayers() : program.Renderer.HideSort();
   } catch (const TStopRun&) {
+    program.CutShort = true;
     return;
   }
+  program.Outcome = outcome;
   const bool escaped = outcome.Kind == TOutcomeKind::Fault || outcome.Kind == TOutcomeKind::MalformedField;
   if (outcome.Kind == TOutcomeKind::Fault) FUZZ_REQUIRE(FuzzCheck::IsFaultText(outcome.Text));
   // Only the panel's reading fails this way, before the run has started.
@@ -259,23 +292,29 @@ void RunAndCheck(TProgram& program, bool layers) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One program's state per input, so that every input runs alike; the two
   // runs of an input share it, as two clicks in the program do.
-  static TProgram* const Program = new TProgram;
+  static TProgram* const Program = new TProgram(TPointEvaluation::Ahead);
+  static TProgram* const Plain = new TProgram(TPointEvaluation::PointByPoint);
   static const TDraw3D Fresh = [] {
     TDraw3D view;
     view.SetImageSize(PictureSize, PictureSize);
     view.ClearImage(BackgroundColour);
     return view;
   }();
-  Program->View = Fresh;
-  Program->Parameters = TRunParameters{};
   bool layersFirst = false;
   const TPanelTexts panel =
       PanelFromInput(std::string_view(reinterpret_cast<const char*>(data), size), layersFirst);
-  static_cast<THeadlessHost&>(Program->Host) = THeadlessHost{};
-  Program->Host.Panel = panel;
+  for (TProgram* program : {Program, Plain}) {
+    program->View = Fresh;
+    program->Parameters = TRunParameters{};
+    static_cast<THeadlessHost&>(program->Host) = THeadlessHost{};
+    program->Host.Panel = panel;
+  }
 
-  RunAndCheck(*Program, layersFirst);
-  RunAndCheck(*Program, !layersFirst);
+  for (const bool layers : {layersFirst, !layersFirst}) {
+    RunAndCheck(*Program, layers);
+    RunAndCheck(*Plain, layers);
+    RequireSameAsPlain(*Program, *Plain);
+  }
 
   const std::string ratioBefore = Program->Host.RatioText;
   Program->Renderer.Ratio();

@@ -42,6 +42,12 @@ struct TSweepLimits {
   double RepaintVisits = 1e4;
 };
 
+// How a run evaluates the surface: point by point as each visit of a walk
+// comes to it, or in blocks of points gathered ahead of the visits. Both
+// give the same pictures, messages and faults at the same points; the first
+// is the plain definition the second is checked against.
+enum class TPointEvaluation { PointByPoint, Ahead };
+
 // The two painting methods and the ratio of their times. A run reads the
 // panel through the host, paints into the view's image and asks the host to
 // repaint, report and show its time. Whatever ends a run early, a formula's
@@ -58,6 +64,7 @@ public:
   TRunOutcome Ratio();
 
   const TRunStats& LastRun() const { return Stats; }
+  void SetPointEvaluation(TPointEvaluation evaluation) { Evaluation = evaluation; }
 
 private:
   // Runs a method; what ended it is the outcome.
@@ -81,6 +88,7 @@ private:
   TRunParameters& Parameters;
   THost& Host;
   TSweepLimits Limits;
+  TPointEvaluation Evaluation = TPointEvaluation::Ahead;
   TStopwatch Stopwatch;
   TRunStats Stats;
   TRunOutcome Outcome;

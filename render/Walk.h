@@ -22,29 +22,64 @@ struct TGrid {
 
 inline TGrid GridOf(const TDraw3D& view) { return {view.R1, view.R2, view.DR, view.S1, view.S2, view.DS}; }
 
-// Walks the grid points, r in the outer loop and s in the inner one. Each
-// value is the previous one plus the step, rounded to double, and the test
-// against the upper limit follows the visit, so (R1, S1) is always visited.
-// The visit may move r and s (going around a cell does, by additions that do
-// not quite cancel); the walk goes on from where the visit leaves them.
-// visitPoint() returns false to stop the walk.
+// The walk over the grid, one visit at a time: r in the outer loop and s in
+// the inner one. Each value is the previous one plus the step, rounded to
+// double, and the test against the upper limit follows the visit, so
+// (R1, S1) is always visited. A visit may move r and s (going around a cell
+// does, by additions that do not quite cancel); the walk goes on from where
+// the visit leaves them. A walker is a plain value: a copy goes on along the
+// same walk, so a caller may plan visits ahead and come back.
+class TGridWalker {
+public:
+  explicit TGridWalker(const TGrid& grid) : Grid(&grid), PointR(grid.R1), PointS(grid.S1), RowStart(grid.R1) {}
+
+  // The point of the current visit, or where the walk ended.
+  double R() const { return PointR; }
+  double S() const { return PointS; }
+  TWalkEnd End() const { return How; }
+
+  // Moves on from the current visit, which left the point at (r, s), to the
+  // next one; false once the walk has ended.
+  bool Step(double r, double s) {
+    const double sBefore = PointS;
+    PointR = r;
+    PointS = s + Grid->DS;
+    // A step lost in rounding would visit the same point for ever.
+    if (PointS <= Grid->S2) return PointS > sBefore || Stop(TWalkEnd::StalledInS);
+    PointR = r + Grid->DR;
+    if (!(PointR <= Grid->R2)) return Stop(TWalkEnd::Completed);
+    if (!(PointR > RowStart)) return Stop(TWalkEnd::StalledInR);
+    RowStart = PointR;
+    PointS = Grid->S1;
+    return true;
+  }
+
+private:
+  bool Stop(TWalkEnd how) {
+    How = how;
+    return false;
+  }
+
+  const TGrid* Grid;
+  double PointR;
+  double PointS;
+  double RowStart;  // r at the first visit of the row
+  TWalkEnd How = TWalkEnd::Completed;
+};
+
+// Walks the grid with `r` and `s` as the point of each visit; visitPoint()
+// returns false to stop the walk. On return, r and s are where it ended.
 template <typename TVisit>
 TWalkEnd WalkGrid(const TGrid& grid, double& r, double& s, TVisit&& visitPoint) {
-  r = grid.R1;
+  TGridWalker walker(grid);
   do {
-    const double rBefore = r;
-    s = grid.S1;
-    do {
-      const double sBefore = s;
-      if (!visitPoint()) return TWalkEnd::Stopped;
-      s = s + grid.DS;
-      // A step lost in rounding would visit the same point for ever.
-      if (s <= grid.S2 && !(s > sBefore)) return TWalkEnd::StalledInS;
-    } while (s <= grid.S2);
-    r = r + grid.DR;
-    if (r <= grid.R2 && !(r > rBefore)) return TWalkEnd::StalledInR;
-  } while (r <= grid.R2);
-  return TWalkEnd::Completed;
+    r = walker.R();
+    s = walker.S();
+    if (!visitPoint()) return TWalkEnd::Stopped;
+  } while (walker.Step(r, s));
+  r = walker.R();
+  s = walker.S();
+  return walker.End();
 }
 
 // The same walk over the view's grid, with the view's R and S as the point.

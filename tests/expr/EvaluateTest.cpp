@@ -7,6 +7,7 @@
 #include "base/FloatingPointFault.h"
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
+#include "expr/MathFunctions.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST(EvaluatePostfix, UnderflowPassesSilently) {
   EXPECT_GT(Evaluate("(10^(-200))*(10^(-108))").Value, 0.0);  // a denormal
 }
 
-TEST(EvaluatePostfix, MatchesTheStandardLibraryOverASweep) {
+TEST(EvaluatePostfix, ComputesByTheMathFunctionsOverASweep) {
   TPostfix code;
   ASSERT_EQ(CompileExpression("sin(r)*cos(s)+exp(r/4)-ln(s+4)+arctan(r*s)+sqrt(abs(r))", code),
             TMessage::None);
@@ -196,8 +197,8 @@ TEST(EvaluatePostfix, MatchesTheStandardLibraryOverASweep) {
     variables.S = i * -0.071;
     const double r = variables.R;
     const double s = variables.S;
-    const double expected = std::sin(r) * std::cos(s) + std::exp(r / 4) - std::log(s + 4) +
-                            std::atan(r * s) + std::sqrt(std::fabs(r));
+    const double expected = SinOf(r) * CosOf(s) + ExpOf(r / 4) - LogOf(s + 4) +
+                            ArcTanOf(r * s) + std::sqrt(std::fabs(r));
     TMessage message;
     EXPECT_EQ(EvaluatePostfix(code, variables, message), expected) << r << " " << s;
     EXPECT_EQ(message, TMessage::None);

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
+#include "render/HeadlessHost.h"
+#include "render/Renderer.h"
+#include "render/Walk.h"
+
+namespace {
+
+// Everything a run leaves behind that the user or a later run can see.
+struct TRunRecord {
+  TRunOutcome Outcome;
+  std::vector<std::string> Errors;
+  TRunStats Stats;
+  int Repaints = 0;
+  std::uint64_t EndR = 0;
+  std::uint64_t EndS = 0;
+  std::vector<std::uint8_t> Pixels;
+};
+
+TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TPointEvaluation evaluation) {
+  TDraw3D view;
+  view.SetImageSize(PictureSize, PictureSize);
+  TRunParameters parameters;
+  THeadlessHost host;
+  host.Panel = panel;
+  TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3});
+  renderer.SetPointEvaluation(evaluation);
+  TRunRecord record;
+  record.Outcome = layers ? renderer.HideLayers() : renderer.HideSort();
+  record.Errors = host.Errors;
+  record.Stats = renderer.LastRun();
+  record.Repaints = host.Repaints;
+  record.EndR = std::bit_cast<std::uint64_t>(view.R);
+  record.EndS = std::bit_cast<std::uint64_t>(view.S);
+  const std::size_t bytes = view.Image.BytesPerLine() * static_cast<std::size_t>(view.Image.Height());
+  record.Pixels.assign(view.Image.Bits(), view.Image.Bits() + bytes);
+  return record;
+}
+
+struct TScene {
+  const char* Name;
+  const char* RovX;
+  const char* RovY;
+  const char* RovZ;
+  const char* R1;
+  const char* R2;
+  const char* S1;
+  const char* S2;
+  const char* SegmR;
+  const char* SegmS;
+  const char* Alfa = "30";
+  const char* Beta = "25";
+};
+
+TPanelTexts PanelOf(const TScene& scene) {
+  TPanelTexts panel;
+  panel.RovX = scene.RovX;
+  panel.RovY = scene.RovY;
+  panel.RovZ = scene.RovZ;
+  panel.R1 = scene.R1;
+  panel.R2 = scene.R2;
+  panel.S1 = scene.S1;
+  panel.S2 = scene.S2;
+  panel.SegmR = scene.SegmR;
+  panel.SegmS = scene.SegmS;
+  panel.Alfa = scene.Alfa;
+  panel.Beta = scene.Beta;
+  return panel;
+}
+
+constexpr const char* TorusX = "sin(r)*(4+2*cos(s))";
+constexpr const char* TorusY = "cos(r)*(4+2*cos(s))";
+constexpr const char* TorusZ = "2*sin(s)";
+
+// Runs that end every way a run can end, on grids large enough to span many
+// blocks, with blocks cut short by a failure anywhere within them.
+const TScene Scenes[] = {
+    {"defaults", TorusX, TorusY, TorusZ, "0", "6.28", "3.14", "6.28", "40", "20"},
+    {"dense torus", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "97", "61", "117", "-40"},
+    {"cells whose corners do not lead back", "r", "s", "sin(r)", "0.1", "1000.1", "-3", "1000",
+     "97", "101", "10", "60"},
+    {"message in x within the first walk", "4*sqrt(5-r)", TorusY, TorusZ, "0", "6.28", "3.14",
+     "6.28", "40", "20"},
+    {"message in y at the far corners of the last row", "4*cos(s)", "4*sin(s)*sqrt(1-r)", "3*r",
+     "0", "1", "3.14", "6.28", "4", "20"},
+    {"message in z after x and y passed", TorusX, TorusY, "ln(6-r)", "0", "6.28", "3.14", "6.28",
+     "40", "20"},
+    {"overflow in x", "exp(200*r)", TorusY, TorusZ, "0", "6.28", "3.14", "6.28", "40", "20"},
+    {"fault of the distance rather than the formula", "10^200*r", TorusY, TorusZ, "0", "6.28",
+     "3.14", "6.28", "40", "20"},
+    {"powers and factorials lane by lane", "(r+1)^1.5-2", "(s-3)^3/9", "fa(3)/(r+2)", "0", "3",
+     "3.14", "6.28", "37", "41"},
+    {"a walk in s that stalls", "r", "s/10^16", "1", "0", "1", "9007199254740992",
+     "9007199254741000", "3", "8"},
+    {"ranges given backwards", TorusX, TorusY, TorusZ, "6.28", "0", "6.28", "3.14", "40", "20"},
+};
+
+class PointEvaluation : public ::testing::TestWithParam<TScene> {};
+
+TEST_P(PointEvaluation, AheadLeavesWhatPointByPointLeaves) {
+  const TPanelTexts panel = PanelOf(GetParam());
+  for (const bool layers : {false, true}) {
+    SCOPED_TRACE(layers ? "Layers" : "Sort");
+    const TRunRecord plain = RunMethod(panel, layers, TPointEvaluation::PointByPoint);
+    const TRunRecord ahead = RunMethod(panel, layers, TPointEvaluation::Ahead);
+    EXPECT_EQ(ahead.Outcome.Kind, plain.Outcome.Kind);
+    EXPECT_EQ(ahead.Outcome.Text, plain.Outcome.Text);
+    EXPECT_EQ(ahead.Outcome.Formula, plain.Outcome.Formula);
+    EXPECT_EQ(ahead.Errors, plain.Errors);
+    EXPECT_EQ(ahead.Stats.GridPoints, plain.Stats.GridPoints);
+    EXPECT_EQ(ahead.Stats.Walks, plain.Stats.Walks);
+    EXPECT_EQ(ahead.Stats.CellsPainted, plain.Stats.CellsPainted);
+    EXPECT_EQ(ahead.Stats.Slabs, plain.Stats.Slabs);
+    EXPECT_EQ(ahead.Stats.Completed, plain.Stats.Completed);
+    EXPECT_EQ(ahead.Repaints, plain.Repaints);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMin),
+              std::bit_cast<std::uint64_t>(plain.Stats.DepthMin));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMax),
+              std::bit_cast<std::uint64_t>(plain.Stats.DepthMax));
+    EXPECT_EQ(ahead.EndR, plain.EndR);
+    EXPECT_EQ(ahead.EndS, plain.EndS);
+    EXPECT_TRUE(ahead.Pixels == plain.Pixels);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PointEvaluation, ::testing::ValuesIn(Scenes),
+                         [](const ::testing::TestParamInfo<TScene>& scene) {
+                           std::string name;
+                           for (const char* c = scene.param.Name; *c != '\0'; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+// The scenes above are worth their names only if they end as named.
+TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
+  const auto outcome = [](int scene, bool layers) {
+    return RunMethod(PanelOf(Scenes[scene]), layers, TPointEvaluation::PointByPoint);
+  };
+  EXPECT_TRUE(outcome(1, true).Stats.Completed);
+  EXPECT_EQ(outcome(3, false).Outcome.Formula, "x(r,s) = 4*sqrt(5-r)");
+  const TRunRecord lastRow = outcome(4, true);
+  EXPECT_EQ(lastRow.Outcome.Formula, "y(r,s) = 4*sin(s)*sqrt(1-r)");
+  EXPECT_GT(lastRow.Stats.Slabs, 0);
+  EXPECT_EQ(outcome(5, false).Outcome.Formula, "z(r,s) = ln(6-r)");
+  EXPECT_EQ(outcome(6, true).Outcome.Text, "Floating point overflow");
+  // Every formula stays within range; the squared distance of a cell does not.
+  EXPECT_EQ(outcome(7, false).Outcome.Text, "Floating point overflow");
+  EXPECT_TRUE(outcome(8, true).Stats.Completed);
+  EXPECT_NE(outcome(9, true).Outcome.Text.find("would never end"), std::string::npos);
+
+  // Going around some cell of the third scene leaves the point elsewhere,
+  // so a walk planned ahead must be planned again there.
+  const TGrid grid{0.1, 1000.1, (1000.1 - 0.1) / 97, -3, 1000, (1000 - -3.0) / 101};
+  int moved = 0;
+  double r = 0.0;
+  double s = 0.0;
+  WalkGrid(grid, r, s, [&] {
+    const double r0 = r;
+    const double s0 = s;
+    GoAroundCell(r, s, grid.DR, grid.DS, [](int) { return true; });
+    moved += r != r0 || s != s0;
+    return true;
+  });
+  EXPECT_GT(moved, 0);
+}
+
+}  // namespace
