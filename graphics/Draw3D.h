@@ -29,6 +29,10 @@ public:
   TPoint3D CentralProject(TPoint3D p) const;
   void Line3D(TPoint3D a, TPoint3D b, TColour colour);
   void Triangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
+  // The pixel of a point by the steps of CentralProject, PlaneCoords,
+  // ScreenX and ScreenY, with no check on the way: `valid` turns false
+  // exactly where one of them would raise its fault.
+  TPixelPoint FastPixel(TPoint3D p, bool& valid) const noexcept;
 
   TImage Image;
 
@@ -62,7 +66,6 @@ public:
   double S = 0.0;
 
 private:
-  TPixelPoint FastPixel(TPoint3D p, bool& valid) const noexcept;
   void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);
   void CheckedTriangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
 };

@@ -22,23 +22,54 @@ TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TP
   return message;
 }
 
-void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
-               TPoint3D corner3) {
+namespace {
+
+// The painting of a cell, in its order: `triangle(a, b, c, colour)` and
+// `line(a, b)` take the numbers of corners. The orientation of the second
+// triangle is found only after the first one is painted, as a fault there
+// would leave the picture.
+template <typename TTriangle, typename TLine>
+void PaintCellBy(const TDraw3D& view, const TPoint3D (&corner)[4], TTriangle&& triangle,
+                 TLine&& line) {
   // Strictly positive: a triangle seen edge-on, or collapsed so that its
   // normal is too short to measure, counts as facing away.
-  const TPoint3D normal1 = Cross(VecSub(corner1, corner2), VecSub(corner1, corner0));
-  const bool front1 = CosAngle(VecSub(corner1, view.Eye), normal1) > 0;
-  view.Triangle3D(corner0, corner1, corner2, front1 ? FrontColour : BackColour);
-  view.Line3D(corner0, corner1, EdgeColour);
-  view.Line3D(corner1, corner2, EdgeColour);
+  const TPoint3D normal1 = Cross(VecSub(corner[1], corner[2]), VecSub(corner[1], corner[0]));
+  const bool front1 = CosAngle(VecSub(corner[1], view.Eye), normal1) > 0;
+  triangle(0, 1, 2, front1 ? FrontColour : BackColour);
+  line(0, 1);
+  line(1, 2);
 
   // The second triangle is filled after the first one's edges, so its fill
   // may cover edge pixels where they touch its outline.
-  const TPoint3D normal2 = Cross(VecSub(corner3, corner0), VecSub(corner3, corner2));
-  const bool front2 = CosAngle(VecSub(corner3, view.Eye), normal2) > 0;
-  view.Triangle3D(corner2, corner3, corner0, front2 ? FrontColour : BackColour);
-  view.Line3D(corner2, corner3, EdgeColour);
-  view.Line3D(corner3, corner0, EdgeColour);
+  const TPoint3D normal2 = Cross(VecSub(corner[3], corner[0]), VecSub(corner[3], corner[2]));
+  const bool front2 = CosAngle(VecSub(corner[3], view.Eye), normal2) > 0;
+  triangle(2, 3, 0, front2 ? FrontColour : BackColour);
+  line(2, 3);
+  line(3, 0);
 
-  if (front1 != front2) view.Line3D(corner0, corner2, EdgeColour);
+  if (front1 != front2) line(0, 2);
+}
+
+}  // namespace
+
+void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
+               TPoint3D corner3) {
+  const TPoint3D corner[4] = {corner0, corner1, corner2, corner3};
+  // Each corner is projected once for the triangles and edges that meet
+  // there. Where a projection would fault, every primitive goes its own
+  // checked way, which raises that fault where the painting meets it.
+  bool valid[4] = {false, false, false, false};
+  const TPixelPoint pixel[4] = {view.FastPixel(corner0, valid[0]), view.FastPixel(corner1, valid[1]),
+                                view.FastPixel(corner2, valid[2]), view.FastPixel(corner3, valid[3])};
+  if (valid[0] & valid[1] & valid[2] & valid[3]) [[likely]] {
+    PaintCellBy(
+        view, corner,
+        [&](int a, int b, int c, TColour colour) { view.FillTriangle(pixel[a], pixel[b], pixel[c], colour); },
+        [&](int a, int b) { view.DrawLine(pixel[a], pixel[b], EdgeColour); });
+    return;
+  }
+  PaintCellBy(
+      view, corner,
+      [&](int a, int b, int c, TColour colour) { view.Triangle3D(corner[a], corner[b], corner[c], colour); },
+      [&](int a, int b) { view.Line3D(corner[a], corner[b], EdgeColour); });
 }
