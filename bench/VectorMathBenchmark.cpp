@@ -1,17 +1,20 @@
-// The C library's functions, one lane at a time as the block evaluator calls
-// them, against SLEEF's vectorised 1-ulp functions (four lanes of AVX2, its
-// own run-time dispatch), on the arguments a surface walk gives them. Each
-// SLEEF benchmark also counts, over a larger sample, how often its result
-// differs in any bit from the C library's: the pictures allow no difference.
+// The C library's functions, one lane at a time, against the row form of the
+// formula engine's maths functions (SLEEF's deterministic 1-ulp vector
+// functions, in the build the processor runs), on the arguments a surface
+// walk gives them. Each row benchmark also counts, over a larger sample, how
+// often its result differs from the C library's, and by how many units in
+// the last place at most.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "bench/SleefLanes.h"
+#include "expr/MathFunctions.h"
 
 namespace {
 
@@ -48,18 +51,24 @@ void BM_CLibraryPerLane(benchmark::State& state, const TFunction& function) {
       Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_SleefAvx2(benchmark::State& state, const TFunction& function) {
-  if (!__builtin_cpu_supports("avx2")) {
-    state.SkipWithError("no AVX2 on this processor");
-    return;
-  }
+// Doubles in order as integers, so that neighbouring doubles differ by 1.
+std::int64_t Ordinal(double value) {
+  std::int64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits < 0 ? INT64_MIN - bits : bits;
+}
+
+void BM_EngineRows(benchmark::State& state, const TFunction& function) {
   const std::vector<double> sample = Arguments(function, SampleSize);
   std::vector<double> vector(sample.size());
   function.Vector(sample.data(), vector.data(), SampleSize);
   int differing = 0;
+  std::int64_t widest = 0;
   for (std::size_t i = 0; i < sample.size(); ++i) {
     const double exact = function.Scalar(sample[i]);
-    if (std::memcmp(&exact, &vector[i], sizeof exact) != 0) ++differing;
+    if (std::memcmp(&exact, &vector[i], sizeof exact) == 0) continue;
+    ++differing;
+    widest = std::max(widest, std::abs(Ordinal(exact) - Ordinal(vector[i])));
   }
 
   const std::vector<double> in = Arguments(function, Lanes);
@@ -71,22 +80,23 @@ void BM_SleefAvx2(benchmark::State& state, const TFunction& function) {
   state.counters["per_lane"] = benchmark::Counter(
       Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["differ_%"] = 100.0 * differing / SampleSize;
+  state.counters["max_ulps"] = static_cast<double>(widest);
+  state.SetLabel(MathInstructionSet());
 }
 
 const TFunction Functions[] = {
-    {"sin", [](double v) { return std::sin(v); }, SleefSinLanes, -7.0, 7.0},
-    {"cos", [](double v) { return std::cos(v); }, SleefCosLanes, -7.0, 7.0},
-    {"exp", [](double v) { return std::exp(v); }, SleefExpLanes, -20.0, 20.0},
-    {"ln", [](double v) { return std::log(v); }, SleefLogLanes, 0.001, 100.0},
-    {"arctan", [](double v) { return std::atan(v); }, SleefAtanLanes, -10.0, 10.0},
-    {"tan", [](double v) { return std::tan(v); }, SleefTanLanes, -1.5, 1.5},
+    {"sin", [](double v) { return std::sin(v); }, SinLanes, -7.0, 7.0},
+    {"cos", [](double v) { return std::cos(v); }, CosLanes, -7.0, 7.0},
+    {"exp", [](double v) { return std::exp(v); }, ExpLanes, -20.0, 20.0},
+    {"ln", [](double v) { return std::log(v); }, LogLanes, 0.001, 100.0},
+    {"arctan", [](double v) { return std::atan(v); }, ArcTanLanes, -10.0, 10.0},
 };
 
 int RegisterAll() {
   for (const TFunction& function : Functions) {
     const std::string name = function.Name;
     benchmark::RegisterBenchmark(("CLibraryPerLane/" + name).c_str(), BM_CLibraryPerLane, function);
-    benchmark::RegisterBenchmark(("SleefAvx2/" + name).c_str(), BM_SleefAvx2, function);
+    benchmark::RegisterBenchmark(("EngineRows/" + name).c_str(), BM_EngineRows, function);
   }
   return 0;
 }
