@@ -104,9 +104,9 @@ const TScene Scenes[] = {
     {"ranges given backwards", TorusX, TorusY, TorusZ, "6.28", "0", "6.28", "3.14", "40", "20"},
 };
 
-class PointEvaluation : public ::testing::TestWithParam<TScene> {};
+class TAheadAgainstPointByPoint : public ::testing::TestWithParam<TScene> {};
 
-TEST_P(PointEvaluation, AheadLeavesWhatPointByPointLeaves) {
+TEST_P(TAheadAgainstPointByPoint, LeavesTheSamePictureOutcomeCountsAndWalkEnd) {
   const TPanelTexts panel = PanelOf(GetParam());
   for (const bool layers : {false, true}) {
     SCOPED_TRACE(layers ? "Layers" : "Sort");
@@ -132,7 +132,7 @@ TEST_P(PointEvaluation, AheadLeavesWhatPointByPointLeaves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, PointEvaluation, ::testing::ValuesIn(Scenes),
+INSTANTIATE_TEST_SUITE_P(Scenes, TAheadAgainstPointByPoint, ::testing::ValuesIn(Scenes),
                          [](const ::testing::TestParamInfo<TScene>& scene) {
                            std::string name;
                            for (const char* c = scene.param.Name; *c != '\0'; ++c)
