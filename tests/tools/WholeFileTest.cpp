@@ -96,18 +96,18 @@ TEST_F(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   struct TCase {
     const char* Name;
     TWriteCall Write;
-    const char* Reason;
+    int Reason;
   };
   const TCase cases[] = {
-      {"disk full", &FullAfter4K, "No space left on device"},
-      {"write takes nothing", &TakesNothing, "No space left on device"},
+      {"disk full", &FullAfter4K, ENOSPC},
+      {"write takes nothing", &TakesNothing, ENOSPC},
   };
   for (const TCase& item : cases) {
     SCOPED_TRACE(item.Name);
     const std::string path = PathOf("picture.png");
     Put(path, "the old picture");
     const std::string problem = WriteWholeFile(path, Bytes(20000, 'a'), item.Write);
-    EXPECT_EQ(problem, "cannot write " + path + ": " + item.Reason);
+    EXPECT_EQ(problem, "cannot write " + path + ": " + std::strerror(item.Reason));
     EXPECT_EQ(Contents(path), "the old picture");
     EXPECT_EQ(Leftovers({"picture.png"}), std::vector<std::string>());
   }
@@ -158,25 +158,25 @@ TEST_F(WholeFile, ALinkStaysALinkAndItsTargetIsReplaced) {
   fs::create_symlink("loop_b.png", Folder / "loop_a.png");
   fs::create_symlink("loop_a.png", Folder / "loop_b.png");
   EXPECT_EQ(WriteWholeFile(PathOf("loop_a.png"), "x"),
-            "cannot write " + PathOf("loop_a.png") + ": Too many levels of symbolic links");
+            "cannot write " + PathOf("loop_a.png") + ": " + std::strerror(ELOOP));
 }
 
 TEST_F(WholeFile, NamesTheFileAndTheReasonWhenItCannotBeMade) {
   struct TCase {
     std::string Path;
-    std::string Reason;
+    int Reason;
   };
   fs::create_directories(Folder / "a_folder");
   Put(PathOf("a_file"), "");
   const TCase cases[] = {
-      {PathOf("missing/picture.png"), "No such file or directory"},
-      {PathOf("a_folder"), "Is a directory"},
-      {PathOf("a_file/picture.png"), "Not a directory"},
-      {"", "No such file or directory"},
+      {PathOf("missing/picture.png"), ENOENT},
+      {PathOf("a_folder"), EISDIR},
+      {PathOf("a_file/picture.png"), ENOTDIR},
+      {"", ENOENT},
   };
   for (const TCase& item : cases) {
     SCOPED_TRACE(item.Path);
-    EXPECT_EQ(WriteWholeFile(item.Path, "bytes"), "cannot write " + item.Path + ": " + item.Reason);
+    EXPECT_EQ(WriteWholeFile(item.Path, "bytes"), "cannot write " + item.Path + ": " + std::strerror(item.Reason));
   }
   EXPECT_EQ(Leftovers({"a_folder", "a_file"}), std::vector<std::string>());
   EXPECT_TRUE(fs::is_empty(Folder / "a_folder"));
@@ -186,7 +186,7 @@ TEST_F(WholeFile, NamesTheFileAndTheReasonWhenItCannotBeMade) {
 TEST_F(WholeFile, WritesIntoADevice) {
   EXPECT_EQ(WriteWholeFile("/dev/null", "bytes"), "");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_EQ(WriteWholeFile("/dev/full", "bytes"), "cannot write /dev/full: No space left on device");
+  EXPECT_EQ(WriteWholeFile("/dev/full", "bytes"), std::string("cannot write /dev/full: ") + std::strerror(ENOSPC));
 }
 
 // The limit on file size of `ulimit -f`: the system refuses the write with
@@ -201,7 +201,7 @@ TEST_F(WholeFile, AFileSizeLimitLeavesTheOldFile) {
     const rlimit limit{8192, 8192};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const std::string problem = WriteWholeFile(path, Bytes(50000, 'c'));
-    ::_exit(problem == "cannot write " + path + ": File too large" ? 0 : 1);
+    ::_exit(problem == "cannot write " + path + ": " + std::strerror(EFBIG) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -223,7 +223,7 @@ TEST_F(WholeFile, AFullDiskLeavesTheOldFile) {
   const std::string kept = Contents(path);
   const bool onlyTheFile = std::distance(fs::directory_iterator(disk), fs::directory_iterator()) == 1;
   ::umount(disk.c_str());
-  EXPECT_EQ(problem, "cannot write " + path + ": No space left on device");
+  EXPECT_EQ(problem, "cannot write " + path + ": " + std::strerror(ENOSPC));
   EXPECT_EQ(kept, "the old picture");
   EXPECT_TRUE(onlyTheFile);
 }
