@@ -32,9 +32,10 @@ struct TRunStats {
 // How much a Layers sweep may do, counted in visits of grid points: its
 // first walk visits every point once, and each slab walks the whole grid
 // again and repaints, a repaint costing about as much as walking
-// RepaintVisits points. A sweep of MaxVisits takes about two minutes with
-// the cheapest formulas here (x = r, y = s, z = 0, a plate), the default
-// torus about three times as long; anything more is refused before the
+// RepaintVisits points. A sweep of MaxVisits takes one to one and a half
+// minutes of CPU with the cheapest formulas here (x = r, y = s, z = 0, a
+// plate), about three with the default torus; anything more is refused
+// before the
 // first slab, so that input such as 2147483647 segments or a surface a
 // million r steps deep ends at once with a message instead of holding the
 // program for hours. A user who means it lifts the limit

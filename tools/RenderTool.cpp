@@ -92,7 +92,7 @@ std::string Usage() {
          "                   walks, cells painted, slabs, repaints, depth range, time\n" +
          UsageLine("--max-visits N", "grid point visits a Layers run may take",
                    FormatGeneral(TSweepLimits{}.MaxVisits, 3)) +
-         "                   (about two minutes of the cheapest formulas); a sweep\n"
+         "                   (a minute or two of the cheapest formulas); a sweep\n"
          "                   counted beyond it is refused before anything is painted\n" +
          UsageLine("--quiet", "show no progress line (on a terminal, runs over a second", "") +
          "                   show one on standard error)\n" +

@@ -20,6 +20,7 @@
 
 #include "graphics/Image.h"
 #include "io/PngFile.h"
+#include "tests/tools/TestFolder.h"
 
 namespace {
 
@@ -37,18 +38,8 @@ std::string Contents(const fs::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Each test works in a fresh folder of its own.
-class RenderProcess : public ::testing::Test {
+class RenderProcess : public TTestFolder {
 protected:
-  void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vantora_process_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-
   // Runs a POSIX shell script in the folder, with $R the program; what the
   // script writes on its standard output and error is captured.
   TProcessRun Shell(const std::string& script) const {
@@ -76,8 +67,6 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path Folder;
 };
 
 const std::string Usage = "Usage: vantora-render";

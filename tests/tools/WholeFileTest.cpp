@@ -18,23 +18,14 @@
 #include <vector>
 
 #include "io/WholeFile.h"
+#include "tests/tools/TestFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder of its own for each test, removed afterwards.
-class WholeFile : public ::testing::Test {
+class WholeFile : public TTestFolder {
  protected:
-  void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vantora_whole_file_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-
   std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
 
   // Everything in the folder but the files the test made itself: the
@@ -47,8 +38,6 @@ class WholeFile : public ::testing::Test {
     }
     return found;
   }
-
-  fs::path Folder;
 };
 
 std::string Contents(const std::string& path) {
