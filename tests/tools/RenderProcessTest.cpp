@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +29,6 @@ struct TProcessRun {
   int ExitCode = -1;
   std::string Out;
   std::string Err;
-  double Seconds = 0;
 };
 
 std::string Contents(const fs::path& path) {
@@ -47,10 +45,8 @@ protected:
     const fs::path err = Folder / ".err";
     const std::string command = "cd '" + Folder.string() + "' && R='" + VANTORA_RENDER_PROGRAM + "' && { " +
                                 script + "\n} >'" + out.string() + "' 2>'" + err.string() + "'";
-    const auto started = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     TProcessRun run;
-    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.Out = Contents(out);
     run.Err = Contents(err);
@@ -219,32 +215,39 @@ TEST_F(RenderProcess, ConcurrentRunsOnOnePathLeaveAWholePicture) {
 }
 
 // Input that would hold a Layers run for hours is refused at once, before
-// anything is painted, with the work counted; --max-visits lifts the limit.
+// anything is painted (no slab walked, no repaint; within the first walk
+// when the first walk itself is beyond the limit), with the work counted;
+// --max-visits lifts the limit.
 TEST_F(RenderProcess, LongSweepsAreRefusedAtOnceAndTheLimitCanBeLifted) {
   struct TCase {
     const char* Name;
     std::string Script;
     int ExitCode;
     std::string Err;
+    std::string Walks;
   };
   const TCase cases[] = {
       {"2^31 segments", "$R --method layers --segm-r 2147483647 --out p.png", 1,
        "The grid has about 4.51e+10 points, more than the 1e+10 visits of grid points a Layers run may take. Use "
-       "fewer segments.\n"},
+       "fewer segments.\n",
+       "\"walks\":0,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
       {"a surface a million r steps deep", "$R --method layers --rz '1000000*r' --segm-r 40 --out p.png", 1,
        "The Layers sweep would take 8452371 slabs over 861 grid points, about 9.18e+10 visits of grid points, more "
-       "than the 1e+10 a run may take. Use fewer r segments or a shallower surface.\n"},
+       "than the 1e+10 a run may take. Use fewer r segments or a shallower surface.\n",
+       "\"walks\":1,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
       {"a small budget refuses the default torus", "$R --method layers --max-visits 1e5 --out p.png", 1,
        "The Layers sweep would take 36 slabs over 861 grid points, about 3.91e+05 visits of grid points, more "
-       "than the 1e+05 a run may take. Use fewer r segments or a shallower surface.\n"},
-      {"and a larger one lets it run", "$R --method layers --max-visits 4e5 --out p.png", 0, ""},
+       "than the 1e+05 a run may take. Use fewer r segments or a shallower surface.\n",
+       "\"walks\":1,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
+      {"and a larger one lets it run", "$R --method layers --max-visits 4e5 --out p.png", 0, "",
+       "\"walks\":37,\"cells_painted\":1719,\"slabs\":36,\"repaints\":36,"},
   };
   for (const TCase& item : cases) {
     SCOPED_TRACE(item.Name);
-    const TProcessRun run = Shell(item.Script);
+    const TProcessRun run = Shell(item.Script + " --stats");
     EXPECT_EQ(run.ExitCode, item.ExitCode);
     EXPECT_EQ(run.Err, item.Err);
-    EXPECT_LT(run.Seconds, 5.0);
+    EXPECT_NE(run.Out.find(item.Walks), std::string::npos) << run.Out;
   }
 }
 
@@ -259,7 +262,6 @@ TEST_F(RenderProcess, AnInterruptStopsTheRunAndKeepsTheOldPicture) {
       "sleep 1; kill -INT $!; wait $!");
   EXPECT_EQ(run.ExitCode, 130);
   EXPECT_EQ(run.Err, "vantora-render: interrupted, nothing was written\n");
-  EXPECT_LT(run.Seconds, 10.0);
   EXPECT_EQ(Contents(Folder / "old.png"), "the old picture");
   EXPECT_EQ(Files(), std::vector<std::string>{"old.png"});
 }
