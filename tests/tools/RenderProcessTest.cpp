@@ -273,14 +273,16 @@ TEST_F(RenderProcess, AnInterruptStopsTheRunAndKeepsTheOldPicture) {
 TEST_F(RenderProcess, ALongRunOnATerminalShowsItsProgress) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to make a terminal";
   const std::string run = "$R --method layers --rz '300*r' --segm-r 60 --segm-s 30 --out p.png";
-  const TProcessRun shown = Shell("script -qec \"" + run + "\" /dev/null");
+  // script(1) runs the command through $SHELL; a plain sh says nothing of
+  // its own about the locale.
+  const TProcessRun shown = Shell("SHELL=/bin/sh script -qec \"" + run + "\" /dev/null");
   EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
   EXPECT_NE(shown.Out.find("\r\x1b[KLayers: "), std::string::npos) << shown.Out;
   EXPECT_NE(shown.Out.find("% done, 0:0"), std::string::npos) << shown.Out;
   EXPECT_NE(shown.Out.find(" left"), std::string::npos) << shown.Out;
   EXPECT_TRUE(shown.Out.ends_with("\r\x1b[K")) << shown.Out;
 
-  const TProcessRun quiet = Shell("script -qec \"" + run + " --quiet\" /dev/null");
+  const TProcessRun quiet = Shell("SHELL=/bin/sh script -qec \"" + run + " --quiet\" /dev/null");
   EXPECT_EQ(quiet.ExitCode, 0);
   EXPECT_EQ(quiet.Out, "");
 }
