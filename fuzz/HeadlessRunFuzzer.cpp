@@ -155,14 +155,14 @@ bool IsInputErrorFor(const std::string& text, const TPanelTexts& panel) {
 }
 
 bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRunParameters& parameters,
-                        const TRunStats& stats) {
+                        const TRunStats& stats, const TSweepLimits& limits) {
   const double slabs = (stats.DepthMax - stats.DepthMin) / (2 * view.DR);
   return FuzzCheck::IsMessageText(text) || text == WalkRefusal('r', view.R1, view.R2, parameters.SegmR) ||
          text == WalkRefusal('s', view.S1, view.S2, parameters.SegmS) || text == StoreRefusal() ||
          text == GridRefusal(EstimateWalkValues(view.R1, view.DR, view.R2) *
-                             EstimateWalkValues(view.S1, view.DS, view.S2)) ||
+                             EstimateWalkValues(view.S1, view.DS, view.S2), limits) ||
          text == SweepRefusal(view.DR) ||
-         text == SlabBudgetRefusal(std::ceil(slabs), stats.GridPoints);
+         text == SlabBudgetRefusal(std::ceil(slabs), stats.GridPoints, limits);
 }
 
 struct TProgram {
@@ -173,7 +173,8 @@ struct TProgram {
   TFuzzHost Host;
   // Small enough that no input runs for more than a few seconds under the
   // sanitizers; the refusals at the limits are the same as at the program's.
-  TRenderer Renderer{View, Parameters, Host, TSweepLimits{2e7, 1e3}};
+  static constexpr TSweepLimits Limits{2e7, 1e3};
+  TRenderer Renderer{View, Parameters, Host, Limits};
   // The picture before a run, kept in one buffer for all inputs.
   std::vector<std::uint8_t> ImageBefore;
   // How the last run ended: with an outcome, or cut short by the host.
@@ -263,7 +264,7 @@ void RunAndCheck(TProgram& program, bool layers) {
     FUZZ_REQUIRE(duration == durationBefore);
     FUZZ_REQUIRE(readOut == readOutBefore);
     if (outcome.Kind == TOutcomeKind::Message) {
-      FUZZ_REQUIRE(IsRefusalOrMessage(outcome.Text, view, parameters, stats));
+      FUZZ_REQUIRE(IsRefusalOrMessage(outcome.Text, view, parameters, stats, TProgram::Limits));
       // Sort meets its messages and refusals before it paints anything.
       if (!layers) FUZZ_REQUIRE(AllBackground(view.Image) && host.Repaints == 0);
     }

@@ -1,11 +1,10 @@
 #include "io/PngFile.h"
 
+#include "io/WholeFile.h"
+
 #include <png.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -26,27 +25,31 @@ png_int_32 RowStride(const TImage& image) { return static_cast<png_int_32>(image
 
 }  // namespace
 
-bool WritePngFile(const TImage& image, const std::string& path, std::string& problem) {
-  // The file is opened here rather than by libpng, so that the reasons of
-  // its failures are the system's own.
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    problem = "cannot open " + path + " for writing: " + std::strerror(errno);
+bool EncodePng(const TImage& image, std::string& bytes, std::string& problem) {
+  png_image description = DescriptionOf(image.Width(), image.Height());
+  // The first call only measures the file, the second writes it.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&description, nullptr, &size, 0, image.Bits(), RowStride(image), nullptr) == 0) {
+    problem = description.message;
     return false;
   }
-  png_image description = DescriptionOf(image.Width(), image.Height());
-  errno = 0;
-  const bool written =
-      png_image_write_to_stdio(&description, file, 0, image.Bits(), RowStride(image), nullptr) != 0 &&
-      std::fflush(file) == 0;
-  std::string reason;
-  if (!written) reason = errno != 0 ? std::strerror(errno) : description.message;
-  // Data still buffered reaches the disk here, so a full disk may show only now.
-  const bool closed = std::fclose(file) == 0;
-  if (written && !closed) reason = std::strerror(errno);
-  if (written && closed) return true;
-  problem = "cannot write " + path + ": " + reason;
-  return false;
+  bytes.assign(size, '\0');
+  if (png_image_write_to_memory(&description, bytes.data(), &size, 0, image.Bits(), RowStride(image), nullptr) == 0) {
+    problem = description.message;
+    return false;
+  }
+  bytes.resize(size);
+  return true;
+}
+
+bool WritePngFile(const TImage& image, const std::string& path, std::string& problem) {
+  std::string bytes;
+  if (!EncodePng(image, bytes, problem)) {
+    problem = "cannot write " + path + ": " + problem;
+    return false;
+  }
+  problem = WriteWholeFile(path, bytes);
+  return problem.empty();
 }
 
 bool ReadPngFile(const std::string& path, TImage& image, std::string& problem) {

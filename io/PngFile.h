@@ -10,7 +10,12 @@
 // reason in `problem` ("cannot write x.png: No space left on device"), when
 // the file cannot be written or read.
 
-// Writes the image as an 8-bit RGB PNG file.
+// The image as the bytes of an 8-bit RGB PNG file; `problem` is libpng's
+// reason when it cannot be encoded.
+bool EncodePng(const TImage& image, std::string& bytes, std::string& problem);
+
+// Writes the image as an 8-bit RGB PNG file, whole or not at all (see
+// io/WholeFile.h): a failure leaves the old file as it was.
 bool WritePngFile(const TImage& image, const std::string& path, std::string& problem);
 
 // Reads any PNG file into `image` as 8-bit colour; transparency is laid over

@@ -23,4 +23,11 @@ public:
   virtual void ShowLayerTime(const std::string& text) = 0;
   virtual void ShowSortTime(const std::string& text) = 0;
   virtual void ShowRatio(const std::string& text) = 0;
+
+  // How far a run has come, from 0 to 1, told at each of its repaints; a
+  // host that shows no progress ignores it.
+  virtual void ShowProgress(double /*fraction*/) {}
+  // Asked at each repaint: true ends the run there, without a message, as
+  // a run ended by the user (TOutcomeKind::Stopped).
+  virtual bool StopRequested() { return false; }
 };

@@ -162,7 +162,7 @@ void TRenderer::Layers() {
   const double gridPoints = EstimateWalkValues(View.R1, View.DR, View.R2) *
                             EstimateWalkValues(View.S1, View.DS, View.S2);
   if (gridPoints > Limits.MaxVisits) {
-    Refuse(GridRefusal(gridPoints));
+    Refuse(GridRefusal(gridPoints, Limits));
     return;
   }
 
@@ -186,9 +186,8 @@ void TRenderer::Layers() {
   // the whole grid and a repaint; a sweep beyond the limit is refused before
   // its first slab.
   const double slabs = depths.Min < depths.Max ? std::ceil((depths.Max - depths.Min) / slabStep) : 0.0;
-  const double gridWalk = static_cast<double>(Stats.GridPoints) + Limits.RepaintVisits;
-  if (slabs * gridWalk > Limits.MaxVisits) {
-    Refuse(SlabBudgetRefusal(slabs, Stats.GridPoints));
+  if (Limits.SweepVisits(slabs, Stats.GridPoints) > Limits.MaxVisits) {
+    Refuse(SlabBudgetRefusal(slabs, Stats.GridPoints, Limits));
     return;
   }
 

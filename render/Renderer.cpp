@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/CheckedArithmetic.h"
@@ -14,6 +15,10 @@
 namespace {
 
 std::string Number(double value) { return FormatGeneral(value, 10); }
+
+// Thrown at a repaint when the host asks the run to stop; it unwinds the
+// walk as a fault does, and the run ends with nothing more painted.
+struct TRunStopped {};
 
 // A real division by a segment count, with the faults of an unmasked one.
 double Step(double first, double last, std::int32_t segments) {
@@ -36,15 +41,18 @@ std::string StoreRefusal() {
          " cells, the most the Sort method can store. Use fewer segments.";
 }
 
-std::string GridRefusal(double gridPoints) {
+std::string GridRefusal(double gridPoints, const TSweepLimits& limits) {
   return "The grid has about " + FormatGeneral(gridPoints, 3) +
-         " points, more than a Layers run takes. Use fewer segments.";
+         " points, more than the " + FormatGeneral(limits.MaxVisits, 3) +
+         " visits of grid points a Layers run may take. Use fewer segments.";
 }
 
-std::string SlabBudgetRefusal(double slabs, long long gridPoints) {
+std::string SlabBudgetRefusal(double slabs, long long gridPoints, const TSweepLimits& limits) {
   return "The Layers sweep would take " + FormatGeneral(slabs, 15) + " slabs over " +
-         std::to_string(gridPoints) +
-         " grid points, more than a run takes. Use fewer r segments or a shallower surface.";
+         std::to_string(gridPoints) + " grid points, about " +
+         FormatGeneral(limits.SweepVisits(slabs, gridPoints), 3) + " visits of grid points, more than the " +
+         FormatGeneral(limits.MaxVisits, 3) +
+         " a run may take. Use fewer r segments or a shallower surface.";
 }
 
 std::string SweepRefusal(double step) {
@@ -55,8 +63,12 @@ std::string SweepRefusal(double step) {
 template <typename TMethod>
 TRunOutcome TRenderer::Run(TMethod method) {
   Outcome = {};
-  const TRunOutcome failure = ReportFailures(Host, [&] { (this->*method)(); });
-  return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;
+  try {
+    const TRunOutcome failure = ReportFailures(Host, [&] { (this->*method)(); });
+    return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;
+  } catch (const TRunStopped&) {
+    return {TOutcomeKind::Stopped, "The run was stopped.", {}};
+  }
 }
 
 TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
@@ -131,6 +143,19 @@ bool TRenderer::PrepareRun() {
 void TRenderer::Repaint() {
   ++Stats.Repaints;
   Host.RepaintImage();
+  Host.ShowProgress(Progress());
+  if (Host.StopRequested()) throw TRunStopped{};
+}
+
+double TRenderer::Progress() const {
+  // Layers has swept its slabs, each 2 DR deep, from the far end of the
+  // depth range; Sort has painted its cells, one per grid point it stored.
+  double fraction = 0.0;
+  if (Stats.Slabs > 0 && Stats.DepthMax > Stats.DepthMin)
+    fraction = static_cast<double>(Stats.Slabs) * 2 * View.DR / (Stats.DepthMax - Stats.DepthMin);
+  else if (Stats.Slabs == 0 && Stats.GridPoints > 0)
+    fraction = static_cast<double>(Stats.CellsPainted) / static_cast<double>(Stats.GridPoints);
+  return std::clamp(fraction, 0.0, 1.0);
 }
 
 void TRenderer::Finish(double& duration, void (THost::*show)(const std::string&)) {

@@ -32,14 +32,22 @@ struct TRunStats {
 // How much a Layers sweep may do, counted in visits of grid points: its
 // first walk visits every point once, and each slab walks the whole grid
 // again and repaints, a repaint costing about as much as walking
-// RepaintVisits points. The limit lies far beyond any practical run: with
-// the cheapest formulas a sweep of MaxVisits takes most of an hour here,
-// with the default torus about a day. It exists so that input such as
-// 2147483647 segments or a surface a million r steps deep is refused at
-// once instead of holding the program for days.
+// RepaintVisits points. A sweep of MaxVisits takes one to one and a half
+// minutes of CPU with the cheapest formulas here (x = r, y = s, z = 0, a
+// plate), about three with the default torus; anything more is refused
+// before the
+// first slab, so that input such as 2147483647 segments or a surface a
+// million r steps deep ends at once with a message instead of holding the
+// program for hours. A user who means it lifts the limit
+// (vantora-render --max-visits).
 struct TSweepLimits {
-  double MaxVisits = 1e12;
+  double MaxVisits = 1e10;
   double RepaintVisits = 1e4;
+
+  // The visits of the slab walks and their repaints.
+  double SweepVisits(double slabs, long long gridPoints) const {
+    return slabs * (static_cast<double>(gridPoints) + RepaintVisits);
+  }
 };
 
 // How a run evaluates the surface: point by point as each visit of a walk
@@ -81,7 +89,10 @@ private:
   bool Refuse(const std::string& message);
   // True for a completed walk; otherwise shows why it ended and is false.
   bool WalkCompleted(TWalkEnd end, TMessage message);
+  // Repaints, tells the host how far the run has come, and ends the run
+  // when the host asks it to stop.
   void Repaint();
+  double Progress() const;
   void Finish(double& duration, void (THost::*show)(const std::string&));
 
   TDraw3D& View;
@@ -97,6 +108,6 @@ private:
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);
 std::string StoreRefusal();
-std::string GridRefusal(double gridPoints);
+std::string GridRefusal(double gridPoints, const TSweepLimits& limits);
 std::string SweepRefusal(double step);
-std::string SlabBudgetRefusal(double slabs, long long gridPoints);
+std::string SlabBudgetRefusal(double slabs, long long gridPoints, const TSweepLimits& limits);

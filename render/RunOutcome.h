@@ -12,6 +12,7 @@ enum class TOutcomeKind {
   Message,         // a formula's message, or a refusal of input a run cannot take
   Fault,           // a floating-point fault
   MalformedField,  // a number field that is not a number
+  Stopped,         // ended at a repaint because the host asked (THost::StopRequested)
 };
 
 struct TRunOutcome {

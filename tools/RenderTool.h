@@ -1,11 +1,23 @@
 #pragma once
 
+#include <csignal>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+// How the tool meets its process: whether standard error is a terminal, on
+// which a long run shows its progress, and the flag the interrupt handler
+// sets, at which a run stops at its next repaint.
+struct TToolContext {
+  bool ErrIsTerminal = false;
+  const volatile std::sig_atomic_t* Interrupt = nullptr;
+};
+
 // The command-line renderer: runs a method through the core with a headless
 // host and writes the picture as a PNG. Returns the process exit code: 0 on
-// success, 1 when the run ends on a message or a fault (printed on `err` as
-// the program would show it), 2 for bad options (with the usage on `err`).
-int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// success; 1 when the run ends on a message or a fault (printed on `err` as
+// the program would show it) or when the picture or `out` cannot be
+// written; 2 for bad options (with the usage on `err`); 130 when the run
+// was interrupted, with nothing written.
+int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                  const TToolContext& context = {});

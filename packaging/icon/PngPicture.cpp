@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "io/WholeFile.h"
+
 namespace {
 
 png_image EmptyImage() {
@@ -37,9 +39,18 @@ bool WritePngPicture(const TRgbaPicture& picture, const std::string& path, std::
   image.width = static_cast<png_uint_32>(picture.Width);
   image.height = static_cast<png_uint_32>(picture.Height);
   image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, path.c_str(), 0, picture.Rgba.data(), 0, nullptr) == 0) {
-    problem = "cannot write " + path + ": " + image.message;
-    return false;
+  // The first call only measures the file, the second writes it.
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  for (int pass = 0; pass < 2; ++pass) {
+    bytes.resize(size);
+    void* memory = pass == 0 ? nullptr : bytes.data();
+    if (png_image_write_to_memory(&image, memory, &size, 0, picture.Rgba.data(), 0, nullptr) == 0) {
+      problem = "cannot write " + path + ": " + image.message;
+      return false;
+    }
   }
-  return true;
+  bytes.resize(size);
+  problem = WriteWholeFile(path, bytes);
+  return problem.empty();
 }

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 // Turns a picture painted by vantora-render into the program's icon of one
 // size, at build time:  vantora-icon PICTURE.png SIZE ICON.png
 int main(int argc, char** argv) {
+  // Beyond a file size limit a write then fails with a reason, which leaves
+  // the old icon as it was, rather than ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string_view sizeText = argc == 4 ? argv[2] : "";
   int size = 0;
   const auto [end, error] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);

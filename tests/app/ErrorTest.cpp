@@ -6,6 +6,7 @@
 
 #include "PanelFixture.h"
 #include "graphics/PictureSize.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -75,6 +76,21 @@ TEST_F(TErrors, AfterAFaultTheProgramGoesOn) {
   Click(Control_Panel.Button1);
   EXPECT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(DifferingPixels(View().View.Image, THeadlessRun(TPanelTexts{}, TMethod::Sort).View.Image), 0);
+}
+
+// The program runs the same code as vantora-render, so it refuses a Layers
+// sweep beyond the same limit at once, before anything is painted: here a
+// surface a million r steps deep, which would otherwise hold it for hours.
+TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
+  Control_Panel.EditRovZ->setText(QStringLiteral("1000000*r"));
+  Click(Control_Panel.Start_Button);
+  ASSERT_EQ(Reporter.Messages.size(), 1u);
+  EXPECT_EQ(Reporter.Messages.front(), SlabBudgetRefusal(8452371, 861, TSweepLimits{}));
+  long notWhite = 0;
+  for (int y = 0; y < PictureSize; ++y)
+    for (int x = 0; x < PictureSize * 3; ++x)
+      if (View().View.Image.ScanLine(y)[x] != 255) ++notWhite;
+  EXPECT_EQ(notWhite, 0);
 }
 
 // A run that ends on a message has cleared the picture without a repaint;

@@ -6,6 +6,11 @@
 #include <QImage>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,6 +137,29 @@ TEST_F(TExport, AFailedWriteIsReportedWithTheFileAndTheReason) {
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), View().View.Image.Bits()));
   EXPECT_EQ(Control_Panel.EditAlfa->text(), QStringLiteral("80"));
   EXPECT_EQ(Control_Panel.EditTimeSort->text(), timeSort);
+}
+
+// A save that fails part way, here beyond a file size limit (as under
+// ulimit -f), leaves the file that was there as it was and nothing beside it.
+TEST_F(TExport, AFailedSaveLeavesTheOldFileAsItWas) {
+  std::ofstream(Saved) << "the old picture";
+  Chooser.File = Saved;
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limited{4096, before.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  PressCtrl(Qt::Key_S);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, signalBefore);
+
+  ASSERT_EQ(Reporter.Messages.size(), 1u);
+  EXPECT_EQ(Reporter.Messages.front(),
+            "The picture was not saved: cannot write " + Saved + ": " + std::strerror(EFBIG));
+  EXPECT_EQ(FileBytes(Saved), "the old picture");
+  const std::string leftover = "." + std::filesystem::path(Saved).filename().string() + ".";
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(leftover)) << entry.path();
 }
 
 TEST_F(TExport, CtrlCCopiesThePictureToTheClipboard) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -152,6 +153,37 @@ std::vector<std::string> Differences(const std::string& help, const std::string&
   return differences;
 }
 
+// The exit codes the help lists under "Exit status:", each on a line of its
+// own: "  130  interrupted".
+std::set<std::string> HelpExitCodes(const std::string& help) {
+  std::set<std::string> codes;
+  bool inSection = false;
+  for (const std::string& line : Lines(help)) {
+    if (line == "Exit status:") {
+      inSection = true;
+    } else if (inSection && line.size() > 2 && line.rfind("  ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) {
+      codes.insert(Words(line)[0]);
+    }
+  }
+  return codes;
+}
+
+// The tags of the tagged paragraphs of the man page's EXIT STATUS section.
+std::set<std::string> ManExitCodes(const std::string& page) {
+  const std::vector<std::string> lines = Lines(page);
+  std::set<std::string> codes;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(".SH", 0) == 0) {
+      inSection = lines[i] == ".SH EXIT STATUS";
+    } else if (inSection && lines[i] == ".TP" && i + 1 < lines.size()) {
+      const std::vector<std::string> tag = Words(ManText(lines[++i]));
+      if (!tag.empty()) codes.insert(tag[0]);
+    }
+  }
+  return codes;
+}
+
 std::string RenderToolHelp() {
   std::ostringstream out;
   std::ostringstream err;
@@ -175,6 +207,14 @@ TEST(ManPage, DescribesExactlyTheOptionsOfHelp) {
   ASSERT_FALSE(HelpOptions(help).empty()) << help;
 
   for (const std::string& difference : Differences(help, page)) ADD_FAILURE() << difference;
+}
+
+// Every exit code --help lists is explained in the man page, and no other.
+TEST(ManPage, ListsExactlyTheExitCodesOfHelp) {
+  const std::string help = RenderToolHelp();
+  const std::set<std::string> helpCodes = HelpExitCodes(help);
+  EXPECT_EQ(helpCodes, (std::set<std::string>{"0", "1", "2", "130"})) << help;
+  EXPECT_EQ(ManExitCodes(FileText(VANTORA_MAN_PAGE)), helpCodes);
 }
 
 // Small pages in the man page's own style, checked against one help text:

@@ -376,7 +376,7 @@ TEST_F(THostileInput, SegmentCountsAndRanges) {
       // stores none, but its first walk alone would take years.
       {"2147483647 segments each way",
        {{&TPanelTexts::SegmR, "2147483647"}, {&TPanelTexts::SegmS, "2147483647"}},
-       Message(StoreRefusal()), Message(GridRefusal(2147483648.0 * 2147483648.0))},
+       Message(StoreRefusal()), Message(GridRefusal(2147483648.0 * 2147483648.0, TSweepLimits{}))},
       // Backwards with one segment the first step lands exactly on the
       // upper limit (6.28 - 6.28 = 0, and 0 <= 0 goes on), and every later
       // one below it: the walk would never end.

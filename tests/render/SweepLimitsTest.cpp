@@ -13,6 +13,10 @@ namespace {
 constexpr double RepaintVisits = 100;
 constexpr double DefaultSweepVisits = 36 * (861 + RepaintVisits);
 
+std::string SlabRefusal(double slabs, double maxVisits) {
+  return SlabBudgetRefusal(slabs, 861, TSweepLimits{maxVisits, RepaintVisits});
+}
+
 class TLimitedSweep : public TRunFixture {
 protected:
   std::string RunLimitedLayers(double maxVisits) {
@@ -35,7 +39,7 @@ TEST_F(TLimitedSweep, ASweepUpToTheLimitRunsAndOneBeyondIsRefusedBeforeItsFirstS
   EXPECT_EQ(Last.Slabs, 36);
 
   Host.Repaints = 0;
-  EXPECT_EQ(RunLimitedLayers(DefaultSweepVisits - 1), SlabBudgetRefusal(36, 861));
+  EXPECT_EQ(RunLimitedLayers(DefaultSweepVisits - 1), SlabRefusal(36, DefaultSweepVisits - 1));
   EXPECT_FALSE(Last.Completed);
   EXPECT_EQ(Last.Walks, 1);
   EXPECT_EQ(Last.Slabs, 0);
@@ -48,7 +52,7 @@ TEST_F(TLimitedSweep, ADeepSurfaceIsRefusedWithItsSlabCount) {
   const std::string refusal = RunLimitedLayers(1e6);
   const double slabs = std::ceil((Last.DepthMax - Last.DepthMin) / (2 * View.DR));
   EXPECT_GT(slabs * (861 + RepaintVisits), 1e6);
-  EXPECT_EQ(refusal, SlabBudgetRefusal(slabs, 861));
+  EXPECT_EQ(refusal, SlabRefusal(slabs, 1e6));
   EXPECT_EQ(Last.Slabs, 0);
   EXPECT_EQ(PaintedPixels(), 0);
 }
@@ -59,7 +63,7 @@ TEST_F(TLimitedSweep, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvalu
   Host.Panel.RovX = "1/(r-r)";
   Host.Panel.R1 = Host.Panel.S1 = "0";
   Host.Panel.R2 = Host.Panel.S2 = Host.Panel.SegmR = Host.Panel.SegmS = "999";
-  EXPECT_EQ(RunLimitedLayers(999999), GridRefusal(1e6));
+  EXPECT_EQ(RunLimitedLayers(999999), GridRefusal(1e6, TSweepLimits{999999, RepaintVisits}));
   EXPECT_EQ(Last.Walks, 0);
   EXPECT_EQ(Last.GridPoints, 0);
 
@@ -74,7 +78,7 @@ TEST_F(TLimitedSweep, TheDefaultLimitsRefuseGridsOfYearsAtOnce) {
   Host.Panel.SegmS = "100000";
   EXPECT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
-  EXPECT_EQ(Host.Errors.front(), GridRefusal(2147483648.0 * 100001.0));
+  EXPECT_EQ(Host.Errors.front(), GridRefusal(2147483648.0 * 100001.0, TSweepLimits{}));
   EXPECT_EQ(Stats().Walks, 0);
 }
 

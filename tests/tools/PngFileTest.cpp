@@ -42,7 +42,7 @@ TEST(PngFile, SaysWhyAFileCannotBeWrittenOrRead) {
   const std::string nowhere = TemporaryPath("no_such_folder/picture.png");
   EXPECT_FALSE(WritePngFile(image, nowhere, problem));
   // The reason is the system's, in the user's language.
-  EXPECT_EQ(problem.rfind("cannot open " + nowhere + " for writing: ", 0), 0u) << problem;
+  EXPECT_EQ(problem.rfind("cannot write " + nowhere + ": ", 0), 0u) << problem;
 
   const std::string notPng = TemporaryPath("not_a_picture.png");
   std::ofstream(notPng) << "plain text, not a picture\n";

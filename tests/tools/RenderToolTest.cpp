@@ -160,7 +160,8 @@ TEST(RenderTool, BothMethodsReportEachRunsFailure) {
   const TToolRun run = RunTool({"--method", "both", "--rz", "1/(s-s)"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "Dělení nulou\nin z(r,s) = 1/(s-s)\nDělení nulou\nin z(r,s) = 1/(s-s)\n");
-  EXPECT_EQ(run.Out, "Layers: 0 ms\nSort: 0 ms\nRatio: 0\n");
+  // Neither run completed: no time and no ratio.
+  EXPECT_EQ(run.Out, "");
 }
 
 TEST(RenderTool, RefusesBadOptionsWithTheUsageAndExitCode2) {

@@ -1,0 +1,290 @@
+// vantora-render as a user meets it: whole processes started by the shell,
+// with their exit codes, standard output and error, and the files they leave.
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/Image.h"
+#include "io/PngFile.h"
+#include "tests/tools/TestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TProcessRun {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class RenderProcess : public TTestFolder {
+protected:
+  // Runs a POSIX shell script in the folder, with $R the program; what the
+  // script writes on its standard output and error is captured.
+  TProcessRun Shell(const std::string& script) const {
+    const fs::path out = Folder / ".out";
+    const fs::path err = Folder / ".err";
+    const std::string command = "cd '" + Folder.string() + "' && R='" + VANTORA_RENDER_PROGRAM + "' && { " +
+                                script + "\n} >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    TProcessRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = Contents(out);
+    run.Err = Contents(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+  }
+
+  // The files in the folder: no temporary file may stay behind.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+const std::string Usage = "Usage: vantora-render";
+
+// The system's reason for an error, in the language of the locale the test
+// runs in, which the program inherits; with the line's end.
+std::string Reason(int error) { return std::string(std::strerror(error)) + "\n"; }
+
+// One row per way a run may go wrong for the user, with the exit code and
+// the exact text of the line that says so.
+struct TProcessCase {
+  const char* Name;
+  std::string Script;
+  int ExitCode;
+  std::string Err;  // the whole of standard error, or its start when it ends with the usage
+  std::string Out;
+};
+
+TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
+  const TProcessCase cases[] = {
+      {"stdout on a full disk", "$R --stats >/dev/full", 1,
+       "vantora-render: cannot write standard output: " + Reason(ENOSPC), ""},
+      {"stdout closed", "$R --method both >&-", 1, "vantora-render: cannot write standard output: " + Reason(EBADF),
+       ""},
+      {"help on a full disk", "$R --help >/dev/full", 1,
+       "vantora-render: cannot write standard output: " + Reason(ENOSPC), ""},
+      {"stderr on a full disk, a message to show", "$R --rx 'sin(' 2>/dev/full", 1, "", ""},
+      {"stderr closed, nothing to show", "$R --out a.png 2>&-", 0, "", ""},
+      {"empty file name", "$R --out ''", 2, "vantora-render: option --out needs a file name, not an empty value\n\n" + Usage, ""},
+      {"an option for a file name", "$R --out --stats", 2,
+       "vantora-render: option --out needs a value, not the option --stats\n\n" + Usage, ""},
+      {"a dash for a file name", "$R --out -x.png", 2,
+       "vantora-render: option --out needs a file name, not -x.png (for a file of that name write ./-x.png)\n\n" +
+           Usage,
+       ""},
+      {"an option for a number", "$R --alfa --beta 30", 2,
+       "vantora-render: option --alfa needs a value, not the option --beta\n\n" + Usage, ""},
+      {"an option for a formula", "$R --rx=--ry", 2,
+       "vantora-render: option --rx needs a value, not the option --ry\n\n" + Usage, ""},
+      {"empty number", "$R --segm-r ''", 2,
+       "vantora-render: option --segm-r needs a number, not an empty value\n\n" + Usage, ""},
+      {"blank number", "$R --dist=' '", 2,
+       "vantora-render: option --dist needs a number, not an empty value\n\n" + Usage, ""},
+      {"a budget that is not a number", "$R --max-visits lots", 2,
+       "vantora-render: --max-visits needs a number above 0, not lots\n\n" + Usage, ""},
+      {"a budget of 0", "$R --max-visits 0", 2, "vantora-render: --max-visits needs a number above 0, not 0\n\n" + Usage,
+       ""},
+      {"a budget beyond doubles", "$R --max-visits 1e400", 2,
+       "vantora-render: --max-visits needs a number above 0, not 1e400\n\n" + Usage, ""},
+      {"escape in a formula", "$R --rx \"$(printf 'r\\033[2J')\"", 1, "Chybny vyraz\nin x(r,s) = r\\e[2J\n", ""},
+      {"newline in a formula", "$R --rx \"$(printf 'r\\n+s')\"", 1, "Chybny vyraz\nin x(r,s) = r\\n+s\n", ""},
+      {"carriage return in a number", "$R --segm-r \"$(printf '40\\r')\"", 1, "Segm. r: \"40\\r\" is not a number\n",
+       ""},
+      {"bell and a stray byte in an option", "$R \"$(printf -- '--a\\007\\377')\"", 2,
+       "vantora-render: unknown option --a\\x07\\xFF\n\n" + Usage, ""},
+      {"the formula's message and the JSON before a failed write",
+       "$R --rx 'sin(' --out /nonexistent/x.png --stats", 1,
+       "Chybny vyraz\nin x(r,s) = sin(\nvantora-render: cannot write /nonexistent/x.png: " + Reason(ENOENT),
+       "{\"method\":\"sort\",\"completed\":false,\"grid_points\":0,\"walks\":0,\"cells_painted\":0,\"slabs\":0,"
+       "\"repaints\":0,\"depth_min\":null,\"depth_max\":null,\"time_ms\":null,\"fill_ms\":null,\"sort_ms\":null,"
+       "\"paint_ms\":null}\n"},
+      {"a refused method has no time and no ratio", "$R --method both --rz '1/(s-s)'", 1,
+       "Dělení nulou\nin z(r,s) = 1/(s-s)\nDělení nulou\nin z(r,s) = 1/(s-s)\n", ""},
+      {"version", "$R --version", 0, "", std::string("vantora-render ") + VANTORA_VERSION + "\n"},
+  };
+  for (const TProcessCase& item : cases) {
+    SCOPED_TRACE(item.Name);
+    const TProcessRun run = Shell(item.Script);
+    EXPECT_EQ(run.ExitCode, item.ExitCode);
+    if (item.Err.ends_with(Usage))
+      EXPECT_TRUE(run.Err.starts_with(item.Err)) << run.Err;
+    else
+      EXPECT_EQ(run.Err, item.Err);
+    EXPECT_EQ(run.Out, item.Out);
+  }
+  // Nothing refused wrote a file, not even one named after an option.
+  EXPECT_EQ(Files(), std::vector<std::string>{"a.png"});
+}
+
+// A failed write of the picture, whatever the cause, leaves the old file as
+// it was and no temporary file beside it.
+TEST_F(RenderProcess, AFailedWriteLeavesTheOldPicture) {
+  const std::string old = "the old picture";
+  struct TCase {
+    const char* Name;
+    std::string Script;
+    std::string Target;
+    int Reason;
+  };
+  const TCase cases[] = {
+      {"file size limit", "ulimit -f 4; $R --out old.png", "old.png", EFBIG},
+      {"a folder in the way", "mkdir -p folder.png && $R --out folder.png", "folder.png", EISDIR},
+  };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Name);
+    std::ofstream(Folder / "old.png") << old;
+    const TProcessRun run = Shell(item.Script);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "vantora-render: cannot write " + item.Target + ": " + Reason(item.Reason));
+    EXPECT_EQ(Contents(Folder / "old.png"), old);
+    fs::remove(Folder / "folder.png");
+    EXPECT_EQ(Files(), std::vector<std::string>{"old.png"});
+  }
+}
+
+// A real full disk, a 12 KB tmpfs, where the test may mount one (as root).
+TEST_F(RenderProcess, AFullDiskLeavesTheOldPicture) {
+  const fs::path disk = Folder / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  std::ofstream(disk / "old.png") << "the old picture";
+  const TProcessRun run = Shell("$R --out disk/old.png");
+  const std::string kept = Contents(disk / "old.png");
+  const auto files = std::distance(fs::directory_iterator(disk), fs::directory_iterator());
+  ::umount(disk.c_str());
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "vantora-render: cannot write disk/old.png: " + Reason(ENOSPC));
+  EXPECT_EQ(kept, "the old picture");
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(RenderProcess, ALinkStaysALink) {
+  const TProcessRun run = Shell("mkdir pictures && ln -s pictures/real.png link.png && $R --out link.png");
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_TRUE(fs::is_symlink(Folder / "link.png"));
+  TImage image;
+  std::string problem;
+  EXPECT_TRUE(ReadPngFile((Folder / "pictures/real.png").string(), image, problem)) << problem;
+}
+
+// Two runs writing one path at the same time, twenty times: each time the
+// file is one of the two pictures, whole.
+TEST_F(RenderProcess, ConcurrentRunsOnOnePathLeaveAWholePicture) {
+  // Small grids, so that the rounds go quickly; the files are whole PNGs
+  // all the same.
+  const std::string one = "$R --segm-r 8 --segm-s 4 --out ";
+  const std::string other = "$R --segm-r 8 --segm-s 4 --alfa 60 --out ";
+  ASSERT_EQ(Shell(one + "one.png && " + other + "other.png").ExitCode, 0);
+  const std::string onePicture = Contents(Folder / "one.png");
+  const std::string otherPicture = Contents(Folder / "other.png");
+  ASSERT_NE(onePicture, otherPicture);
+  for (int round = 0; round < 20; ++round) {
+    const TProcessRun run = Shell(one + "both.png & a=$!; " + other + "both.png & b=$!; wait $a && wait $b");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string written = Contents(Folder / "both.png");
+    EXPECT_TRUE(written == onePicture || written == otherPicture) << "round " << round << ": " << written.size() << " bytes";
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"both.png", "one.png", "other.png"}));
+}
+
+// Input that would hold a Layers run for hours is refused at once, before
+// anything is painted (no slab walked, no repaint; within the first walk
+// when the first walk itself is beyond the limit), with the work counted;
+// --max-visits lifts the limit.
+TEST_F(RenderProcess, LongSweepsAreRefusedAtOnceAndTheLimitCanBeLifted) {
+  struct TCase {
+    const char* Name;
+    std::string Script;
+    int ExitCode;
+    std::string Err;
+    std::string Walks;
+  };
+  const TCase cases[] = {
+      {"2^31 segments", "$R --method layers --segm-r 2147483647 --out p.png", 1,
+       "The grid has about 4.51e+10 points, more than the 1e+10 visits of grid points a Layers run may take. Use "
+       "fewer segments.\n",
+       "\"walks\":0,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
+      {"a surface a million r steps deep", "$R --method layers --rz '1000000*r' --segm-r 40 --out p.png", 1,
+       "The Layers sweep would take 8452371 slabs over 861 grid points, about 9.18e+10 visits of grid points, more "
+       "than the 1e+10 a run may take. Use fewer r segments or a shallower surface.\n",
+       "\"walks\":1,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
+      {"a small budget refuses the default torus", "$R --method layers --max-visits 1e5 --out p.png", 1,
+       "The Layers sweep would take 36 slabs over 861 grid points, about 3.91e+05 visits of grid points, more "
+       "than the 1e+05 a run may take. Use fewer r segments or a shallower surface.\n",
+       "\"walks\":1,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
+      {"and a larger one lets it run", "$R --method layers --max-visits 4e5 --out p.png", 0, "",
+       "\"walks\":37,\"cells_painted\":1719,\"slabs\":36,\"repaints\":36,"},
+  };
+  for (const TCase& item : cases) {
+    SCOPED_TRACE(item.Name);
+    const TProcessRun run = Shell(item.Script + " --stats");
+    EXPECT_EQ(run.ExitCode, item.ExitCode);
+    EXPECT_EQ(run.Err, item.Err);
+    EXPECT_NE(run.Out.find(item.Walks), std::string::npos) << run.Out;
+  }
+}
+
+// Ctrl+C stops the run at its next repaint: exit code 130, and the old
+// picture stays as it was.
+TEST_F(RenderProcess, AnInterruptStopsTheRunAndKeepsTheOldPicture) {
+  std::ofstream(Folder / "old.png") << "the old picture";
+  // A sweep of many slabs that would take minutes; the interrupt comes
+  // after a second.
+  const TProcessRun run = Shell(
+      "$R --method layers --rz '1000*r' --segm-r 100 --segm-s 100 --max-visits 1e13 --out old.png & "
+      "sleep 1; kill -INT $!; wait $!");
+  EXPECT_EQ(run.ExitCode, 130);
+  EXPECT_EQ(run.Err, "vantora-render: interrupted, nothing was written\n");
+  EXPECT_EQ(Contents(Folder / "old.png"), "the old picture");
+  EXPECT_EQ(Files(), std::vector<std::string>{"old.png"});
+}
+
+// On a terminal a run over a second shows one line of progress on standard
+// error, redrawn in place and removed at the end; --quiet shows none, and
+// nor does a standard error that is no terminal (the exact empty standard
+// error of the runs above). `script` gives the run a terminal.
+TEST_F(RenderProcess, ALongRunOnATerminalShowsItsProgress) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to make a terminal";
+  const std::string run = "$R --method layers --rz '300*r' --segm-r 60 --segm-s 30 --out p.png";
+  // script(1) runs the command through $SHELL; a plain sh says nothing of
+  // its own about the locale.
+  const TProcessRun shown = Shell("SHELL=/bin/sh script -qec \"" + run + "\" /dev/null");
+  EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
+  EXPECT_NE(shown.Out.find("\r\x1b[KLayers: "), std::string::npos) << shown.Out;
+  EXPECT_NE(shown.Out.find("% done, 0:0"), std::string::npos) << shown.Out;
+  EXPECT_NE(shown.Out.find(" left"), std::string::npos) << shown.Out;
+  EXPECT_TRUE(shown.Out.ends_with("\r\x1b[K")) << shown.Out;
+
+  const TProcessRun quiet = Shell("SHELL=/bin/sh script -qec \"" + run + " --quiet\" /dev/null");
+  EXPECT_EQ(quiet.ExitCode, 0);
+  EXPECT_EQ(quiet.Out, "");
+}
+
+}  // namespace

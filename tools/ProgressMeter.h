@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <string>
+
+// The one-line progress meter of a long run on a terminal: the method, the
+// fraction done, the time so far and an estimate of the time left, redrawn
+// in place. It appears only once a run has gone on for a second, so that
+// short runs print nothing, and is redrawn at most ten times a second.
+class TProgressMeter {
+public:
+  explicit TProgressMeter(std::ostream& terminal) : Terminal(terminal) {}
+
+  // A run of `method` starts now.
+  void Start(const std::string& method);
+  void Show(double fraction);
+  // The same with the time since Start given, for a clock of one's own.
+  void Show(double fraction, double elapsedSeconds);
+  // Removes the line, if one is shown, so that what follows starts clean.
+  void Clear();
+
+private:
+  std::ostream& Terminal;
+  std::string Method;
+  std::chrono::steady_clock::time_point Started;
+  double LastShown = 0.0;
+  bool Shown = false;
+};
+
+// "Layers: 42% done, 0:12 elapsed, about 0:17 left"; without an estimate
+// while nothing is done yet.
+std::string ProgressLine(const std::string& method, double fraction, double elapsedSeconds);
