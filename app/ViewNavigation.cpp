@@ -105,8 +105,8 @@ void TViewNavigation::Press(QPoint position) {
   // A drag turns the view from the angles the fields hold now.
   TViewAngles atPress;
   const bool read = Panel.Reported([&] {
-    atPress.Alfa = FieldToReal(FieldName::Alfa, Panel.EditAlfa->text().toStdString());
-    atPress.Beta = FieldToReal(FieldName::Beta, Panel.EditBeta->text().toStdString());
+    atPress.Alfa = FieldToReal(&TPanelTexts::Alfa, Panel.EditAlfa->text().toStdString());
+    atPress.Beta = FieldToReal(&TPanelTexts::Beta, Panel.EditBeta->text().toStdString());
   });
   if (!read) return;
   Dragging = true;
@@ -133,7 +133,7 @@ void TViewNavigation::Wheel(int angleDelta) {
   if (notches == 0) return;
   double distance = 0;
   const bool read = Panel.Reported([&] {
-    distance = ZoomedDistance(FieldToReal(FieldName::D, Panel.EditD->text().toStdString()), notches);
+    distance = ZoomedDistance(FieldToReal(&TPanelTexts::D, Panel.EditD->text().toStdString()), notches);
   });
   if (!read) return;
   Show(Panel.EditD, distance);

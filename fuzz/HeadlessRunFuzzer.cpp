@@ -143,14 +143,8 @@ bool SameImage(const TImage& image, const std::vector<std::uint8_t>& bytes) {
 
 // The text of a malformed number field of this panel.
 bool IsInputErrorFor(const std::string& text, const TPanelTexts& panel) {
-  const std::pair<const char*, const std::string*> fields[] = {
-      {FieldName::X1, &panel.X1},       {FieldName::X2, &panel.X2},       {FieldName::Y1, &panel.Y1},
-      {FieldName::Y2, &panel.Y2},       {FieldName::R1, &panel.R1},       {FieldName::R2, &panel.R2},
-      {FieldName::S1, &panel.S1},       {FieldName::S2, &panel.S2},       {FieldName::SegmR, &panel.SegmR},
-      {FieldName::SegmS, &panel.SegmS}, {FieldName::Alfa, &panel.Alfa},   {FieldName::Beta, &panel.Beta},
-      {FieldName::D, &panel.D}};
-  for (const auto& [name, field] : fields)
-    if (text == TInputError(name, *field).what()) return true;
+  for (const TPanelField& field : PanelFields)
+    if (field.Kind != TFieldKind::Formula && text == TInputError(field.Label, panel.*field.Text).what()) return true;
   return false;
 }
 

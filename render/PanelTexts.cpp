@@ -8,18 +8,26 @@ TInputError::TInputError(std::string field, std::string text)
       FieldLabel(std::move(field)),
       RefusedText(std::move(text)) {}
 
-double FieldToReal(const char* field, const std::string& text) {
+double FieldToReal(TFieldText field, const std::string& text) {
   try {
     return TextToReal(text);
   } catch (const TNumberFormatError&) {
-    throw TInputError(field, text);
+    throw TInputError(PanelField(field).Label, text);
   }
 }
 
+namespace {
+
+double Real(const TPanelTexts& texts, TFieldText field) { return FieldToReal(field, texts.*field); }
+
+std::int32_t Count(const TPanelTexts& texts, TFieldText field) { return TruncToInt32(Real(texts, field)); }
+
+}  // namespace
+
 std::string SetY2(const TPanelTexts& texts, int clientWidth, int clientHeight, TDraw3D& view) {
-  view.X1 = FieldToReal(FieldName::X1, texts.X1);
-  view.X2 = FieldToReal(FieldName::X2, texts.X2);
-  view.Y1 = FieldToReal(FieldName::Y1, texts.Y1);
+  view.X1 = Real(texts, &TPanelTexts::X1);
+  view.X2 = Real(texts, &TPanelTexts::X2);
+  view.Y1 = Real(texts, &TPanelTexts::Y1);
   // Worked in extended precision and rounded once, as the panel always has.
   const long double height = clientHeight;
   const long double width = clientWidth;
@@ -31,20 +39,20 @@ std::string SetY2(const TPanelTexts& texts, int clientWidth, int clientHeight, T
 }
 
 void ReadParameters(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parameters) {
-  view.X1 = FieldToReal(FieldName::X1, texts.X1);
-  view.X2 = FieldToReal(FieldName::X2, texts.X2);
-  view.Y1 = FieldToReal(FieldName::Y1, texts.Y1);
-  view.Y2 = FieldToReal(FieldName::Y2, texts.Y2);
-  view.R1 = FieldToReal(FieldName::R1, texts.R1);
-  view.R2 = FieldToReal(FieldName::R2, texts.R2);
-  view.S1 = FieldToReal(FieldName::S1, texts.S1);
-  view.S2 = FieldToReal(FieldName::S2, texts.S2);
-  parameters.SegmR = TruncToInt32(FieldToReal(FieldName::SegmR, texts.SegmR));
-  parameters.SegmS = TruncToInt32(FieldToReal(FieldName::SegmS, texts.SegmS));
+  view.X1 = Real(texts, &TPanelTexts::X1);
+  view.X2 = Real(texts, &TPanelTexts::X2);
+  view.Y1 = Real(texts, &TPanelTexts::Y1);
+  view.Y2 = Real(texts, &TPanelTexts::Y2);
+  view.R1 = Real(texts, &TPanelTexts::R1);
+  view.R2 = Real(texts, &TPanelTexts::R2);
+  view.S1 = Real(texts, &TPanelTexts::S1);
+  view.S2 = Real(texts, &TPanelTexts::S2);
+  parameters.SegmR = Count(texts, &TPanelTexts::SegmR);
+  parameters.SegmS = Count(texts, &TPanelTexts::SegmS);
   parameters.RovX = texts.RovX;
   parameters.RovY = texts.RovY;
   parameters.RovZ = texts.RovZ;
-  parameters.Alfa = FieldToReal(FieldName::Alfa, texts.Alfa);
-  parameters.Beta = FieldToReal(FieldName::Beta, texts.Beta);
-  view.Dist = FieldToReal(FieldName::D, texts.D);
+  parameters.Alfa = Real(texts, &TPanelTexts::Alfa);
+  parameters.Beta = Real(texts, &TPanelTexts::Beta);
+  view.Dist = Real(texts, &TPanelTexts::D);
 }

@@ -4,27 +4,8 @@
 #include <string>
 
 #include "graphics/Draw3D.h"
+#include "render/PanelFields.h"
 #include "render/RunParameters.h"
-
-// The texts of the panel's input fields, as typed.
-struct TPanelTexts {
-  std::string X1 = "-7";
-  std::string X2 = "7";
-  std::string Y1 = "-6.5";
-  std::string Y2 = "7.5";
-  std::string R1 = "0";
-  std::string R2 = "6.28";
-  std::string S1 = "3.14";
-  std::string S2 = "6.28";
-  std::string SegmR = "40";
-  std::string SegmS = "20";
-  std::string RovX = "sin(r)*(4+2*cos(s))";
-  std::string RovY = "cos(r)*(4+2*cos(s))";
-  std::string RovZ = "2*sin(s)";
-  std::string Alfa = "30";
-  std::string Beta = "25";
-  std::string D = "15";
-};
 
 // A number field whose text is not a number. what() names the field as the
 // panel labels it and quotes the text.
@@ -39,25 +20,9 @@ private:
   std::string RefusedText;
 };
 
-// What the panel calls each number field in messages.
-namespace FieldName {
-inline constexpr const char* X1 = "Scale x (left)";
-inline constexpr const char* X2 = "Scale x (right)";
-inline constexpr const char* Y1 = "Scale y (bottom)";
-inline constexpr const char* Y2 = "Scale y (top)";
-inline constexpr const char* R1 = "r from";
-inline constexpr const char* R2 = "r to";
-inline constexpr const char* S1 = "s from";
-inline constexpr const char* S2 = "s to";
-inline constexpr const char* SegmR = "Segm. r";
-inline constexpr const char* SegmS = "Segm. s";
-inline constexpr const char* Alfa = "Horizont. angle";
-inline constexpr const char* Beta = "Vertical angle";
-inline constexpr const char* D = "Center Dist";
-}  // namespace FieldName
-
-// Converts one number field, naming it in the error if the text is no number.
-double FieldToReal(const char* field, const std::string& text);
+// Converts the text of a number field, naming the field in the error if the
+// text is no number.
+double FieldToReal(TFieldText field, const std::string& text);
 
 // Derives the top edge of the world window from the other three and the
 // view window's client size, so that a unit measures as many pixels across

@@ -21,37 +21,6 @@
 
 namespace {
 
-// The options that set a panel field: name, what their value is, what the
-// field sets, and the field. Their defaults are the panel's own.
-struct TFieldOption {
-  const char* Name;
-  const char* Value;
-  const char* Meaning;
-  std::string TPanelTexts::*Field;
-};
-
-constexpr TFieldOption SurfaceOptions[] = {
-    {"--rx", "FORMULA", "x(r,s)", &TPanelTexts::RovX},
-    {"--ry", "FORMULA", "y(r,s)", &TPanelTexts::RovY},
-    {"--rz", "FORMULA", "z(r,s)", &TPanelTexts::RovZ},
-    {"--r1", "NUMBER", "lower limit of r", &TPanelTexts::R1},
-    {"--r2", "NUMBER", "upper limit of r", &TPanelTexts::R2},
-    {"--s1", "NUMBER", "lower limit of s", &TPanelTexts::S1},
-    {"--s2", "NUMBER", "upper limit of s", &TPanelTexts::S2},
-    {"--segm-r", "NUMBER", "segments of r (truncated)", &TPanelTexts::SegmR},
-    {"--segm-s", "NUMBER", "segments of s (truncated)", &TPanelTexts::SegmS},
-};
-
-constexpr TFieldOption ViewOptions[] = {
-    {"--alfa", "NUMBER", "horizontal angle, degrees", &TPanelTexts::Alfa},
-    {"--beta", "NUMBER", "vertical angle, degrees", &TPanelTexts::Beta},
-    {"--dist", "NUMBER", "centre distance", &TPanelTexts::D},
-    {"--x1", "NUMBER", "world window, left edge", &TPanelTexts::X1},
-    {"--x2", "NUMBER", "world window, right edge", &TPanelTexts::X2},
-    {"--y1", "NUMBER", "world window, bottom edge", &TPanelTexts::Y1},
-    {"--y2", "NUMBER", "world window, top edge", &TPanelTexts::Y2},
-};
-
 // One line of the usage: the option and its value in one column, what it
 // does in the next, then the default.
 std::string UsageLine(const std::string& option, const std::string& meaning, const std::string& fallback) {
@@ -65,11 +34,19 @@ std::string UsageLine(const std::string& option, const std::string& meaning, con
   return line + "\n";
 }
 
-std::string FieldOptionLines(const TFieldOption* first, const TFieldOption* last) {
-  const TPanelTexts defaults;
+// What the value of a field's option is called in the usage.
+std::string FieldValueKind(const TPanelField& field) {
+  return field.Kind == TFieldKind::Formula ? "FORMULA" : "NUMBER";
+}
+
+// The usage lines of the options that set a panel field of one group. Their
+// defaults are the panel's own.
+std::string FieldOptionLines(TFieldGroup group) {
   std::string lines;
-  for (const TFieldOption* option = first; option != last; ++option)
-    lines += UsageLine(std::string(option->Name) + " " + option->Value, option->Meaning, defaults.*option->Field);
+  for (const TPanelField& field : PanelFields) {
+    if (field.Group != group) continue;
+    lines += UsageLine(field.Option + (" " + FieldValueKind(field)), field.Help, field.Default);
+  }
   return lines;
 }
 
@@ -80,8 +57,8 @@ std::string Usage() {
          "the Sort method, exactly as the desktop program's view window shows it.\n"
          "\n"
          "Surface and grid (defaults in brackets, read as the panel reads its fields):\n" +
-         FieldOptionLines(std::begin(SurfaceOptions), std::end(SurfaceOptions)) + "View:\n" +
-         FieldOptionLines(std::begin(ViewOptions), std::end(ViewOptions)) + "Run:\n" +
+         FieldOptionLines(TFieldGroup::Surface) + "View:\n" +
+         FieldOptionLines(TFieldGroup::View) + "Run:\n" +
          UsageLine("--method NAME", "layers, sort or both", "sort") +
          "                   both: Layers, then Sort, then the ratio, as the\n"
          "                   panel's three buttons; --out gets the Sort picture\n" +
@@ -132,11 +109,10 @@ constexpr TFlagOption FlagOptions[] = {
     {"--version", &TOptions::Version},
 };
 
-const TFieldOption* FieldOption(const std::string& name) {
-  for (const TFieldOption& option : SurfaceOptions)
-    if (name == option.Name) return &option;
-  for (const TFieldOption& option : ViewOptions)
-    if (name == option.Name) return &option;
+// The panel field an option sets, or none.
+const TPanelField* FieldOption(const std::string& name) {
+  for (const TPanelField& field : PanelFields)
+    if (name == field.Option) return &field;
   return nullptr;
 }
 
@@ -185,8 +161,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
       options.*flag->Flag = true;
       continue;
     }
-    const TFieldOption* field = FieldOption(option);
-    const std::string kind = field != nullptr          ? field->Value
+    const TPanelField* field = FieldOption(option);
+    const std::string kind = field != nullptr          ? FieldValueKind(*field)
                              : option == "--method"     ? "NAME"
                              : option == "--out"        ? "FILE.png"
                              : option == "--max-visits" ? "N"
@@ -198,7 +174,7 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
     }
     if (const std::string problem = ValueProblem(option, kind, value); !problem.empty()) return problem;
     if (field != nullptr) {
-      options.Panel.*field->Field = value;
+      options.Panel.*field->Text = value;
     } else if (option == "--method") {
       if (value != "layers" && value != "sort" && value != "both")
         return "--method must be layers, sort or both, not " + value;

@@ -162,7 +162,7 @@ TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
   EXPECT_FALSE(watchdogFired);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].Text, QStringLiteral("Chybny vyraz"));
-  EXPECT_EQ(seen[1].Text, QString::fromStdString(TInputError(FieldName::X1, "abc").what()));
+  EXPECT_EQ(seen[1].Text, QString::fromStdString(TInputError(PanelField(&TPanelTexts::X1).Label, "abc").what()));
   for (const TSeen& box : seen) {
     SCOPED_TRACE(box.Text.toStdString());
     EXPECT_EQ(box.Icon, QMessageBox::Critical);

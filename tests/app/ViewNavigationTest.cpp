@@ -355,7 +355,7 @@ TEST_F(TNavigation, TheWheelReportsADistanceItCannotRead) {
   Control_Panel.EditD->setText(QStringLiteral("15 units"));
   Turn(WheelNotch);
   ASSERT_EQ(Reporter.Messages.size(), 1u);
-  EXPECT_EQ(Reporter.Messages.front(), TInputError(FieldName::D, "15 units").what());
+  EXPECT_EQ(Reporter.Messages.front(), TInputError(PanelField(&TPanelTexts::D).Label, "15 units").what());
   EXPECT_EQ(Distance(), QStringLiteral("15 units"));
   EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("none yet"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "base/FloatingPointFault.h"
@@ -141,6 +142,28 @@ TEST(SetY2, GivesTheWindowTheShapeOfTheClientAreaOrSaysWhyNot) {
       EXPECT_DOUBLE_EQ(view.Y2, c.Y2);
     }
   }
+}
+
+// Each member of the panel's texts has one row, found by its member, and no
+// two rows share a label or an option: a missing or doubled row would give a
+// field no default, or two fields one option.
+TEST(PanelFields, DescribeEachFieldOnce) {
+  const TFieldText members[] = {&TPanelTexts::X1,    &TPanelTexts::X2,    &TPanelTexts::Y1,   &TPanelTexts::Y2,
+                                &TPanelTexts::R1,    &TPanelTexts::R2,    &TPanelTexts::S1,   &TPanelTexts::S2,
+                                &TPanelTexts::SegmR, &TPanelTexts::SegmS, &TPanelTexts::RovX, &TPanelTexts::RovY,
+                                &TPanelTexts::RovZ,  &TPanelTexts::Alfa,  &TPanelTexts::Beta, &TPanelTexts::D};
+  std::set<std::string> labels;
+  std::set<std::string> options;
+  const TPanelTexts defaults;
+  for (const TFieldText member : members) {
+    const TPanelField& field = PanelField(member);
+    EXPECT_EQ(defaults.*member, field.Default) << field.Label;
+    labels.insert(field.Label);
+    options.insert(field.Option);
+  }
+  EXPECT_EQ(labels.size(), std::size(members));
+  EXPECT_EQ(options.size(), std::size(members));
+  EXPECT_EQ(PanelFields.size(), std::size(members));
 }
 
 }  // namespace
