@@ -47,27 +47,6 @@ template <typename TOperation>
   for (int i = 0; i < n; ++i) out[i] = operation(a[i]);
 }
 
-VANTORA_LANE_LOOP bool AddLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::plus<>());
-}
-VANTORA_LANE_LOOP bool SubtractLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::minus<>());
-}
-VANTORA_LANE_LOOP bool MultiplyLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::multiplies<>());
-}
-VANTORA_LANE_LOOP bool DivideLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::divides<>());
-}
-VANTORA_LANE_LOOP void NegateLanes(const double* a, double* out, int n) {
-  PlainLoop(a, out, n, std::negate<>());
-}
-VANTORA_LANE_LOOP void AbsLanes(const double* a, double* out, int n) {
-  PlainLoop(a, out, n, [](double v) { return std::fabs(v); });
-}
-VANTORA_LANE_LOOP void SqrtLanes(const double* a, double* out, int n) {
-  PlainLoop(a, out, n, [](double v) { return std::sqrt(v); });
-}
 VANTORA_LANE_LOOP bool AnyNonFinite(const double* v, int n) {
   std::int64_t any = 0;
   for (int i = 0; i < n; ++i) any |= IsNonFinite(v[i]);
@@ -98,24 +77,6 @@ VANTORA_LANE_LOOP bool AnyRefused(TDomainRule rule, const double* a, const doubl
   }
 }
 
-// What CheckedResult raises for a value that is not finite.
-TLaneFailure FaultOf(double value) {
-  return {TMessage::None, std::isnan(value) ? TFaultKind::InvalidOperation : TFaultKind::Overflow};
-}
-
-// The first lane whose value left the double range, when the loop that
-// computed them found any.
-int FirstFault(const double* out, int n, bool anyNonFinite, TLaneFailure& failure) {
-  if (!anyNonFinite) return n;
-  for (int i = 0; i < n; ++i) {
-    if (IsNonFinite(out[i])) {
-      failure = FaultOf(out[i]);
-      return i;
-    }
-  }
-  return n;
-}
-
 // Sine or cosine of every lane, by the row form of the maths functions;
 // the rare rows with an argument of 2^63 or beyond go lane by lane, through
 // the rule of Sine and Cosine for those.
@@ -132,7 +93,62 @@ VANTORA_LANE_LOOP void DivideLanesUnchecked(const double* a, const double* b, do
   for (int i = 0; i < n; ++i) out[i] = a[i] / b[i];
 }
 
+// What CheckedResult raises for a value that is not finite.
+TLaneFailure FaultOf(double value) {
+  return {TMessage::None, std::isnan(value) ? TFaultKind::InvalidOperation : TFaultKind::Overflow};
+}
+
 }  // namespace
+
+int FirstFault(const double* out, int n, bool anyNonFinite, TLaneFailure& failure) {
+  if (!anyNonFinite) return n;
+  for (int i = 0; i < n; ++i) {
+    if (IsNonFinite(out[i])) {
+      failure = FaultOf(out[i]);
+      return i;
+    }
+  }
+  return n;
+}
+
+VANTORA_LANE_LOOP bool AddLanes(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::plus<>());
+}
+VANTORA_LANE_LOOP bool SubtractLanes(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::minus<>());
+}
+VANTORA_LANE_LOOP bool MultiplyLanes(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::multiplies<>());
+}
+VANTORA_LANE_LOOP bool DivideLanes(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::divides<>());
+}
+bool SquareLanes(const double* a, const double*, double* out, int n) {
+  return MultiplyLanes(a, a, out, n);
+}
+bool CheckedExpLanes(const double* a, const double*, double* out, int n) {
+  ExpLanes(a, out, n);
+  return AnyNonFinite(out, n);
+}
+VANTORA_LANE_LOOP void NegateLanes(const double* a, double* out, int n) {
+  PlainLoop(a, out, n, std::negate<>());
+}
+VANTORA_LANE_LOOP void AbsLanes(const double* a, double* out, int n) {
+  PlainLoop(a, out, n, [](double v) { return std::fabs(v); });
+}
+VANTORA_LANE_LOOP void SqrtLanes(const double* a, double* out, int n) {
+  PlainLoop(a, out, n, [](double v) { return std::sqrt(v); });
+}
+void SineLanes(const double* a, double* out, int n) { PeriodicLanes<SinLanes, Sine>(a, out, n); }
+void CosineLanes(const double* a, double* out, int n) { PeriodicLanes<CosLanes, Cosine>(a, out, n); }
+void TangentLanes(const double* a, double* out, int n) {
+  // The cosine goes to a row of its own: the sine may overwrite the
+  // argument, whose slot the result takes.
+  double cosine[RowLanes];
+  CosineLanes(a, cosine, n);
+  SineLanes(a, out, n);
+  DivideLanesUnchecked(out, cosine, out, n);
+}
 
 int FirstRefusedLane(TDomainRule rule, TMessage refusal, const double* a, const double* b, int n,
                      TLaneFailure& failure) {
@@ -165,59 +181,3 @@ int EachLane(double (*value)(double, double), const double* a, const double* b, 
   return n;
 }
 
-int AddRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure) {
-  return FirstFault(out, n, AddLanes(a, b, out, n), failure);
-}
-int SubtractRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure) {
-  return FirstFault(out, n, SubtractLanes(a, b, out, n), failure);
-}
-int MultiplyRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure) {
-  return FirstFault(out, n, MultiplyLanes(a, b, out, n), failure);
-}
-int DivideRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure) {
-  return FirstFault(out, n, DivideLanes(a, b, out, n), failure);
-}
-int SquareRow(const double* a, const double*, double* out, int n, TLaneFailure& failure) {
-  return FirstFault(out, n, MultiplyLanes(a, a, out, n), failure);
-}
-int ExpRow(const double* a, const double*, double* out, int n, TLaneFailure& failure) {
-  ExpLanes(a, out, n);
-  return FirstFault(out, n, AnyNonFinite(out, n), failure);
-}
-int NegateRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  NegateLanes(a, out, n);
-  return n;
-}
-int AbsRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  AbsLanes(a, out, n);
-  return n;
-}
-int SqrtRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  SqrtLanes(a, out, n);
-  return n;
-}
-int SinRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  PeriodicLanes<SinLanes, Sine>(a, out, n);
-  return n;
-}
-int CosRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  PeriodicLanes<CosLanes, Cosine>(a, out, n);
-  return n;
-}
-int LogRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  LogLanes(a, out, n);
-  return n;
-}
-int ArcTanRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  ArcTanLanes(a, out, n);
-  return n;
-}
-int TanRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
-  // The cosine goes to a row of its own: the sine may overwrite the
-  // argument, whose slot the result takes.
-  double cosine[RowLanes];
-  PeriodicLanes<CosLanes, Cosine>(a, cosine, n);
-  PeriodicLanes<SinLanes, Sine>(a, out, n);
-  DivideLanesUnchecked(out, cosine, out, n);
-  return n;
-}

@@ -29,17 +29,37 @@ int FirstRefusedLane(TDomainRule rule, TMessage refusal, const double* a, const 
 int EachLane(double (*value)(double, double), const double* a, const double* b, double* out, int n,
              TLaneFailure& failure);
 
-int AddRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int SubtractRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int MultiplyRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int DivideRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int NegateRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int SinRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int CosRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int ExpRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int LogRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int ArcTanRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int TanRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int SquareRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int SqrtRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
-int AbsRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure);
+// The first lane whose value left the double range, with the fault that
+// CheckedResult raises for it in `failure`, when `anyNonFinite` says there
+// is one; n otherwise.
+int FirstFault(const double* out, int n, bool anyNonFinite, TLaneFailure& failure);
+
+// Loops over the lanes of a row, out[i] from a[i] (and b[i]). Those that
+// return a bool tell whether any lane left the double range; a loop that
+// ignores its second operand takes it for the same shape.
+bool AddLanes(const double* a, const double* b, double* out, int n);
+bool SubtractLanes(const double* a, const double* b, double* out, int n);
+bool MultiplyLanes(const double* a, const double* b, double* out, int n);
+bool DivideLanes(const double* a, const double* b, double* out, int n);
+bool SquareLanes(const double* a, const double* b, double* out, int n);
+bool CheckedExpLanes(const double* a, const double* b, double* out, int n);
+void NegateLanes(const double* a, double* out, int n);
+void AbsLanes(const double* a, double* out, int n);
+void SqrtLanes(const double* a, double* out, int n);
+// Sine, cosine and tangent, also for arguments of 2^63 and beyond.
+void SineLanes(const double* a, double* out, int n);
+void CosineLanes(const double* a, double* out, int n);
+void TangentLanes(const double* a, double* out, int n);
+
+// The row operation of a loop that cannot fail.
+template <void (*Lanes)(const double*, double*, int)>
+int PlainRow(const double* a, const double*, double* out, int n, TLaneFailure&) {
+  Lanes(a, out, n);
+  return n;
+}
+
+// The row operation of a loop whose lanes may leave the double range.
+template <bool (*Lanes)(const double*, const double*, double*, int)>
+int CheckedRow(const double* a, const double* b, double* out, int n, TLaneFailure& failure) {
+  return FirstFault(out, n, Lanes(a, b, out, n), failure);
+}

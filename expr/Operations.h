@@ -6,6 +6,7 @@
 
 #include "base/CheckedArithmetic.h"
 #include "expr/DomainRules.h"
+#include "expr/MathFunctions.h"
 #include "expr/Messages.h"
 #include "expr/OperationRows.h"
 #include "expr/OperationValues.h"
@@ -38,34 +39,34 @@ constexpr char FunctionCode(int offset) { return static_cast<char>(0xC8 + offset
 
 inline constexpr TOperation Operations[] = {
     {"+", '+', 2, TDomainRule::None, TMessage::None,
-     [](double a, double b) { return CheckedResult(a + b); }, AddRow},
+     [](double a, double b) { return CheckedResult(a + b); }, CheckedRow<AddLanes>},
     {"-", '-', 2, TDomainRule::None, TMessage::None,
-     [](double a, double b) { return CheckedResult(a - b); }, SubtractRow},
+     [](double a, double b) { return CheckedResult(a - b); }, CheckedRow<SubtractLanes>},
     {"*", '*', 2, TDomainRule::None, TMessage::None,
-     [](double a, double b) { return CheckedResult(a * b); }, MultiplyRow},
+     [](double a, double b) { return CheckedResult(a * b); }, CheckedRow<MultiplyLanes>},
     {"/", '/', 2, TDomainRule::DivisorNearZero, TMessage::DivisionByZero,
-     [](double a, double b) { return CheckedResult(a / b); }, DivideRow},
+     [](double a, double b) { return CheckedResult(a / b); }, CheckedRow<DivideLanes>},
     {"^", '^', 2, TDomainRule::PowerBase, TMessage::BadPowerBase, PowerOf, nullptr},
     {"", Kind::UnaryMinus, 1, TDomainRule::None, TMessage::None,
-     [](double a, double) { return -a; }, NegateRow},
+     [](double a, double) { return -a; }, PlainRow<NegateLanes>},
     {"SIN", FunctionCode(0), 1, TDomainRule::None, TMessage::None,
-     [](double a, double) { return Sine(a); }, SinRow},
+     [](double a, double) { return Sine(a); }, PlainRow<SineLanes>},
     {"COS", FunctionCode(1), 1, TDomainRule::None, TMessage::None,
-     [](double a, double) { return Cosine(a); }, CosRow},
+     [](double a, double) { return Cosine(a); }, PlainRow<CosineLanes>},
     {"EXP", FunctionCode(2), 1, TDomainRule::None, TMessage::None,
-     [](double a, double) { return CheckedResult(ExpOf(a)); }, ExpRow},
+     [](double a, double) { return CheckedResult(ExpOf(a)); }, CheckedRow<CheckedExpLanes>},
     {"LN", FunctionCode(3), 1, TDomainRule::BelowTiny, TMessage::BadLogArgument,
-     [](double a, double) { return LogOf(a); }, LogRow},
+     [](double a, double) { return LogOf(a); }, PlainRow<LogLanes>},
     {"ARCTAN", FunctionCode(4), 1, TDomainRule::None, TMessage::None,
-     [](double a, double) { return ArcTanOf(a); }, ArcTanRow},
+     [](double a, double) { return ArcTanOf(a); }, PlainRow<ArcTanLanes>},
     {"TAN", FunctionCode(5), 1, TDomainRule::CosineNearZero, TMessage::UndefinedTangent,
-     [](double a, double) { return Tangent(a); }, TanRow},
+     [](double a, double) { return Tangent(a); }, PlainRow<TangentLanes>},
     {"SQR", FunctionCode(6), 1, TDomainRule::None, TMessage::None,
-     [](double a, double) { return CheckedResult(a * a); }, SquareRow},
+     [](double a, double) { return CheckedResult(a * a); }, CheckedRow<SquareLanes>},
     {"SQRT", FunctionCode(7), 1, TDomainRule::Negative, TMessage::NegativeRoot,
-     [](double a, double) { return std::sqrt(a); }, SqrtRow},
+     [](double a, double) { return std::sqrt(a); }, PlainRow<SqrtLanes>},
     {"ABS", FunctionCode(8), 1, TDomainRule::None, TMessage::None,
-     [](double a, double) { return std::fabs(a); }, AbsRow},
+     [](double a, double) { return std::fabs(a); }, PlainRow<AbsLanes>},
     {"ARCSIN", FunctionCode(9), 1, TDomainRule::BeyondOne, TMessage::BadArcsin,
      [](double a, double) { return ArcSine(a); }, nullptr},
     {"ARCCOS", FunctionCode(10), 1, TDomainRule::BeyondOne, TMessage::BadArccos,

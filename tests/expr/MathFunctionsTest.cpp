@@ -72,7 +72,7 @@ std::vector<const TMathKernels*> RunnableKernels() {
 
 // Counts the arguments for which two builds give other bits, reporting the
 // first few.
-int CountDiffering(const TMathKernels& one, const TMathKernels& other) {
+[[maybe_unused]] int CountDiffering(const TMathKernels& one, const TMathKernels& other) {
   int differing = 0;
   for (const TFunction& function : Functions) {
     for (const double v : Arguments(function.Least)) {
