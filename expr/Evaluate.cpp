@@ -1,6 +1,5 @@
 #include "expr/Evaluate.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -18,28 +17,41 @@ double Refuse(TMessage& message, TMessage code) {
 // formula has operands missing, which is a fault of the expression.
 double Missing(TMessage& message) { return Refuse(message, TMessage::BadEvaluation); }
 
-// One operation of the table with its row fixed at compile time, so that its
-// domain rule and its value are inlined: the rule's refusal sets `message`.
+// One operation of the table on the stack, with its row fixed at compile
+// time so that its domain rule and its value are inlined. False when it
+// fails, with `message` set.
 template <std::size_t Index>
-double Apply(double a, double b, TMessage& message) {
+[[gnu::always_inline]] inline bool Apply(const double* stack, double*& top, double& value,
+                                         TMessage& message) {
   constexpr TOperation operation = Operations[Index];
-  if constexpr (operation.Domain != TDomainRule::None) {
-    if (Refuses(operation.Domain, a, b)) return Refuse(message, operation.Refusal);
+  double left = value;
+  if constexpr (operation.Operands == 2) {
+    if (top - stack < 2) [[unlikely]] return Missing(message), false;
+    left = *top--;
+  } else {
+    if (top == stack) [[unlikely]] return Missing(message), false;
   }
-  return operation.Value(a, b);
+  if constexpr (operation.Domain != TDomainRule::None) {
+    if (Refuses(operation.Domain, left, value)) return Refuse(message, operation.Refusal), false;
+  }
+  value = operation.Value(left, value);
+  return true;
 }
 
-using TApply = double (*)(double, double, TMessage&);
-
-// The operation of each kind byte, null for a kind that is no operation.
+// The operation of `kind`, by comparisons with every kind of the table,
+// which the compiler makes one jump as for a switch. False when the kind is
+// no operation or the operation fails, with `message` set.
 template <std::size_t... Index>
-constexpr std::array<TApply, 256> ApplyTable(std::index_sequence<Index...>) {
-  std::array<TApply, 256> table{};
-  ((table[Kind::Code(Operations[Index].Kind)] = &Apply<Index>), ...);
-  return table;
+[[gnu::always_inline]] inline bool ApplyKind(char kind, const double* stack, double*& top,
+                                             double& value, TMessage& message,
+                                             std::index_sequence<Index...>) {
+  bool applied = false;
+  const bool known =
+      ((kind == Operations[Index].Kind && (applied = Apply<Index>(stack, top, value, message), true)) ||
+       ...);
+  if (!known) Refuse(message, TMessage::BadEvaluation);
+  return applied;
 }
-constexpr std::array<TApply, 256> ApplyOf =
-    ApplyTable(std::make_index_sequence<static_cast<std::size_t>(OperationCount)>());
 
 }  // namespace
 
@@ -50,8 +62,8 @@ double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
   // slot of the value just under the top, so that the depth is top - stack
   // (slot 1 takes whatever `value` held when the first item was pushed).
   // Keeping the top out of memory saves a store and a load per operation.
-  // The operands are cases of one switch; an operation is one call through
-  // the table of the kinds' operations.
+  // The operands are cases of one switch, the operations of the table
+  // follow in its default branch.
   double stack[PostfixCapacity + 1];
   double* top = stack;
   double value = 0.0;
@@ -69,21 +81,11 @@ double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
     case 'Y': *++top = value; value = variables.VarY; continue;
     case 'Z': *++top = value; value = variables.VarZ; continue;
     case Kind::Code(Kind::End): break;
-    default: {
-      const TApply apply = ApplyOf[Kind::Code(item.Kind)];
-      // Not a kind of a compiled formula.
-      if (apply == nullptr) [[unlikely]] return Refuse(message, TMessage::BadEvaluation);
-      if (Kind::IsBinaryOperator(item.Kind)) {
-        if (top - stack < 2) [[unlikely]] return Missing(message);
-        const double left = *top--;
-        value = apply(left, value, message);
-      } else {
-        if (top == stack) [[unlikely]] return Missing(message);
-        value = apply(value, value, message);
-      }
-      if (message != TMessage::None) return 0.0;
+    default:
+      if (!ApplyKind(item.Kind, stack, top, value, message,
+                     std::make_index_sequence<static_cast<std::size_t>(OperationCount)>()))
+        return 0.0;
       continue;
-    }
     }
     break;
   }

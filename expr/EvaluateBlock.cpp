@@ -151,10 +151,12 @@ void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* 
   // operation then runs on the lanes before it, and a fault of its result
   // may drop more.
   TLaneFailure failure;
-  int lane = FirstRefusedLane(operation.Domain, operation.Refusal, a, b, active.Count, failure);
-  if (lane < active.Count) active.StopAt(lane, failure);
-  if (active.Count == 0) return;
-  lane = operation.Row != nullptr ? operation.Row(a, b, out, active.Count, failure)
-                                  : EachLane(operation.Value, a, b, out, active.Count, failure);
+  if (operation.Domain != TDomainRule::None) {
+    const int lane = FirstRefusedLane(operation.Domain, operation.Refusal, a, b, active.Count, failure);
+    if (lane < active.Count) active.StopAt(lane, failure);
+    if (active.Count == 0) return;
+  }
+  const int lane = operation.Row != nullptr ? operation.Row(a, b, out, active.Count, failure)
+                                            : EachLane(operation.Value, a, b, out, active.Count, failure);
   if (lane < active.Count) active.StopAt(lane, failure);
 }
