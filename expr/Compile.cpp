@@ -6,6 +6,7 @@
 
 #include "base/FloatingPointFault.h"
 #include "expr/Encode.h"
+#include "expr/Operations.h"
 
 namespace {
 

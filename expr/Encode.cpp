@@ -1,21 +1,13 @@
 #include "expr/Encode.h"
 
-#include "expr/Postfix.h"
+#include "expr/Operations.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigitOrPoint(char c) { return IsDigit(c) || c == '.'; }
 
-bool IsNameLetter(char c) {
-  switch (c) {
-  case 'A': case 'B': case 'C': case 'E': case 'F': case 'I': case 'K': case 'L': case 'N':
-  case 'O': case 'P': case 'Q': case 'R': case 'S': case 'T': case 'X': case 'Y': case 'Z':
-    return true;
-  default:
-    return false;
-  }
-}
+bool IsNameLetter(char c) { return NameLetters[Kind::Code(c)]; }
 
 bool InAlphabet(char c) {
   return IsDigitOrPoint(c) || IsNameLetter(c) || c == '(' || c == ')' || Kind::IsBinaryOperator(c);

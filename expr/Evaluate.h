@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "expr/FormulaVariables.h"
 #include "expr/Messages.h"
 #include "expr/Postfix.h"
@@ -12,9 +10,3 @@
 // Floating-point faults that no domain test catches raise TFloatingPointFault.
 double EvaluatePostfix(const TPostfix& code, const TFormulaVariables& variables,
                        TMessage& message);
-
-// x to the power n, by repeated multiplication rounded at every step.
-double IntPower(std::int32_t n, double x);
-
-// n! as a double: exact 32-bit arithmetic up to 12!, double precision above.
-double Factorial(std::int32_t n);

@@ -1,26 +1,8 @@
 #include "expr/EvaluateBlock.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "base/CheckedArithmetic.h"
-#include "expr/MathFunctions.h"
 #include "expr/Operations.h"
-
-// The loops over lanes are built twice, for any x86-64 and for processors
-// with AVX2, and the program loader picks the one the processor can run.
-// Neither build may fuse a multiplication and an addition (the file is
-// compiled with -ffp-contract=off, and AVX2 alone brings no FMA), so every
-// lane rounds exactly as the single-point evaluation does.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define VANTORA_LANE_LOOP __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef VANTORA_LANE_LOOP
-#define VANTORA_LANE_LOOP
-#endif
 
 // The lanes still being evaluated, 0 .. Count-1, and how the first lane
 // beyond them failed. Lanes only ever drop out at the end: a failure found
@@ -37,142 +19,6 @@ struct TBlockEvaluator::TActiveLanes {
   }
   void StopAt(int lane, TMessage message) { StopAt(lane, TLaneFailure{message, std::nullopt}); }
 };
-
-namespace {
-
-constexpr double Largest = std::numeric_limits<double>::max();
-
-// The arithmetic that CheckedResult guards tells, from the same loop, whether
-// any lane left the double range, so that the common pass reads the lanes
-// only once; the search for the first such lane follows only when there is
-// one.
-#define VANTORA_CHECKED_LANES(Name, operation)                                    \
-  VANTORA_LANE_LOOP bool Name(const double* a, const double* b, double* out, int n) { \
-    std::int64_t any = 0;                                                       \
-    for (int i = 0; i < n; ++i) {                                               \
-      const double value = a[i] operation b[i];                                 \
-      out[i] = value;                                                           \
-      any |= !(std::fabs(value) <= Largest);                                    \
-    }                                                                           \
-    return any != 0;                                                            \
-  }
-VANTORA_CHECKED_LANES(AddLanes, +)
-VANTORA_CHECKED_LANES(SubtractLanes, -)
-VANTORA_CHECKED_LANES(MultiplyLanes, *)
-VANTORA_CHECKED_LANES(DivideLanes, /)
-#undef VANTORA_CHECKED_LANES
-
-VANTORA_LANE_LOOP void NegateLanes(const double* a, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = -a[i];
-}
-VANTORA_LANE_LOOP void AbsLanes(const double* a, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = std::fabs(a[i]);
-}
-VANTORA_LANE_LOOP void SqrtLanes(const double* a, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = std::sqrt(a[i]);
-}
-
-// Whether any lane fails a test, by a plain vector loop; the search for the
-// first such lane follows only when one does, which ends the block anyway.
-VANTORA_LANE_LOOP bool AnyNonFinite(const double* v, int n) {
-  std::int64_t any = 0;
-  for (int i = 0; i < n; ++i) any |= !(std::fabs(v[i]) <= Largest);
-  return any != 0;
-}
-VANTORA_LANE_LOOP bool AnyBelowTinyMagnitude(const double* v, int n) {
-  std::int64_t any = 0;
-  for (int i = 0; i < n; ++i) any |= std::fabs(v[i]) < Tiny;
-  return any != 0;
-}
-VANTORA_LANE_LOOP bool AnyBelow(const double* v, int n, double limit) {
-  std::int64_t any = 0;
-  for (int i = 0; i < n; ++i) any |= v[i] < limit;
-  return any != 0;
-}
-VANTORA_LANE_LOOP bool AnyBeyondTwoTo63(const double* v, int n) {
-  std::int64_t any = 0;
-  for (int i = 0; i < n; ++i) any |= std::fabs(v[i]) >= TwoTo63;
-  return any != 0;
-}
-VANTORA_LANE_LOOP bool AnyBeyondOne(const double* v, int n) {
-  std::int64_t any = 0;
-  for (int i = 0; i < n; ++i) any |= std::fabs(v[i]) > 1;
-  return any != 0;
-}
-
-template <typename TTest>
-int FirstLane(const double* v, int n, TTest test) {
-  for (int i = 0; i < n; ++i)
-    if (test(v[i])) return i;
-  return n;
-}
-
-// What CheckedResult raises for a value that is not finite.
-TLaneFailure FaultOf(double value) {
-  return {TMessage::None, std::isnan(value) ? TFaultKind::InvalidOperation : TFaultKind::Overflow};
-}
-
-int FirstNonFinite(const double* v, int n) {
-  return FirstLane(v, n, [](double x) { return !(std::fabs(x) <= Largest); });
-}
-int FirstBelowTinyMagnitude(const double* v, int n) {
-  if (!AnyBelowTinyMagnitude(v, n)) return n;
-  return FirstLane(v, n, [](double x) { return std::fabs(x) < Tiny; });
-}
-int FirstBelow(const double* v, int n, double limit) {
-  if (!AnyBelow(v, n, limit)) return n;
-  return FirstLane(v, n, [limit](double x) { return x < limit; });
-}
-int FirstBeyondOne(const double* v, int n) {
-  if (!AnyBeyondOne(v, n)) return n;
-  return FirstLane(v, n, [](double x) { return std::fabs(x) > 1; });
-}
-
-// Applies a function of one value to every lane, each lane calling it for
-// its own argument as the single-point evaluation does.
-template <double (*Function)(double)>
-void MapLanes(const double* in, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = Function(in[i]);
-}
-
-// Sine or cosine of every lane, by the row form of the maths functions;
-// the rare rows with an argument of 2^63 or beyond go lane by lane, through
-// the rule of Sine and Cosine for those.
-template <void (*FunctionLanes)(const double*, double*, int), double (*Function)(double)>
-void PeriodicLanes(const double* in, double* out, int n) {
-  if (AnyBeyondTwoTo63(in, n)) {
-    MapLanes<Function>(in, out, n);
-    return;
-  }
-  FunctionLanes(in, out, n);
-}
-
-VANTORA_LANE_LOOP void DivideLanesUnchecked(const double* a, const double* b, double* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = a[i] / b[i];
-}
-
-// Runs an operation of the single-point evaluation lane by lane, its
-// message or raised fault taken as the failure of its lane. Returns the
-// first failing lane, or n.
-template <typename TOperation>
-int LanesUntilFailure(int n, TLaneFailure& failure, TOperation operation) {
-  for (int i = 0; i < n; ++i) {
-    TMessage message = TMessage::None;
-    try {
-      operation(i, message);
-    } catch (const TFloatingPointFault& fault) {
-      failure = {TMessage::None, fault.Kind()};
-      return i;
-    }
-    if (message != TMessage::None) {
-      failure = {message, std::nullopt};
-      return i;
-    }
-  }
-  return n;
-}
-
-}  // namespace
 
 void ReportLaneFailure(const TLaneFailure& failure, TMessage& message) {
   if (failure.Fault) RaiseFault(*failure.Fault);
@@ -217,7 +63,7 @@ TBlockEvaluator::TBlockEvaluator(const TPostfix& code) {
       step.Target = static_cast<int>(stack.size());
       Steps.push_back(step);
       stack.push_back({TSource::Slot, step.Target});
-    } else if (kind == Kind::UnaryMinus || Kind::IsFunction(kind)) {
+    } else if (OperationOf(kind) != nullptr) {
       if (stack.empty()) {
         BadShape = true;
         break;
@@ -295,85 +141,22 @@ TBlockOutcome TBlockEvaluator::EvaluateBlock(const double* r, const double* s, i
 
 void TBlockEvaluator::RunStep(const TStep& step, const double* r, const double* s,
                               TActiveLanes& active) {
+  // The constructor made steps only of kinds the table holds.
+  const TOperation& operation = *OperationOf(step.Kind);
   const double* a = Lanes(step.First, r, s);
+  // A function reads its argument for both operands and ignores the second.
+  const double* b = operation.Operands == 2 ? Lanes(step.Second, r, s) : a;
   double* out = SlotLanes(step.Target);
-  // The tests that precede an operation drop the lanes from the first one
-  // that fails them; the operation then runs on the lanes before it, and the
-  // test of its result may drop more.
-  const auto checkResult = [&](bool anyNonFinite) {
-    if (!anyNonFinite) return;
-    const int lane = FirstNonFinite(out, active.Count);
-    if (lane < active.Count) active.StopAt(lane, FaultOf(out[lane]));
-  };
-  const auto stopAt = [&](int lane, TMessage message) { active.StopAt(lane, message); };
-  const auto runUntilFailure = [&](auto operation) {
-    TLaneFailure failure;
-    const int lane = LanesUntilFailure(active.Count, failure, operation);
+  // The domain rule drops the lanes from the first one it refuses; the
+  // operation then runs on the lanes before it, and a fault of its result
+  // may drop more.
+  TLaneFailure failure;
+  if (operation.Domain != TDomainRule::None) {
+    const int lane = FirstRefusedLane(operation.Domain, operation.Refusal, a, b, active.Count, failure);
     if (lane < active.Count) active.StopAt(lane, failure);
-  };
-
-  switch (static_cast<unsigned char>(step.Kind)) {
-  case '+':
-    checkResult(AddLanes(a, Lanes(step.Second, r, s), out, active.Count));
-    return;
-  case '-':
-    checkResult(SubtractLanes(a, Lanes(step.Second, r, s), out, active.Count));
-    return;
-  case '*':
-    checkResult(MultiplyLanes(a, Lanes(step.Second, r, s), out, active.Count));
-    return;
-  case '/': {
-    const double* b = Lanes(step.Second, r, s);
-    stopAt(FirstBelowTinyMagnitude(b, active.Count), TMessage::DivisionByZero);
-    checkResult(DivideLanes(a, b, out, active.Count));
-    return;
+    if (active.Count == 0) return;
   }
-  case '^': {
-    const double* b = Lanes(step.Second, r, s);
-    runUntilFailure([&](int i, TMessage& message) {
-      out[i] = CheckedResult(Power(a[i], b[i], message));
-    });
-    return;
-  }
-  case Kind::Code(Kind::UnaryMinus): NegateLanes(a, out, active.Count); return;
-  case Kind::Code(Kind::Sin): PeriodicLanes<SinLanes, Sine>(a, out, active.Count); return;
-  case Kind::Code(Kind::Cos): PeriodicLanes<CosLanes, Cosine>(a, out, active.Count); return;
-  case Kind::Code(Kind::Exp):
-    ExpLanes(a, out, active.Count);
-    checkResult(AnyNonFinite(out, active.Count));
-    return;
-  case Kind::Code(Kind::Ln):
-    stopAt(FirstBelow(a, active.Count, Tiny), TMessage::BadLogArgument);
-    LogLanes(a, out, active.Count);
-    return;
-  case Kind::Code(Kind::ArcTan): ArcTanLanes(a, out, active.Count); return;
-  case Kind::Code(Kind::Tan): {
-    // The cosine goes to a row of its own: the sine may overwrite the
-    // argument, whose slot the result takes.
-    double* const cosine = Scratch.data();
-    PeriodicLanes<CosLanes, Cosine>(a, cosine, active.Count);
-    stopAt(FirstBelowTinyMagnitude(cosine, active.Count), TMessage::UndefinedTangent);
-    PeriodicLanes<SinLanes, Sine>(a, out, active.Count);
-    DivideLanesUnchecked(out, cosine, out, active.Count);
-    return;
-  }
-  case Kind::Code(Kind::Sqr): checkResult(MultiplyLanes(a, a, out, active.Count)); return;
-  case Kind::Code(Kind::Sqrt):
-    stopAt(FirstBelow(a, active.Count, 0.0), TMessage::NegativeRoot);
-    SqrtLanes(a, out, active.Count);
-    return;
-  case Kind::Code(Kind::Abs): AbsLanes(a, out, active.Count); return;
-  case Kind::Code(Kind::ArcSin):
-    stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArcsin);
-    MapLanes<ArcSine>(a, out, active.Count);
-    return;
-  case Kind::Code(Kind::ArcCos):
-    stopAt(FirstBeyondOne(a, active.Count), TMessage::BadArccos);
-    MapLanes<ArcCosine>(a, out, active.Count);
-    return;
-  case Kind::Code(Kind::Factorial):
-    runUntilFailure([&](int i, TMessage& message) { out[i] = FactorialOf(a[i], message); });
-    return;
-  default: return;
-  }
+  const int lane = operation.Row != nullptr ? operation.Row(a, b, out, active.Count, failure)
+                                            : EachLane(operation.Value, a, b, out, active.Count, failure);
+  if (lane < active.Count) active.StopAt(lane, failure);
 }

@@ -2,22 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
-#include "base/FloatingPointFault.h"
 #include "expr/FormulaVariables.h"
+#include "expr/LaneFailure.h"
 #include "expr/Messages.h"
+#include "expr/OperationRows.h"
 #include "expr/Postfix.h"
-
-// How the evaluation of one lane failed: with a message of the engine, or
-// with the floating-point fault that EvaluatePostfix raises for that point.
-struct TLaneFailure {
-  TMessage Message = TMessage::None;
-  std::optional<TFaultKind> Fault;
-
-  bool Failed() const { return Message != TMessage::None || Fault.has_value(); }
-};
 
 // How a block evaluation ended. The lanes before `Completed` hold exactly
 // the values EvaluatePostfix gives for them. When `Completed` is below the
@@ -49,7 +40,7 @@ void ReportLaneFailure(const TLaneFailure& failure, TMessage& message);
 class TBlockEvaluator {
 public:
   // Lanes treated together; longer evaluations go block by block.
-  static constexpr int BlockLanes = 128;
+  static constexpr int BlockLanes = RowLanes;
 
   explicit TBlockEvaluator(const TPostfix& code);
 
@@ -95,8 +86,6 @@ private:
   // "Chybný výraz", as the single-point evaluation does.
   bool BadShape = false;
   std::vector<double> Stack;
-  // A row for an operation that needs one besides its result.
-  std::vector<double> Scratch = std::vector<double>(BlockLanes);
   std::vector<double> RepeatedRows;
   std::vector<TLetterRow> LetterRows;
 };

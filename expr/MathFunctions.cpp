@@ -5,9 +5,16 @@
 namespace {
 
 const TMathKernels& ChooseKernels() {
+#if defined(__x86_64__)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return Avx512Kernels;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Avx2Kernels;
   return Sse2Kernels;
+#elif defined(__aarch64__)
+  return AdvSimdKernels;
+#else
+  return PortableKernels;
+#endif
 }
 
 // Chosen at the first call, whenever that comes, even from another

@@ -13,6 +13,7 @@
 
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
+#include "expr/Operations.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

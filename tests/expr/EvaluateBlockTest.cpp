@@ -12,6 +12,7 @@
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
 #include "expr/EvaluateBlock.h"
+#include "expr/Operations.h"
 #include "tests/FaultText.h"
 
 namespace {
@@ -271,7 +272,7 @@ TEST(BlockEvaluator, CodeThatNoCompilationMakesFailsAsThePlainEvaluationDoes) {
   // A kind no compilation makes, after a test that may fail first.
   TPostfix unknown;
   unknown.Items[0] = TPostfixItem{'R', 0.0};
-  unknown.Items[1] = TPostfixItem{Kind::Ln, 0.0};
+  unknown.Items[1] = TPostfixItem{FunctionKind("LN"), 0.0};
   unknown.Items[2] = TPostfixItem{'Q', 0.0};
   EXPECT_EQ(ExpectBlockMatchesPlain(unknown, variables, r, s, 64), static_cast<int>(r.size()));
 }

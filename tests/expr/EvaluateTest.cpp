@@ -7,6 +7,7 @@
 #include "base/FloatingPointFault.h"
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
+#include "expr/OperationValues.h"
 #include "expr/MathFunctions.h"
 
 namespace {

@@ -59,9 +59,31 @@ std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 // The builds this processor can run.
 std::vector<const TMathKernels*> RunnableKernels() {
-  std::vector<const TMathKernels*> kernels{&Sse2Kernels};
+  std::vector<const TMathKernels*> kernels{&PortableKernels};
+#if defined(__x86_64__)
+  kernels.push_back(&Sse2Kernels);
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) kernels.push_back(&Avx2Kernels);
+  if (__builtin_cpu_supports("avx512f")) kernels.push_back(&Avx512Kernels);
+#elif defined(__aarch64__)
+  kernels.push_back(&AdvSimdKernels);
+#endif
   return kernels;
+}
+
+// Counts the arguments for which two builds give other bits, reporting the
+// first few.
+[[maybe_unused]] int CountDiffering(const TMathKernels& one, const TMathKernels& other) {
+  int differing = 0;
+  for (const TFunction& function : Functions) {
+    for (const double v : Arguments(function.Least)) {
+      const double a = (one.*function.Scalar)(v);
+      const double b = (other.*function.Scalar)(v);
+      if (Bits(a) != Bits(b) && ++differing <= 3)
+        ADD_FAILURE() << function.Name << "(" << v << "): " << one.InstructionSet << " " << a << ", "
+                      << other.InstructionSet << " " << b;
+    }
+  }
+  return differing;
 }
 
 TEST(MathFunctions, TheRowFormGivesEachLaneTheBitsOfTheFormOfOneValue) {
@@ -120,10 +142,33 @@ TEST(MathFunctions, DifferFromTheCLibraryInTheLastBitAtMost) {
   }
 }
 
+// The builds that may run in place of each other give the same bits: the
+// portable build those without FMA, and on x86-64 the AVX-512 build those of
+// AVX2, which it replaces where the processor has both.
+TEST(MathFunctions, BuildsThatStandInForEachOtherAgreeBitForBit) {
+#if defined(__x86_64__)
+  EXPECT_EQ(CountDiffering(PortableKernels, Sse2Kernels), 0);
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+    EXPECT_EQ(CountDiffering(Avx512Kernels, Avx2Kernels), 0);
+  }
+#else
+  GTEST_SKIP() << "one build with FMA on this processor";
+#endif
+}
+
 TEST(MathFunctions, RunTheBuildTheProcessorOffers) {
-  const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  EXPECT_STREQ(MathInstructionSet(), avx2 ? "AVX2" : "SSE2");
-  EXPECT_EQ(Bits(SinOf(0.7)), Bits((avx2 ? Avx2Kernels : Sse2Kernels).Sin(0.7)));
+#if defined(__x86_64__)
+  const TMathKernels& offered = __builtin_cpu_supports("avx512f") ? Avx512Kernels
+                                : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")
+                                    ? Avx2Kernels
+                                    : Sse2Kernels;
+#elif defined(__aarch64__)
+  const TMathKernels& offered = AdvSimdKernels;
+#else
+  const TMathKernels& offered = PortableKernels;
+#endif
+  EXPECT_STREQ(MathInstructionSet(), offered.InstructionSet);
+  EXPECT_EQ(Bits(SinOf(0.7)), Bits(offered.Sin(0.7)));
 }
 
 }  // namespace
