@@ -86,11 +86,16 @@ TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
   Click(Control_Panel.Start_Button);
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(Reporter.Messages.front(), SlabBudgetRefusal(8452371, 861, TSweepLimits{}));
-  long notWhite = 0;
-  for (int y = 0; y < PictureSize; ++y)
-    for (int x = 0; x < PictureSize * 3; ++x)
-      if (View().View.Image.ScanLine(y)[x] != 255) ++notWhite;
-  EXPECT_EQ(notWhite, 0);
+  // The run cleared the picture, and painted nothing after.
+  long painted = 0;
+  for (int y = 0; y < PictureSize; ++y) {
+    const std::uint8_t* row = View().View.Image.ScanLine(y);
+    for (int x = 0; x < PictureSize; ++x)
+      if (row[3 * x] != BackgroundColour.Blue || row[3 * x + 1] != BackgroundColour.Green ||
+          row[3 * x + 2] != BackgroundColour.Red)
+        ++painted;
+  }
+  EXPECT_EQ(painted, 0);
 }
 
 // A run that ends on a message has cleared the picture without a repaint;

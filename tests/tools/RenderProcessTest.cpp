@@ -278,8 +278,8 @@ TEST_F(RenderProcess, ALongRunOnATerminalShowsItsProgress) {
   const TProcessRun shown = Shell("SHELL=/bin/sh script -qec \"" + run + "\" /dev/null");
   EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
   EXPECT_NE(shown.Out.find("\r\x1b[KLayers: "), std::string::npos) << shown.Out;
-  EXPECT_NE(shown.Out.find("% done, 0:0"), std::string::npos) << shown.Out;
-  EXPECT_NE(shown.Out.find(" left"), std::string::npos) << shown.Out;
+  EXPECT_NE(shown.Out.find("% done, "), std::string::npos) << shown.Out;
+  EXPECT_NE(shown.Out.find(" elapsed, about "), std::string::npos) << shown.Out;
   EXPECT_TRUE(shown.Out.ends_with("\r\x1b[K")) << shown.Out;
 
   const TProcessRun quiet = Shell("SHELL=/bin/sh script -qec \"" + run + " --quiet\" /dev/null");
