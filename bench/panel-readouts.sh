@@ -22,34 +22,9 @@ s2=${5:-6.28}
 program=$build/app/vantora
 renderer=$build/tools/vantora-render
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-cleanUp() {
-  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanUp EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/panel-session.sh"
+startProgram "$program"
 
-"$program" >/dev/null 2>&1 &
-app=$!
-panel=
-for _ in $(seq 100); do
-  panel=$(xdotool search --name '^Vantora - Control Panel$' 2>/dev/null | head -1) && [[ -n $panel ]] && break
-  sleep 0.1
-done
-[[ -n $panel ]] || { echo "the control panel never showed" >&2; exit 1; }
-sleep 0.5
-
-# Places in the panel's client area, as the panel lays them out.
-click() { xdotool mousemove --window "$panel" "$1" "$2" click 1; }
-typeInto() {
-  click "$1" "$2"
-  xdotool key --window "$panel" ctrl+a
-  xdotool type --window "$panel" "$3"
-}
 # Copies a read-out to the clipboard and waits until it is there: the
 # clicks and keys wait for the run in progress.
 readOut() {
@@ -65,7 +40,6 @@ readOut() {
   echo "$text"
 }
 
-xdotool windowfocus --sync "$panel"
 typeInto 308 147 "$segmR"
 typeInto 308 173 "$segmS"
 typeInto 254 147 "$r2"
