@@ -17,6 +17,7 @@
 #include "app/DesignFont.h"
 #include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
+#include "app/ProgramIcon.h"
 #include "app/ViewNavigation.h"
 #include "graphics/PictureSize.h"
 
@@ -177,6 +178,9 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
   for (QPushButton* button : {Start_Button, Button1, Button2, Exit_Button}) button->installEventFilter(this);
 
   SetDraw3D();
+  const QIcon icon = ProgramIcon();
+  setWindowIcon(icon);
+  Draw3D->setWindowIcon(icon);
   Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host);
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/FileChooser.h"
 #include "app/QtHost.h"
@@ -54,6 +55,9 @@ public:
   // it processes included.
   bool RunInProgress() const { return RunsInProgress > 0; }
   const TRunStats& LastRun() const { return Renderer->LastRun(); }
+  // The least time between two pictures a run brings to the screen
+  // (TQtHost::SetFrame): the screen's refresh interval unless set.
+  void SetRepaintFrame(std::optional<TRepaintPacer::TClock::duration> frame) { Host.SetFrame(frame); }
 
   // Runs a handler; a floating-point fault or a malformed number field that
   // leaves it is shown in the error box, and the program goes on. False when

@@ -1,79 +1,90 @@
 #include "app/DeferredInput.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QWindow>
 #include <QEvent>
-#include <QKeyEvent>
+#include <QInputEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
-// Puts user input that a window received from the window system back into
-// the window system's queue, as if it had only now arrived; none for any
-// other event. The widgets get their input from their window, so keeping it
-// at the window keeps all of it; touch and tablet input reach the widgets as
-// mouse events. Back in the queue the input meets whatever the event loop
-// does next exactly as the window system's own would, also in the runs'
-// message processing, which an event posted to an object would not.
-TDeferredInput::TReplay ReplayOfUserInput(QWindow* window, const QEvent& event) {
-  using Queue = QWindowSystemInterface;
-  using Later = QWindowSystemInterface::AsynchronousDelivery;
-  const QPointer<QWindow> target(window);
+// The user's input as Qt delivers it: mouse, wheel and keys to the window
+// they were made in, and a key that is a shortcut (Ctrl+S, Ctrl+C) to its
+// shortcut. Touch and tablet input that no widget takes reaches the windows
+// again as mouse events.
+bool IsUserInput(const QObject& target, const QEvent& event) {
+  switch (event.type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+  case QEvent::Wheel:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+    return target.isWindowType();
+  case QEvent::Shortcut:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Makes an input event again, as it arrived. Qt shares the point of a mouse
+// or wheel event with its pointing device, and making the device's next
+// event moves that point in every event that shares it, copies included; so
+// these are made afresh from their values just before they are delivered,
+// as Qt makes its own. Other events are copied as they are.
+std::function<std::unique_ptr<QEvent>()> RemakeOf(const QEvent& event) {
   switch (event.type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick:
   case QEvent::MouseMove: {
     const auto& mouse = static_cast<const QMouseEvent&>(event);
-    // A double click is a press to the window system; Qt makes the double
-    // click from two presses.
-    const QEvent::Type type = mouse.type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : mouse.type();
-    return [=, time = mouse.timestamp(), device = mouse.pointingDevice(), local = mouse.position(),
-            global = mouse.globalPosition(), buttons = mouse.buttons(), button = mouse.button(),
-            modifiers = mouse.modifiers(), source = mouse.source()] {
-      if (target != nullptr)
-        Queue::handleMouseEvent<Later>(target, time, device, local, global, buttons, button, type, modifiers,
-                                       source);
-    };
-  }
-  case QEvent::KeyPress:
-  case QEvent::KeyRelease: {
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    // Shortcuts were looked for when the key first arrived.
-    return [=, time = key.timestamp(), type = key.type(), code = key.key(),
-            modifiers = key.modifiers(), scanCode = key.nativeScanCode(), virtualKey = key.nativeVirtualKey(),
-            nativeModifiers = key.nativeModifiers(), text = key.text(), autoRepeat = key.isAutoRepeat(),
-            count = key.count()] {
-      if (target != nullptr)
-        Queue::handleExtendedKeyEvent(target, time, type, code, modifiers, scanCode, virtualKey,
-                                      nativeModifiers, text, autoRepeat, static_cast<ushort>(count), false);
+    return [type = mouse.type(), local = mouse.position(), scene = mouse.scenePosition(),
+            global = mouse.globalPosition(), button = mouse.button(), buttons = mouse.buttons(),
+            modifiers = mouse.modifiers(), source = mouse.source(), device = mouse.pointingDevice(),
+            time = mouse.timestamp()] {
+      auto made = std::make_unique<QMouseEvent>(type, local, scene, global, button, buttons, modifiers, source, device);
+      made->setTimestamp(time);
+      return std::unique_ptr<QEvent>(std::move(made));
     };
   }
   case QEvent::Wheel: {
     const auto& wheel = static_cast<const QWheelEvent&>(event);
-    return [=, time = wheel.timestamp(), device = wheel.pointingDevice(), local = wheel.position(),
-            global = wheel.globalPosition(), pixelDelta = wheel.pixelDelta(), angleDelta = wheel.angleDelta(),
-            modifiers = wheel.modifiers(), phase = wheel.phase(), source = wheel.source(),
-            inverted = wheel.inverted()] {
-      if (target != nullptr)
-        Queue::handleWheelEvent(target, time, device, local, global, pixelDelta, angleDelta, modifiers, phase,
-                                source, inverted);
+    return [local = wheel.position(), global = wheel.globalPosition(), pixels = wheel.pixelDelta(),
+            angle = wheel.angleDelta(), buttons = wheel.buttons(), modifiers = wheel.modifiers(),
+            phase = wheel.phase(), inverted = wheel.inverted(), source = wheel.source(),
+            device = wheel.pointingDevice(), time = wheel.timestamp()] {
+      auto made = std::make_unique<QWheelEvent>(local, global, pixels, angle, buttons, modifiers, phase, inverted,
+                                                source, device);
+      made->setTimestamp(time);
+      return std::unique_ptr<QEvent>(std::move(made));
     };
   }
-  default:
-    return {};
+  default: {
+    const std::shared_ptr<const QEvent> copy(event.clone());
+    return [copy] { return std::unique_ptr<QEvent>(copy->clone()); };
+  }
   }
 }
 
 }  // namespace
 
-TDeferredInput::TDeferredInput() { QCoreApplication::instance()->installEventFilter(this); }
+TDeferredInput::TDeferredInput(TWatch watch) : Watch(std::move(watch)) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
 
 TDeferredInput::~TDeferredInput() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void TDeferredInput::ProcessWaiting() {
+  HandOut();
+  QCoreApplication::processEvents();
 }
 
 void TDeferredInput::ProcessAllButInput() {
@@ -83,14 +94,59 @@ void TDeferredInput::ProcessAllButInput() {
 }
 
 void TDeferredInput::Release() {
-  for (const TReplay& replay : Kept) replay();
-  Kept.clear();
+  if (Kept.empty() || HandOutPosted) return;
+  HandOutPosted = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        HandOutPosted = false;
+        HandOut();
+      },
+      Qt::QueuedConnection);
 }
 
 bool TDeferredInput::eventFilter(QObject* watched, QEvent* event) {
-  if (!Keeping || !watched->isWindowType()) return false;
-  TReplay replay = ReplayOfUserInput(qobject_cast<QWindow*>(watched), *event);
-  if (!replay) return false;
-  Kept.push_back(std::move(replay));
+  if (event == Replaying || !IsUserInput(*watched, *event)) return false;
+  if (!Keeping && Kept.empty()) return false;
+  if (Keeping && Watch) Watch(*watched, *event);
+  Keep(watched, *event);
+  // Between runs, input behind kept input waits its turn.
+  if (!Keeping) Release();
   return true;
+}
+
+void TDeferredInput::Keep(QObject* target, const QEvent& event) {
+  TKept kept{target, event.type(), {}, {}, RemakeOf(event)};
+  if (event.type() == QEvent::MouseMove) {
+    const auto& move = static_cast<const QMouseEvent&>(event);
+    kept.Buttons = move.buttons();
+    kept.Modifiers = move.modifiers();
+    // Two moves in a row with the same buttons and keys held: only the
+    // later position matters to anything that follows the mouse.
+    TKept* last = Kept.empty() ? nullptr : &Kept.back();
+    if (last != nullptr && last->Target == target && last->Type == QEvent::MouseMove &&
+        last->Buttons == kept.Buttons && last->Modifiers == kept.Modifiers) {
+      *last = std::move(kept);
+      return;
+    }
+  }
+  Kept.push_back(std::move(kept));
+}
+
+void TDeferredInput::HandOut() {
+  // Inside a run's message processing the input waits for that run's end,
+  // which releases it again.
+  if (Keeping) return;
+  // An input handed out may start a run, whose start hands out the rest
+  // and whose end may keep more: each is taken off the queue before it is
+  // delivered.
+  while (!Kept.empty()) {
+    const TKept next = std::move(Kept.front());
+    Kept.pop_front();
+    if (next.Target == nullptr) continue;
+    const std::unique_ptr<QEvent> event = next.Remake();
+    const QEvent* outer = std::exchange(Replaying, event.get());
+    QCoreApplication::sendEvent(next.Target, event.get());
+    Replaying = outer;
+  }
 }

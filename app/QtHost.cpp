@@ -1,7 +1,7 @@
 #include "app/QtHost.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QString>
 
 #include "app/ControlPanel.h"
@@ -9,24 +9,41 @@
 #include "app/Reporter.h"
 #include "app/ViewWindow.h"
 
+TQtHost::TQtHost(TControl_Panel& panel, TReporter& reporter)
+    : Panel(panel),
+      Reporter(reporter),
+      ExitClick(*panel.Exit_Button, [&panel] { panel.Exit(); }),
+      Input([this](const QObject& target, const QEvent& event) { ExitClick.See(target, event); }) {}
+
 TPanelTexts TQtHost::ReadPanel() { return Panel.Texts(); }
 
 void TQtHost::ProcessMessages() {
-  QCoreApplication::processEvents();
+  Input.ProcessWaiting();
   LeaveIfEnding();
+  const QScreen* screen = Panel.Draw3D->screen();
+  Pacer.SetFrame(FixedFrame ? *FixedFrame : FrameOfRefreshRate(screen != nullptr ? screen->refreshRate() : 0));
+  Pacer.BeginFrame();
 }
 
 void TQtHost::ShowView() { Panel.Draw3D->show(); }
 
-// repaint(), not update(): the picture must be on the screen before the run
-// paints on, and the run gives the event loop no chance to paint it later.
 void TQtHost::RepaintImage() {
-  Panel.Draw3D->Image->repaint();
-  // Clicks and keys wait for the end of the run, but the other messages are
-  // let through, a request to close the view window among them, so that the
-  // program ends within a moment even in the middle of a long sweep.
+  if (!Pacer.Due()) return;
+  ShowPicture();
   Input.ProcessAllButInput();
+  Pacer.BeginFrame();
   LeaveIfEnding();
+}
+
+// repaint(), not update(): the picture is on the screen when this returns,
+// before the run paints on.
+void TQtHost::ShowPicture() {
+  Panel.Draw3D->Image->repaint();
+  Pacer.Shown();
+}
+
+void TQtHost::CatchUp() {
+  if (Pacer.Behind()) ShowPicture();
 }
 
 void TQtHost::LeaveIfEnding() {
@@ -35,24 +52,31 @@ void TQtHost::LeaveIfEnding() {
   throw TProgramEnding{};
 }
 
-void TQtHost::RunEnded() { Input.Release(); }
+void TQtHost::RunEnded() {
+  CatchUp();
+  ExitClick.RunEnded();
+  Input.Release();
+}
 
 void TQtHost::ShowError(const std::string& message) {
   // The run that ends here has cleared the picture, or painted part of it,
   // since its last repaint; while the box is open the screen shows it as it
   // now stands.
-  Panel.Draw3D->Image->update();
+  ShowPicture();
   // What the user did while the run painted meets the box, as it would have
   // from the window system's queue.
+  ExitClick.RunEnded();
   Input.Release();
   Reporter.ShowError(message);
 }
 
 void TQtHost::ShowLayerTime(const std::string& text) {
+  CatchUp();
   Panel.EditTimeLayer->setText(QString::fromStdString(text));
 }
 
 void TQtHost::ShowSortTime(const std::string& text) {
+  CatchUp();
   Panel.EditTimeSort->setText(QString::fromStdString(text));
 }
 

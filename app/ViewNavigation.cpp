@@ -151,6 +151,9 @@ void TViewNavigation::Show(QLineEdit* field, double value) {
   const QString text = QString::fromStdString(ShortestText(value));
   if (field->text() == text) return;
   field->setText(text);
+  // A long text, such as a distance after a few wheel notches, shows its
+  // leading digits rather than its tail.
+  field->setCursorPosition(0);
   Pending = true;
 }
 

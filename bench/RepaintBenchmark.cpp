@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QString>
 #include <QTest>
 #include <QWidget>
 
@@ -86,14 +88,22 @@ public:
   std::vector<std::string> Messages;
 };
 
-// One step of a drag over the default surface: the mouse moves a pixel, the
-// angle fields change and a Sort run paints the view with its repaints, all
-// inside the delivery of the move, as in the program. Steps go back and
-// forth between two neighbouring pixels, so that each one turns the view.
-// At 60 frames a second a step has 16.7 ms.
+// One step of a drag: the mouse moves a pixel, the angle fields change and a
+// Sort run paints the view with its repaints, all inside the delivery of the
+// move, as in the program. Steps go back and forth between two neighbouring
+// pixels, so that each one turns the view. The argument is the grid: 0 for
+// the default surface (41 x 21 points), n for the torus part over n x n
+// points. At 60 frames a second a step has 16.7 ms.
 void BM_DragStep(benchmark::State& state) {
   TKeptMessages messages;
   TControl_Panel panel(messages);
+  if (state.range(0) != 0) {
+    const TPanelTexts grid = TorusPanel(static_cast<int>(state.range(0)));
+    panel.EditSegmR->setText(QString::fromStdString(grid.SegmR));
+    panel.EditSegmS->setText(QString::fromStdString(grid.SegmS));
+    panel.EditR2->setText(QString::fromStdString(grid.R2));
+    panel.EditS2->setText(QString::fromStdString(grid.S2));
+  }
   panel.show();
   QWidget* image = panel.Draw3D->Image;
   if (!QTest::qWaitForWindowExposed(panel.Draw3D.get())) state.SkipWithError("the view was never exposed");
@@ -106,6 +116,7 @@ void BM_DragStep(benchmark::State& state) {
   }
   QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(x, press.y()));
   if (!messages.Messages.empty()) state.SkipWithError(messages.Messages.front().c_str());
+  state.counters["grid_points"] = static_cast<double>(panel.LastRun().GridPoints);
   state.counters["repaints"] = static_cast<double>(panel.LastRun().Repaints);
   state.counters["frame_ms"] = 1000.0 / 60.0;
 }
@@ -113,7 +124,7 @@ void BM_DragStep(benchmark::State& state) {
 BENCHMARK(BM_RepaintImageView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintPlainBgrImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultSortPainting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStep)->Arg(0)->Arg(446)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

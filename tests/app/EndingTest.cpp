@@ -1,31 +1,14 @@
 // Exit and the view window's close button end the program at once, also in
-// the middle of a run. The clicks and the close request go through Qt's
-// window-system queue, as a desktop delivers them, so that the runs see them
-// exactly when a user's would be seen.
+// the middle of a run; every other click and key waits for the run's end.
+// The input is posted to the windows, as the window system delivers it, so
+// that a run sees it when it would see a user's.
 
 #include <QTimer>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "PanelFixture.h"
+#include "render/Timing.h"
 
 namespace {
-
-// A click as the window system queues it: delivered only when the event
-// loop takes user input again.
-void QueueClick(QWidget* control) {
-  QWindow* window = control->window()->windowHandle();
-  const QPointF local = control->mapTo(control->window(), control->rect().center());
-  const QPointF global = control->mapToGlobal(control->rect().center());
-  QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-      window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-  QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-      window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-}
-
-void QueueClose(QWidget* window) {
-  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-      window->windowHandle());
-}
 
 class TEnding : public TPanelTest {
 protected:
@@ -36,51 +19,148 @@ protected:
   }
 };
 
-TEST_F(TEnding, ClosingTheViewInTheMiddleOfALongSweepEndsTheProgramAtOnce) {
+struct TEndingCase {
+  const char* Name;
+  void (*End)(TControl_Panel& panel);
+};
+
+const TEndingCase EndingCases[] = {
+    {"CloseButtonOfTheView", [](TControl_Panel& panel) { PostClose(panel.Draw3D.get()); }},
+    {"ExitButton", [](TControl_Panel& panel) { PostClick(panel.Exit_Button); }},
+    // Clicks that wait do not hold Exit back: the run, and the runs they
+    // would start, end at once.
+    {"ExitBehindWaitingClicks",
+     [](TControl_Panel& panel) {
+       PostClick(panel.Button1);
+       PostClick(panel.Start_Button);
+       PostClick(panel.Exit_Button);
+     }},
+};
+
+class TEndingMidRun : public TEnding, public ::testing::WithParamInterface<TEndingCase> {};
+
+TEST_P(TEndingMidRun, EndsTheProgramAtOnceAndPaintsNothingMore) {
   LongLayersRun();
   TPaintCounter paints(View().Image);
   paints.AfterPaint = [this](int count) {
-    if (count == 3) QueueClose(&View());
+    if (count == 3) GetParam().End(Control_Panel);
   };
   QTimer::singleShot(0, &Control_Panel, [this] { Click(Control_Panel.Start_Button); });
   EXPECT_EQ(RunEventLoop(), 0);
   EXPECT_EQ(paints.Paints, 3);
   EXPECT_FALSE(View().isVisible());
+  EXPECT_FALSE(Control_Panel.LastRun().Completed);
   EXPECT_EQ(Control_Panel.EditTimeLayer->text(), QStringLiteral("0"));
+  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
 }
 
-// Clicks made during a run still wait for its end; the close request alone
-// is let through.
-TEST_F(TEnding, ClicksDuringARunWaitForItsEnd) {
-  TPaintCounter paints(View().Image);
-  paints.AfterPaint = [this](int count) {
-    if (count == 1) QueueClick(Control_Panel.Button1);
-  };
-  QTimer::singleShot(0, &Control_Panel, [this] {
-    Click(Control_Panel.Start_Button);
-    // The Layers run is over and the Sort click is still queued.
-    EXPECT_NE(Control_Panel.EditTimeLayer->text(), QStringLiteral("0"));
-    EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  });
-  EXPECT_EQ(RunEventLoop(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Ways, TEndingMidRun, ::testing::ValuesIn(EndingCases),
+                         [](const auto& ending) { return std::string(ending.param.Name); });
 
-// Layers clicked, then Layers and Exit while it paints: the second run takes
-// the Exit click as it starts, and ends there, before it clears the picture.
-TEST_F(TEnding, ExitTakenAtTheStartOfAQueuedRunEndsItBeforeItPaints) {
-  const THeadlessRun expected(Control_Panel.Texts(), TMethod::Layers);
+// A press on Exit that is released elsewhere is no click: the run goes on
+// to its end.
+TEST_F(TEnding, ExitPressedAndReleasedElsewhereDoesNotEndTheRun) {
   TPaintCounter paints(View().Image);
+  Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   paints.AfterPaint = [this](int count) {
     if (count != 2) return;
-    QueueClick(Control_Panel.Start_Button);
-    QueueClick(Control_Panel.Exit_Button);
+    PostMouse(Control_Panel.Exit_Button, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    PostMouse(Control_Panel.Exit_Button, QEvent::MouseButtonRelease, {-30, 5}, Qt::LeftButton, Qt::NoButton);
   };
-  QTimer::singleShot(0, &Control_Panel, [this] { Click(Control_Panel.Start_Button); });
-  EXPECT_EQ(RunEventLoop(), 0);
-  EXPECT_EQ(paints.Paints, expected.Host.Repaints);
-  EXPECT_EQ(DifferingPixels(View().View.Image, expected.View.Image), 0);
-  EXPECT_FALSE(View().isVisible());
+  Click(Control_Panel.Start_Button);
+  EXPECT_TRUE(Control_Panel.LastRun().Completed);
+  EXPECT_FALSE(Control_Panel.Ending());
+  EXPECT_TRUE(View().isVisible());
+  EXPECT_FALSE(Control_Panel.Exit_Button->isDown());
+}
+
+// Clicks made during a run wait for its end.
+TEST_F(TEnding, ClicksDuringARunWaitForItsEnd) {
+  TPaintCounter paints(View().Image);
+  Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
+  paints.AfterPaint = [this](int count) {
+    if (count == 1) PostClick(Control_Panel.Button1);
+  };
+  Click(Control_Panel.Start_Button);
+  // The Layers run is over and the Sort click still waits.
+  EXPECT_NE(Control_Panel.EditTimeLayer->text(), QStringLiteral("0"));
+  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
+  paints.AfterPaint = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.EditTimeSort->text() != QStringLiteral("0"); }));
+  EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+// The example of the README: while Layers paints, Sort and then Ratio are
+// clicked. When Layers ends, Sort starts, takes the Ratio click as it
+// starts, and so shows the ratio of the new Layers time to the previous
+// Sort time.
+TEST_F(TEnding, WaitingClicksAreHandledInOrderAndARunTakesThemAsItStarts) {
+  Click(Control_Panel.Button1);
+  const double previousSort = Control_Panel.Parameters.TimeSort;
+  ASSERT_GT(previousSort, 0);
+
+  TPaintCounter paints(View().Image);
+  Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
+  paints.AfterPaint = [this](int count) {
+    if (count != 1) return;
+    PostClick(Control_Panel.Button1);
+    PostClick(Control_Panel.Button2);
+  };
+  Click(Control_Panel.Start_Button);
+  paints.AfterPaint = nullptr;
+  const double newLayers = Control_Panel.Parameters.TimeLayer;
+  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("0"));
+  // Two Sort runs may well take the same number of milliseconds.
+  Control_Panel.EditTimeSort->setText(QStringLiteral("waiting"));
+
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.EditTimeSort->text() != QStringLiteral("waiting"); }));
+  EXPECT_EQ(Control_Panel.EditRatio->text().toStdString(), FormatRatio(newLayers, previousSort));
+  EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+// Keys typed during a run reach the field afterwards, in order; the run
+// paints with the text it read.
+TEST_F(TEnding, KeysDuringARunWaitForItsEndAndKeepTheirOrder) {
+  Enter(Control_Panel.EditSegmR);
+  Control_Panel.EditSegmR->end(false);
+  TPaintCounter paints(View().Image);
+  Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
+  QString textDuringTheRun;
+  paints.AfterPaint = [&](int count) {
+    if (count == 1) {
+      PostKey(&Control_Panel, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+      PostKey(&Control_Panel, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    }
+    textDuringTheRun = Control_Panel.EditSegmR->text();
+  };
+  // A click would take the focus from the field and the view window from
+  // being active.
+  Control_Panel.Button1->click();
+  paints.AfterPaint = nullptr;
+  EXPECT_EQ(textDuringTheRun, QStringLiteral("40"));
+  EXPECT_EQ(Control_Panel.LastRun().GridPoints, 41 * 21);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.EditSegmR->text() == QStringLiteral("4012"); }));
+}
+
+// Ctrl+S in the view window during a run asks for the file once the run has
+// ended, and saves the finished picture.
+TEST_F(TEnding, SavingDuringARunWaitsForItsEnd) {
+  View().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
+  TPaintCounter paints(View().Image);
+  Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
+  std::size_t asked = 1;
+  paints.AfterPaint = [&](int count) {
+    if (count == 1) PostKey(&View(), Qt::Key_S, Qt::ControlModifier);
+    asked = Chooser.Parents.size();
+  };
+  // A click would take the focus from the field and the view window from
+  // being active.
+  Control_Panel.Button1->click();
+  paints.AfterPaint = nullptr;
+  EXPECT_EQ(asked, 0u);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Chooser.Parents.empty(); }));
+  EXPECT_EQ(Chooser.Parents.size(), 1u);
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +102,43 @@ protected:
 private:
   QWidget* Control;
 };
+
+// Input as the window system delivers it: to the window, in the window's
+// coordinates, when the event loop or a run's message processing next gets
+// to it. A run keeps such input waiting, unlike input sent straight to a
+// widget. The event is made when it is delivered, as Qt makes the window
+// system's: Qt shares the point of a mouse event with the pointing device,
+// and making the next one would move it.
+inline void PostToWindow(QWidget* window, std::function<std::unique_ptr<QEvent>()> make) {
+  QWindow* handle = window->windowHandle();
+  QMetaObject::invokeMethod(
+      handle, [handle, make] { QCoreApplication::sendEvent(handle, make().get()); }, Qt::QueuedConnection);
+}
+
+inline void PostMouse(QWidget* control, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+  QWidget* window = control->window();
+  const QPointF local = control->mapTo(window, at);
+  const QPointF global = control->mapToGlobal(at);
+  PostToWindow(window, [=] {
+    return std::make_unique<QMouseEvent>(type, local, local, global, button, held, Qt::NoModifier);
+  });
+}
+
+inline void PostClick(QWidget* control) {
+  const QPoint centre = control->rect().center();
+  PostMouse(control, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+  PostMouse(control, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+}
+
+inline void PostKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    const QString& text = {}) {
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    PostToWindow(window, [=] { return std::make_unique<QKeyEvent>(type, key, modifiers, text); });
+}
+
+// The window's close button.
+inline void PostClose(QWidget* window) { QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent); }
 
 // Runs the application's event loop as the program does after start-up, and
 // returns its exit code; a watchdog ends a loop that nothing else ends with

@@ -41,11 +41,14 @@ TEST_P(TRun, AClickPaintsTheTorusAndShowsItsTime) {
   ASSERT_TRUE(expected.Host.Errors.empty());
   EXPECT_TRUE(Reporter.Messages.empty());
   EXPECT_EQ(DifferingPixels(View().View.Image, expected.View.Image), 0);
-  // Exactly the repaints the method asks for, each one a paint of the image.
-  EXPECT_EQ(counter.Paints, expected.Host.Repaints);
+  // Exactly the repaints the method asks for; the screen shows some of them
+  // (RepaintPaceTest), at least the last.
+  EXPECT_EQ(Control_Panel.LastRun().Repaints, expected.Host.Repaints);
   if (run.Method == TMethod::Sort) {
-    EXPECT_EQ(counter.Paints, 9);  // after the cells 800, 700, ..., 0
+    EXPECT_EQ(Control_Panel.LastRun().Repaints, 9);  // after the cells 800, 700, ..., 0
   }
+  EXPECT_GE(counter.Paints, 1);
+  EXPECT_LE(counter.Paints, expected.Host.Repaints);
 
   const QImage shown = View().Image->grab().toImage();
   ASSERT_EQ(shown.size(), QSize(PictureSize, PictureSize));

@@ -1,6 +1,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 
 #include <iterator>
@@ -122,6 +124,26 @@ TEST_F(TStartUp, WindowsHaveTheirTitlesAndPlaces) {
 
   EXPECT_EQ(Control_Panel.font().pixelSize(), 10);
   EXPECT_EQ(View().font().pixelSize(), 10);
+}
+
+// Both windows show the program's icon, the torus installed with it, in
+// every size of the icon theme.
+TEST_F(TStartUp, WindowsShowTheProgramsTorusIcon) {
+  for (const QWidget* window : {static_cast<QWidget*>(&Control_Panel), static_cast<QWidget*>(&View())}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    const QIcon icon = window->windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // Transparent around the torus, painted in the surface's colours inside.
+    const QImage image = icon.pixmap(QSize(256, 256)).toImage();
+    ASSERT_EQ(image.size(), QSize(256, 256));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    long opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) == 255) ++opaque;
+    EXPECT_GT(opaque, 256 * 256 / 8);
+  }
 }
 
 QLabel* LabelReading(const QWidget& panel, const char* text) {

@@ -124,6 +124,8 @@ protected:
   void SetUp() override {
     TPanelTest::SetUp();
     Control_Panel.EditTimeSort->setText(QStringLiteral("none yet"));
+    // Every repaint reaches the screen, so that the paints count the runs.
+    Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   }
 
   void TearDown() override {
@@ -236,6 +238,35 @@ TEST_F(TNavigation, MovesDuringARunAreMergedAndTheReleaseIsPainted) {
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
+// Moves that arrive from the window system while a drag's run paints wait
+// for its end, and only the last of them is painted then: a drag is never
+// more than one run behind the hand. The whole drag comes through the
+// window, as a user's does.
+TEST_F(TNavigation, MovesKeptDuringARunAreMergedIntoOneRunAfterIt) {
+  TPaintCounter counter(Image());
+  const auto post = [this](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    PostMouse(Image(), type, at, button, held);
+  };
+  post(QEvent::MouseButtonPress, {250, 250}, Qt::LeftButton, Qt::LeftButton);
+  QString alfaOfTheFirstRun;
+  counter.AfterPaint = [&](int count) {
+    if (count != 1) return;
+    alfaOfTheFirstRun = Alfa();
+    for (int step = 1; step <= 8; ++step)
+      post(QEvent::MouseMove, {250 - 10 * step, 250}, Qt::NoButton, Qt::LeftButton);
+  };
+  post(QEvent::MouseMove, {245, 250}, Qt::NoButton, Qt::LeftButton);
+
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Alfa() == QStringLiteral("70"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Paints >= 2 * SortRepaints; }));
+  post(QEvent::MouseButtonRelease, {170, 250}, Qt::LeftButton, Qt::NoButton);
+  QTest::qWait(50);
+  EXPECT_EQ(alfaOfTheFirstRun, QStringLiteral("32.5"));
+  EXPECT_EQ(counter.Paints, 2 * SortRepaints);
+  ExpectPictureOf(ViewTexts("70", "25"));
+  EXPECT_TRUE(Reporter.Messages.empty());
+}
+
 // Moves that arrive during a run started by the Sort button wait for it too:
 // the button's run paints the view it read, then the drag's view follows.
 TEST_F(TNavigation, MovesDuringAButtonRunArePaintedWhenItReturns) {
@@ -333,6 +364,8 @@ TEST_F(TNavigation, TheWheelChangesTheDistanceTenPerCentANotch) {
   TPaintCounter counter(Image());
   Turn(WheelNotch);
   EXPECT_EQ(Distance(), QStringLiteral("13.636363636363635"));
+  // The field is too narrow for the whole number: it shows its start.
+  EXPECT_EQ(Control_Panel.EditD->cursorPosition(), 0);
   EXPECT_EQ(counter.Paints, SortRepaints);
   ExpectPictureOf(ViewTexts("30", "25", "13.636363636363635"));
 
