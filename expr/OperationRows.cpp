@@ -7,20 +7,6 @@
 
 #include "expr/MathFunctions.h"
 
-// The loops over lanes are built twice on x86-64, for any such processor and
-// for those with AVX2, and the program loader picks the one the processor
-// can run. No build may fuse a multiplication and an addition (the file is
-// compiled with -ffp-contract=off, and AVX2 alone brings no FMA), so every
-// lane rounds exactly as the single-point evaluation does.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define VANTORA_LANE_LOOP __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef VANTORA_LANE_LOOP
-#define VANTORA_LANE_LOOP
-#endif
-
 namespace {
 
 constexpr double Largest = std::numeric_limits<double>::max();
