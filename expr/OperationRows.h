@@ -3,21 +3,6 @@
 #include "expr/DomainRules.h"
 #include "expr/LaneFailure.h"
 
-// The loops over lanes are built twice on x86-64, for any such processor and
-// for those with AVX2, and the program loader picks the one the processor
-// can run. No build may fuse a multiplication and an addition (the file is
-// compiled with -ffp-contract=off, and AVX2 alone brings no FMA), so every
-// lane rounds exactly as the single-point evaluation does. Every
-// declaration of such a loop carries the attribute too.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define VANTORA_LANE_LOOP __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef VANTORA_LANE_LOOP
-#define VANTORA_LANE_LOOP
-#endif
-
 // The operations of the formula language over rows of lanes, for the
 // evaluator of a block. Lane i of a row operation gets exactly the bits of
 // the operation of one value (OperationValues.h) for a[i] (and b[i]).
@@ -52,15 +37,15 @@ int FirstFault(const double* out, int n, bool anyNonFinite, TLaneFailure& failur
 // Loops over the lanes of a row, out[i] from a[i] (and b[i]). Those that
 // return a bool tell whether any lane left the double range; a loop that
 // ignores its second operand takes it for the same shape.
-VANTORA_LANE_LOOP bool AddLanes(const double* a, const double* b, double* out, int n);
-VANTORA_LANE_LOOP bool SubtractLanes(const double* a, const double* b, double* out, int n);
-VANTORA_LANE_LOOP bool MultiplyLanes(const double* a, const double* b, double* out, int n);
-VANTORA_LANE_LOOP bool DivideLanes(const double* a, const double* b, double* out, int n);
+bool AddLanes(const double* a, const double* b, double* out, int n);
+bool SubtractLanes(const double* a, const double* b, double* out, int n);
+bool MultiplyLanes(const double* a, const double* b, double* out, int n);
+bool DivideLanes(const double* a, const double* b, double* out, int n);
 bool SquareLanes(const double* a, const double* b, double* out, int n);
 bool CheckedExpLanes(const double* a, const double* b, double* out, int n);
-VANTORA_LANE_LOOP void NegateLanes(const double* a, double* out, int n);
-VANTORA_LANE_LOOP void AbsLanes(const double* a, double* out, int n);
-VANTORA_LANE_LOOP void SqrtLanes(const double* a, double* out, int n);
+void NegateLanes(const double* a, double* out, int n);
+void AbsLanes(const double* a, double* out, int n);
+void SqrtLanes(const double* a, double* out, int n);
 // Sine, cosine and tangent, also for arguments of 2^63 and beyond.
 void SineLanes(const double* a, double* out, int n);
 void CosineLanes(const double* a, double* out, int n);
