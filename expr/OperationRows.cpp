@@ -93,6 +93,31 @@ VANTORA_LANE_LOOP void DivideLanesUnchecked(const double* a, const double* b, do
   for (int i = 0; i < n; ++i) out[i] = a[i] / b[i];
 }
 
+// The loops of the row operations. Clang builds the clones of a loop
+// correctly only for calls from its own file, so the functions other files
+// call are plain ones that call these.
+VANTORA_LANE_LOOP bool AddLanesLoop(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::plus<>());
+}
+VANTORA_LANE_LOOP bool SubtractLanesLoop(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::minus<>());
+}
+VANTORA_LANE_LOOP bool MultiplyLanesLoop(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::multiplies<>());
+}
+VANTORA_LANE_LOOP bool DivideLanesLoop(const double* a, const double* b, double* out, int n) {
+  return CheckedLoop(a, b, out, n, std::divides<>());
+}
+VANTORA_LANE_LOOP void NegateLanesLoop(const double* a, double* out, int n) {
+  PlainLoop(a, out, n, std::negate<>());
+}
+VANTORA_LANE_LOOP void AbsLanesLoop(const double* a, double* out, int n) {
+  PlainLoop(a, out, n, [](double v) { return std::fabs(v); });
+}
+VANTORA_LANE_LOOP void SqrtLanesLoop(const double* a, double* out, int n) {
+  PlainLoop(a, out, n, [](double v) { return std::sqrt(v); });
+}
+
 // What CheckedResult raises for a value that is not finite.
 TLaneFailure FaultOf(double value) {
   return {TMessage::None, std::isnan(value) ? TFaultKind::InvalidOperation : TFaultKind::Overflow};
@@ -111,33 +136,25 @@ int FirstFault(const double* out, int n, bool anyNonFinite, TLaneFailure& failur
   return n;
 }
 
-VANTORA_LANE_LOOP bool AddLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::plus<>());
+bool AddLanes(const double* a, const double* b, double* out, int n) { return AddLanesLoop(a, b, out, n); }
+bool SubtractLanes(const double* a, const double* b, double* out, int n) {
+  return SubtractLanesLoop(a, b, out, n);
 }
-VANTORA_LANE_LOOP bool SubtractLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::minus<>());
+bool MultiplyLanes(const double* a, const double* b, double* out, int n) {
+  return MultiplyLanesLoop(a, b, out, n);
 }
-VANTORA_LANE_LOOP bool MultiplyLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::multiplies<>());
+bool DivideLanes(const double* a, const double* b, double* out, int n) {
+  return DivideLanesLoop(a, b, out, n);
 }
-VANTORA_LANE_LOOP bool DivideLanes(const double* a, const double* b, double* out, int n) {
-  return CheckedLoop(a, b, out, n, std::divides<>());
-}
+void NegateLanes(const double* a, double* out, int n) { NegateLanesLoop(a, out, n); }
+void AbsLanes(const double* a, double* out, int n) { AbsLanesLoop(a, out, n); }
+void SqrtLanes(const double* a, double* out, int n) { SqrtLanesLoop(a, out, n); }
 bool SquareLanes(const double* a, const double*, double* out, int n) {
-  return MultiplyLanes(a, a, out, n);
+  return MultiplyLanesLoop(a, a, out, n);
 }
 bool CheckedExpLanes(const double* a, const double*, double* out, int n) {
   ExpLanes(a, out, n);
   return AnyNonFinite(out, n);
-}
-VANTORA_LANE_LOOP void NegateLanes(const double* a, double* out, int n) {
-  PlainLoop(a, out, n, std::negate<>());
-}
-VANTORA_LANE_LOOP void AbsLanes(const double* a, double* out, int n) {
-  PlainLoop(a, out, n, [](double v) { return std::fabs(v); });
-}
-VANTORA_LANE_LOOP void SqrtLanes(const double* a, double* out, int n) {
-  PlainLoop(a, out, n, [](double v) { return std::sqrt(v); });
 }
 void SineLanes(const double* a, double* out, int n) { PeriodicLanes<SinLanes, Sine>(a, out, n); }
 void CosineLanes(const double* a, double* out, int n) { PeriodicLanes<CosLanes, Cosine>(a, out, n); }

@@ -154,6 +154,28 @@ TEST(BlockEvaluator, MatchesThePlainEvaluationOnEveryFormulaAndEdgeValue) {
   }
 }
 
+// Every row of the operations table, written as a formula from its own name,
+// so that a new row is compared with the plain evaluation without being
+// listed here: binary operators between r and s, functions of r, the unary
+// minus before r.
+TEST(BlockEvaluator, MatchesThePlainEvaluationForEveryRowOfTheOperationsTable) {
+  std::vector<double> r;
+  std::vector<double> s;
+  EdgePairs(r, s);
+  TFormulaVariables variables;
+  for (const TOperation& operation : Operations) {
+    const std::string name(operation.Name);
+    const std::string formula = operation.Operands == 2 ? "r" + name + "s"
+                                : name.empty()          ? "-r"
+                                                        : name + "(r)";
+    SCOPED_TRACE(formula);
+    const TPostfix code = Compiled(formula);
+    EXPECT_EQ(code.Items[operation.Operands].Kind, operation.Kind);
+    ExpectBlockMatchesPlain(code, variables, r, s, TBlockEvaluator::BlockLanes);
+    ExpectBlockMatchesPlain(code, variables, s, r, 37);
+  }
+}
+
 TEST(BlockEvaluator, MatchesThePlainEvaluationAlongAGridWalk) {
   // Rows of constant r, as a walk delivers them, each point twice, with
   // rows that end at odd places within a block.
