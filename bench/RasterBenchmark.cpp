@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/Draw3D.h"
+#include "graphics/Projection.h"
 #include "graphics/PictureSize.h"
 
 namespace {

@@ -27,11 +27,9 @@ namespace {
 
 // The picture of a default Sort run, as the view shows it afterwards.
 TBenchProgram& PaintedProgram() {
-  static TBenchProgram program = [] {
-    TBenchProgram painted;
-    painted.Renderer.HideSort();
-    return painted;
-  }();
+  static TBenchProgram program;
+  static const bool Painted = (program.Renderer.HideSort(), true);
+  static_cast<void>(Painted);
   return program;
 }
 

@@ -32,6 +32,7 @@
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
 #include "render/Walk.h"
+#include "tests/support/PointByPointWalk.h"
 
 namespace {
 
@@ -160,8 +161,13 @@ bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRun
 }
 
 struct TProgram {
-  explicit TProgram(TPointEvaluation evaluation) { Renderer.SetPointEvaluation(evaluation); }
+  // A program that runs with the renderer's own walk in blocks, or with
+  // the walk that evaluates point by point.
+  explicit TProgram(bool pointByPoint) {
+    if (pointByPoint) Renderer.SetSurfaceWalk(PointByPoint);
+  }
 
+  TPointByPointWalk PointByPoint;
   TDraw3D View;
   TRunParameters Parameters;
   TFuzzHost Host;
@@ -287,8 +293,8 @@ void RunAndCheck(TProgram& program, bool layers) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One program's state per input, so that every input runs alike; the two
   // runs of an input share it, as two clicks in the program do.
-  static TProgram* const Program = new TProgram(TPointEvaluation::Ahead);
-  static TProgram* const Plain = new TProgram(TPointEvaluation::PointByPoint);
+  static TProgram* const Program = new TProgram(false);
+  static TProgram* const Plain = new TProgram(true);
   static const TDraw3D Fresh = [] {
     TDraw3D view;
     view.SetImageSize(PictureSize, PictureSize);

@@ -21,7 +21,8 @@ public:
   // Perspective set-up: writes Eye, Normal and Proj.
   void SetView(double alfa, double beta, double dist);
 
-  // World window to pixels, and projection of points in space.
+  // World window to pixels, and projection of points in space; defined
+  // inline in graphics/Projection.h, which its callers include.
   void SetWindow(double x1, double x2, double y1, double y2);
   std::int32_t ScreenX(double u) const;
   std::int32_t ScreenY(double v) const;
@@ -70,4 +71,3 @@ private:
   void CheckedTriangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
 };
 
-#include "graphics/Projection.h"

@@ -3,6 +3,7 @@
 
 #include "base/CheckedArithmetic.h"
 #include "graphics/Draw3D.h"
+#include "graphics/Projection.h"
 
 // The window's right and lower edges map one pixel beyond the image, onto a
 // column and a row that DrawLine and FillTriangle reject.

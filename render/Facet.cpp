@@ -1,6 +1,7 @@
 #include "render/Facet.h"
 
 #include "expr/Evaluate.h"
+#include "graphics/Projection.h"
 #include "graphics/Vector.h"
 
 TFormulaVariables FormulaVariables(const TDraw3D& view) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cassert>
 
 #include "expr/EvaluatePoints.h"
@@ -30,7 +32,12 @@ public:
     ++Count;
   }
   int Size() const { return Count; }
-  bool Full() const { return Count == Capacity; }
+  // Whether point i lies at r, s, to the bit.
+  bool SamePoint(int i, double r, double s) const {
+    const auto at = static_cast<std::size_t>(i);
+    return std::bit_cast<std::uint64_t>(ParameterR[at]) == std::bit_cast<std::uint64_t>(r) &&
+           std::bit_cast<std::uint64_t>(ParameterS[at]) == std::bit_cast<std::uint64_t>(s);
+  }
 
   // Evaluates the points added since Clear, in order, up to the first one
   // where a formula fails.
@@ -41,6 +48,19 @@ public:
   // failed, the failure is reported as EvaluatePoint reports it: the fault
   // raised, or the message returned.
   TMessage Take(int i, TDraw3D& view, TPoint3D& point) const;
+  // Takes point i as Take does and moves i on; true unless the point failed.
+  bool TakeNext(int& i, TDraw3D& view, TPoint3D& point, TMessage& message) const {
+    const auto at = static_cast<std::size_t>(i);
+    if (i < Outcome.Completed) [[likely]] {
+      view.R = ParameterR[at];
+      view.S = ParameterS[at];
+      point = Points[at];
+      ++i;
+      return true;
+    }
+    message = Take(i++, view, point);
+    return message == TMessage::None;
+  }
 
 private:
   TSurfacePointEvaluator Evaluator;

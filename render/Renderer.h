@@ -4,6 +4,7 @@
 
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
+#include "render/BlockWalk.h"
 #include "render/Host.h"
 #include "render/RunOutcome.h"
 #include "render/RunParameters.h"
@@ -50,12 +51,6 @@ struct TSweepLimits {
   }
 };
 
-// How a run evaluates the surface: point by point as each visit of a walk
-// comes to it, or in blocks of points gathered ahead of the visits. Both
-// give the same pictures, messages and faults at the same points; the first
-// is the plain definition the second is checked against.
-enum class TPointEvaluation { PointByPoint, Ahead };
-
 // The two painting methods and the ratio of their times. A run reads the
 // panel through the host, paints into the view's image and asks the host to
 // repaint, report and show its time. Whatever ends a run early, a formula's
@@ -71,8 +66,14 @@ public:
   TRunOutcome HideSort();
   TRunOutcome Ratio();
 
+  // The renderer points at its own walk.
+  TRenderer(const TRenderer&) = delete;
+  TRenderer& operator=(const TRenderer&) = delete;
+
   const TRunStats& LastRun() const { return Stats; }
-  void SetPointEvaluation(TPointEvaluation evaluation) { Evaluation = evaluation; }
+  // The walk the runs take in place of the renderer's own walk in blocks:
+  // the tests and fuzzers compare that walk with the point-by-point one.
+  void SetSurfaceWalk(TSurfaceWalk& walk) { Walk = &walk; }
 
 private:
   // Runs a method; what ended it is the outcome.
@@ -99,7 +100,8 @@ private:
   TRunParameters& Parameters;
   THost& Host;
   TSweepLimits Limits;
-  TPointEvaluation Evaluation = TPointEvaluation::Ahead;
+  TBlockWalk BlockWalk;
+  TSurfaceWalk* Walk = &BlockWalk;
   TStopwatch Stopwatch;
   TRunStats Stats;
   TRunOutcome Outcome;

@@ -3,8 +3,8 @@
 #include "base/CheckedArithmetic.h"
 #include "render/Cells.h"
 #include "render/Facet.h"
-#include "render/PointsAhead.h"
 #include "render/Renderer.h"
+#include "render/BlockWalk.h"
 #include "render/Walk.h"
 
 namespace {
@@ -17,65 +17,21 @@ double KeyOf(const TDraw3D& view, TPoint3D corner0) {
   return CheckedResult(dx * dx + dy * dy + dz * dz);
 }
 
-// Stores a cell for every grid point, evaluating its corners as the walk
+// Stores a cell for every grid point, its corners evaluated as the walk
 // goes around it. `n` counts the cells stored.
-TWalkEnd Fill(TDraw3D& view, const TRunParameters& parameters, int& n, TMessage& message) {
-  return WalkGrid(view, [&] {
+TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, int& n, TMessage& message) {
+  TPoint3D corner0;
+  return WalkSurface(walk, view, TVisitShape::Cell, corner0, message, [&] {
     assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
     TCell& cell = Cells[n];
-    if ((message = EvaluatePoint(view, parameters, cell.Corner0)) != TMessage::None) return false;
-    cell.Key = KeyOf(view, cell.Corner0);
-    TPoint3D* const corners[] = {&cell.Corner0, &cell.Corner1, &cell.Corner2, &cell.Corner3};
-    if (!GoAroundCell(view.R, view.S, view.DR, view.DS, [&](int corner) {
-          return (message = EvaluatePoint(view, parameters, *corners[corner])) == TMessage::None;
-        }))
+    cell.Corner0 = corner0;
+    cell.Key = KeyOf(view, corner0);
+    if ((message = walk.GoAround(view, {&cell.Corner1, &cell.Corner2, &cell.Corner3})) !=
+        TMessage::None)
       return false;
     ++n;
     return true;
   });
-}
-
-// The cells evaluated per block, four corners each.
-constexpr int CellsAhead = TPointsAhead::Capacity / 4;
-
-// The same cells, the same messages and faults at the same point, with the
-// corners of the coming cells evaluated ahead as one block: the walk goes
-// around every cell, so where it goes does not depend on the values.
-TWalkEnd FillAhead(TDraw3D& view, const TRunParameters& parameters, int& n, TMessage& message) {
-  const TGrid grid = GridOf(view);
-  TGridWalker walker(grid);
-  TPointsAhead ahead(parameters);
-  bool walking = true;
-  while (walking) {
-    ahead.Clear();
-    int cells = 0;
-    for (; walking && cells < CellsAhead; ++cells) {
-      double r = walker.R();
-      double s = walker.S();
-      ahead.Add(r, s);
-      GoAroundCell(r, s, grid.DR, grid.DS, [&](int) {
-        ahead.Add(r, s);
-        return true;
-      });
-      walking = walker.Step(r, s);
-    }
-    ahead.Evaluate();
-    for (int i = 0; i < cells; ++i) {
-      assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
-      TCell& cell = Cells[n];
-      if ((message = ahead.Take(4 * i, view, cell.Corner0)) != TMessage::None) return TWalkEnd::Stopped;
-      cell.Key = KeyOf(view, cell.Corner0);
-      TPoint3D* const corners[] = {&cell.Corner1, &cell.Corner2, &cell.Corner3};
-      for (int corner = 0; corner < 3; ++corner) {
-        if ((message = ahead.Take(4 * i + 1 + corner, view, *corners[corner])) != TMessage::None)
-          return TWalkEnd::Stopped;
-      }
-      ++n;
-    }
-  }
-  view.R = walker.R();
-  view.S = walker.S();
-  return walker.End();
 }
 
 }  // namespace
@@ -96,12 +52,12 @@ void TRenderer::Sort() {
   }
 
   PrepareCellStore();
+  Walk->Prepare(Parameters);
   TStopwatch phase;
   phase.Start();
   int n = 0;
   TMessage message = TMessage::None;
-  const TWalkEnd end = Evaluation == TPointEvaluation::Ahead ? FillAhead(View, Parameters, n, message)
-                                                              : Fill(View, Parameters, n, message);
+  const TWalkEnd end = Fill(*Walk, View, n, message);
   Stats.Walks = 1;
   Stats.GridPoints = n;
   if (!WalkCompleted(end, message)) return;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "graphics/Draw3D.h"
+#include "graphics/Projection.h"
 #include "graphics/PictureSize.h"
 #include "graphics/Vector.h"
 #include "tests/graphics/GraphicsTesting.h"

@@ -4,6 +4,7 @@
 
 #include "expr/Compile.h"
 #include "graphics/PictureSize.h"
+#include "graphics/Projection.h"
 #include "render/Facet.h"
 
 namespace {

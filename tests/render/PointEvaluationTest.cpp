@@ -12,6 +12,7 @@
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
 #include "render/Walk.h"
+#include "tests/support/PointByPointWalk.h"
 
 namespace {
 
@@ -26,14 +27,17 @@ struct TRunRecord {
   std::vector<std::uint8_t> Pixels;
 };
 
-TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TPointEvaluation evaluation) {
+enum class TEvaluation { PointByPoint, InBlocks };
+
+TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluation) {
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
   TRunParameters parameters;
   THeadlessHost host;
   host.Panel = panel;
   TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3});
-  renderer.SetPointEvaluation(evaluation);
+  TPointByPointWalk pointByPoint;
+  if (evaluation == TEvaluation::PointByPoint) renderer.SetSurfaceWalk(pointByPoint);
   TRunRecord record;
   record.Outcome = layers ? renderer.HideLayers() : renderer.HideSort();
   record.Errors = host.Errors;
@@ -110,8 +114,8 @@ TEST_P(TAheadAgainstPointByPoint, LeavesTheSamePictureOutcomeCountsAndWalkEnd) {
   const TPanelTexts panel = PanelOf(GetParam());
   for (const bool layers : {false, true}) {
     SCOPED_TRACE(layers ? "Layers" : "Sort");
-    const TRunRecord plain = RunMethod(panel, layers, TPointEvaluation::PointByPoint);
-    const TRunRecord ahead = RunMethod(panel, layers, TPointEvaluation::Ahead);
+    const TRunRecord plain = RunMethod(panel, layers, TEvaluation::PointByPoint);
+    const TRunRecord ahead = RunMethod(panel, layers, TEvaluation::InBlocks);
     EXPECT_EQ(ahead.Outcome.Kind, plain.Outcome.Kind);
     EXPECT_EQ(ahead.Outcome.Text, plain.Outcome.Text);
     EXPECT_EQ(ahead.Outcome.Formula, plain.Outcome.Formula);
@@ -143,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TAheadAgainstPointByPoint, ::testing::ValuesIn(
 // The scenes above are worth their names only if they end as named.
 TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
   const auto outcome = [](int scene, bool layers) {
-    return RunMethod(PanelOf(Scenes[scene]), layers, TPointEvaluation::PointByPoint);
+    return RunMethod(PanelOf(Scenes[scene]), layers, TEvaluation::PointByPoint);
   };
   EXPECT_TRUE(outcome(1, true).Stats.Completed);
   EXPECT_EQ(outcome(3, false).Outcome.Formula, "x(r,s) = 4*sqrt(5-r)");

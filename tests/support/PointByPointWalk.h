@@ -1,0 +1,28 @@
+#pragma once
+
+#include "render/SurfaceWalk.h"
+
+// The plain definition of a walk over the surface: each visit's point is
+// evaluated when the walk comes to it, one formula after the other, and the
+// walk steps on from wherever the visit left the point. The walk in blocks
+// (TBlockWalk) must leave the runs exactly as this one does; the tests and
+// fuzzers run both and compare.
+class TPointByPointWalk final : public TSurfaceWalk {
+public:
+  TPointByPointWalk() = default;
+  // The walker points at this walk's own grid.
+  TPointByPointWalk(const TPointByPointWalk&) = delete;
+  TPointByPointWalk& operator=(const TPointByPointWalk&) = delete;
+
+  void Prepare(const TRunParameters& parameters) override { Parameters = &parameters; }
+  void Start(const TDraw3D& view, TVisitShape shape) override;
+  bool Next(TDraw3D& view, TPoint3D& point, TMessage& message) override;
+  TMessage GoAround(TDraw3D& view, TPoint3D* const (&corners)[3]) override;
+  TWalkEnd End() const override { return Walker.End(); }
+
+private:
+  const TRunParameters* Parameters = nullptr;
+  TGrid Grid;
+  TGridWalker Walker{Grid};
+  bool Started = false;
+};
