@@ -7,6 +7,7 @@
 #include "render/Host.h"
 #include "render/RunOutcome.h"
 #include "render/RunParameters.h"
+#include "render/SurfaceGrid.h"
 #include "render/Timing.h"
 #include "render/Walk.h"
 
@@ -62,6 +63,10 @@ public:
   TRunOutcome HideLayers();
   TRunOutcome HideSort();
   TRunOutcome Ratio();
+  // Prepares as a run does and evaluates the surface at the grid points of
+  // a Sort run, for a mesh; nothing is painted. A formula failing at a point
+  // leaves it out and is counted in the grid rather than ending the command.
+  TRunOutcome EvaluateGrid(TSurfaceGrid& grid);
 
   const TRunStats& LastRun() const { return Stats; }
   void SetPointEvaluation(TPointEvaluation evaluation) { Evaluation = evaluation; }

@@ -13,7 +13,10 @@
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
+#include "render/SurfaceMesh.h"
+#include "io/MeshFiles.h"
 #include "io/PngFile.h"
+#include "io/WholeFile.h"
 
 namespace {
 
@@ -70,7 +73,7 @@ std::string FieldOptionLines(const TFieldOption* first, const TFieldOption* last
 }
 
 std::string Usage() {
-  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE.png]\n"
+  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE.png] [--mesh FILE]\n"
          "\n"
          "Paints a parametric surface with its hidden parts covered, by the Layers or\n"
          "the Sort method, exactly as the desktop program's view window shows it.\n"
@@ -83,6 +86,10 @@ std::string Usage() {
          "                   panel's three buttons; --out gets the Sort picture\n" +
          UsageLine("--out FILE.png", "write the 500 x 500 picture; it is written also when the", "") +
          "                   run ends on a message, showing what was painted by then\n" +
+         UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
+         "                   the extension: .obj (with (r, s) as texture\n"
+         "                   coordinates), .stl (binary) or .ply\n" +
+         UsageLine("--thickness T", "with --mesh: a solid T thick around the surface", "") +
          UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
          "                   walks, cells painted, slabs, repaints, depth range, time\n" +
          UsageLine("--help", "show this text", "") +
@@ -96,6 +103,8 @@ struct TOptions {
   TPanelTexts Panel;
   std::string Method = "sort";
   std::string OutFile;
+  std::string MeshFile;
+  double Thickness = 0.0;
   bool Stats = false;
   bool Help = false;
 };
@@ -106,6 +115,18 @@ std::string* PanelField(TPanelTexts& panel, const std::string& name) {
   for (const TFieldOption& option : ViewOptions)
     if (name == option.Name) return &(panel.*option.Field);
   return nullptr;
+}
+
+// A number above 0, read as the panel reads its fields.
+bool ReadPositive(const std::string& text, double& value) {
+  try {
+    value = TextToReal(text);
+  } catch (const TNumberFormatError&) {
+    return false;
+  } catch (const TFloatingPointFault&) {
+    return false;
+  }
+  return value > 0;
 }
 
 // Fills `options`; returns an error text for bad options, empty otherwise.
@@ -125,7 +146,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
       continue;
     }
     std::string* field = PanelField(options.Panel, option);
-    const bool known = field != nullptr || option == "--method" || option == "--out";
+    const bool known = field != nullptr || option == "--method" || option == "--out" || option == "--mesh" ||
+                       option == "--thickness";
     if (!known) return "unknown option " + option;
     if (!hasValue) {
       if (i + 1 >= arguments.size()) return "option " + option + " needs a value";
@@ -137,10 +159,16 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
       if (value != "layers" && value != "sort" && value != "both")
         return "--method must be layers, sort or both, not " + value;
       options.Method = value;
+    } else if (option == "--mesh") {
+      if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
+      options.MeshFile = value;
+    } else if (option == "--thickness") {
+      if (!ReadPositive(value, options.Thickness)) return "--thickness must be a number above 0, not " + value;
     } else {
       options.OutFile = value;
     }
   }
+  if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
   return {};
 }
 
@@ -176,6 +204,30 @@ void PrintFailure(std::ostream& err, const TRunOutcome& outcome) {
   if (outcome.Kind == TOutcomeKind::Completed) return;
   err << outcome.Text << '\n';
   if (!outcome.Formula.empty()) err << "in " << outcome.Formula << '\n';
+}
+
+// Evaluates the grid once more, as a run prepares it, and writes its mesh.
+// A preparation that fails has failed the runs the same way, and was
+// printed with them. Holes where a formula fails are counted on `err`.
+bool WriteMesh(TRenderer& renderer, const TOptions& options, bool runsFailed, std::ostream& err) {
+  TSurfaceGrid grid;
+  const TRunOutcome outcome = renderer.EvaluateGrid(grid);
+  if (outcome.Kind != TOutcomeKind::Completed) {
+    if (!runsFailed) PrintFailure(err, outcome);
+    err << "vantora-render: " << options.MeshFile << " not written\n";
+    return false;
+  }
+  const TMesh mesh = SurfaceMesh(grid, options.Thickness);
+  if (const std::string problem = WriteWholeFile(options.MeshFile, MeshBytes(mesh, MeshFormatOf(options.MeshFile)));
+      !problem.empty()) {
+    err << "vantora-render: " << problem << '\n';
+    return false;
+  }
+  if (grid.FailedPoints > 0)
+    err << "vantora-render: " << options.MeshFile << " has holes at " << grid.FailedPoints
+        << (grid.FailedPoints == 1 ? " grid point" : " grid points") << " where a formula fails ("
+        << grid.FirstFailure << ")\n";
+  return true;
 }
 
 }  // namespace
@@ -231,5 +283,6 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     PrintFailure(err, outcome);
     failed = failed || outcome.Kind != TOutcomeKind::Completed;
   }
+  if (!options.MeshFile.empty() && !WriteMesh(renderer, options, failed, err)) return 1;
   return failed ? 1 : 0;
 }
