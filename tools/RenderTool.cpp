@@ -1,6 +1,8 @@
 #include "tools/RenderTool.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <ostream>
@@ -9,6 +11,7 @@
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "graphics/Draw3D.h"
+#include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
@@ -90,6 +93,11 @@ std::string Usage() {
          "                   the extension: .obj (with (r, s) as texture\n"
          "                   coordinates), .stl (binary) or .ply\n" +
          UsageLine("--thickness T", "with --mesh: a solid T thick around the surface", "") +
+         UsageLine("--frames N", "a turntable: N pictures FILE-0001.png .. FILE-000N.png", "") +
+         "                   of --out FILE.png, the horizontal angle turned from\n"
+         "                   frame to frame and kept within (0, 360]; with --stats\n"
+         "                   one JSON line a frame, with its frame and angle\n" +
+         UsageLine("--alfa-step D", "with --frames: degrees turned per frame", "360/N") +
          UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
          "                   walks, cells painted, slabs, repaints, depth range, time\n" +
          UsageLine("--help", "show this text", "") +
@@ -105,6 +113,9 @@ struct TOptions {
   std::string OutFile;
   std::string MeshFile;
   double Thickness = 0.0;
+  int Frames = 0;  // 0: one picture, no turntable
+  double AlfaStep = 0.0;
+  bool HasAlfaStep = false;
   bool Stats = false;
   bool Help = false;
 };
@@ -117,8 +128,9 @@ std::string* PanelField(TPanelTexts& panel, const std::string& name) {
   return nullptr;
 }
 
-// A number above 0, read as the panel reads its fields.
-bool ReadPositive(const std::string& text, double& value) {
+// A number read as the panel reads its fields; false for a text that is no
+// number or one beyond the double range.
+bool ReadNumber(const std::string& text, double& value) {
   try {
     value = TextToReal(text);
   } catch (const TNumberFormatError&) {
@@ -126,8 +138,14 @@ bool ReadPositive(const std::string& text, double& value) {
   } catch (const TFloatingPointFault&) {
     return false;
   }
-  return value > 0;
+  return true;
 }
+
+// The most frames of a turntable: their files are numbered in four digits.
+constexpr int MaxFrames = 9999;
+// A turntable steps over the quarter turns by half a degree, as a drag does
+// by a pixel's turn.
+constexpr double FrameStepOver = 0.5;
 
 // Fills `options`; returns an error text for bad options, empty otherwise.
 std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& options) {
@@ -147,7 +165,7 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
     }
     std::string* field = PanelField(options.Panel, option);
     const bool known = field != nullptr || option == "--method" || option == "--out" || option == "--mesh" ||
-                       option == "--thickness";
+                       option == "--thickness" || option == "--frames" || option == "--alfa-step";
     if (!known) return "unknown option " + option;
     if (!hasValue) {
       if (i + 1 >= arguments.size()) return "option " + option + " needs a value";
@@ -163,12 +181,22 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
       if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
       options.MeshFile = value;
     } else if (option == "--thickness") {
-      if (!ReadPositive(value, options.Thickness)) return "--thickness must be a number above 0, not " + value;
+      if (!ReadNumber(value, options.Thickness) || !(options.Thickness > 0))
+        return "--thickness must be a number above 0, not " + value;
+    } else if (option == "--frames") {
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
+      if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
+          options.Frames > MaxFrames)
+        return "--frames must be a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + value;
+    } else if (option == "--alfa-step") {
+      if (!ReadNumber(value, options.AlfaStep)) return "--alfa-step must be a number, not " + value;
+      options.HasAlfaStep = true;
     } else {
       options.OutFile = value;
     }
   }
   if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
+  if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
   return {};
 }
 
@@ -230,6 +258,76 @@ bool WriteMesh(TRenderer& renderer, const TOptions& options, bool runsFailed, st
   return true;
 }
 
+// One program's view, host and renderer, as the runs share them.
+struct TPicture {
+  TDraw3D& View;
+  THeadlessHost& Host;
+  TRenderer& Renderer;
+};
+
+struct TPaintResult {
+  bool Failed = false;       // a run ended on a message or a fault
+  bool WriteFailed = false;  // the picture could not be written
+};
+
+// Runs the chosen methods as the panel's buttons would, writes the picture
+// to `outFile` (none if empty) and prints the read-outs or, with --stats,
+// one JSON line, whose object begins with `members` (a turntable's frame),
+// and the runs' failures.
+TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std::string& outFile,
+                          const std::string& members, std::ostream& out, std::ostream& err) {
+  // Each method's outcome and statistics, in the order the panel's buttons
+  // would run them.
+  std::vector<std::pair<std::string, TRunOutcome>> runs;
+  std::string layersStats;
+  if (options.Method != "sort") {
+    runs.emplace_back("layers", picture.Renderer.HideLayers());
+    layersStats = StatsJson("layers", picture.Renderer.LastRun());
+  }
+  if (options.Method != "layers") runs.emplace_back("sort", picture.Renderer.HideSort());
+  const bool both = options.Method == "both";
+  if (both) picture.Renderer.Ratio();
+
+  TPaintResult result;
+  std::string problem;
+  if (!outFile.empty() && !WritePngFile(picture.View.Image, outFile, problem)) {
+    err << "vantora-render: " << problem << '\n';
+    result.WriteFailed = true;
+    return result;
+  }
+  if (options.Stats) {
+    if (both) {
+      out << "{" << members << "\"layers\":" << layersStats << ",\"sort\":"
+          << StatsJson("sort", picture.Renderer.LastRun()) << ",\"ratio\":\"" << picture.Host.RatioText << "\"}\n";
+    } else {
+      out << "{" << members << StatsJson(options.Method, picture.Renderer.LastRun()).substr(1) << '\n';
+    }
+  } else if (both) {
+    out << "Layers: " << picture.Host.LayerTime << " ms\nSort: " << picture.Host.SortTime
+        << " ms\nRatio: " << picture.Host.RatioText << '\n';
+  }
+  for (const auto& [method, outcome] : runs) {
+    PrintFailure(err, outcome);
+    result.Failed = result.Failed || outcome.Kind != TOutcomeKind::Completed;
+  }
+  return result;
+}
+
+// The picture file of a turntable's frame: name-0001.png for name.png.
+std::string FrameFile(const std::string& outFile, int frame) {
+  if (outFile.empty()) return {};
+  std::string stem = outFile;
+  if (stem.size() >= 4) {
+    std::string extension = stem.substr(stem.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png") stem.resize(stem.size() - 4);
+  }
+  std::string number = std::to_string(frame);
+  number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
+  return stem + "-" + number + ".png";
+}
+
 }  // namespace
 
 int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -249,39 +347,29 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   THeadlessHost host;
   host.Panel = options.Panel;
   TRenderer renderer(view, parameters, host);
+  TPicture picture{view, host, renderer};
 
-  // Each method's outcome and statistics, in the order the panel's buttons
-  // would run them.
-  std::vector<std::pair<std::string, TRunOutcome>> runs;
-  std::string layersStats;
-  if (options.Method != "sort") {
-    runs.emplace_back("layers", renderer.HideLayers());
-    layersStats = StatsJson("layers", renderer.LastRun());
-  }
-  if (options.Method != "layers") runs.emplace_back("sort", renderer.HideSort());
-  const bool both = options.Method == "both";
-  if (both) renderer.Ratio();
-
-  std::string problem;
-  if (!options.OutFile.empty() && !WritePngFile(view.Image, options.OutFile, problem)) {
-    err << "vantora-render: " << problem << '\n';
-    return 1;
-  }
-  if (options.Stats) {
-    if (both) {
-      out << "{\"layers\":" << layersStats << ",\"sort\":" << StatsJson("sort", renderer.LastRun())
-          << ",\"ratio\":\"" << host.RatioText << "\"}\n";
-    } else {
-      out << StatsJson(options.Method, renderer.LastRun()) << '\n';
-    }
-  } else if (both) {
-    out << "Layers: " << host.LayerTime << " ms\nSort: " << host.SortTime << " ms\nRatio: " << host.RatioText
-        << '\n';
-  }
   bool failed = false;
-  for (const auto& [method, outcome] : runs) {
-    PrintFailure(err, outcome);
-    failed = failed || outcome.Kind != TOutcomeKind::Completed;
+  if (options.Frames == 0) {
+    const TPaintResult result = PaintPicture(picture, options, options.OutFile, "", out, err);
+    if (result.WriteFailed) return 1;
+    failed = result.Failed;
+  } else {
+    // A turntable: the horizontal angle turned frame by frame from the
+    // given one, kept within (0, 360] and past the quarter turns as a drag
+    // keeps it. An angle that is no number fails the first frame's run.
+    double first = 0.0;
+    const bool readable = ReadNumber(options.Panel.Alfa, first);
+    const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
+    for (int frame = 1; frame <= options.Frames && !failed; ++frame) {
+      const double alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
+      if (readable) host.Panel.Alfa = ShortestText(alfa);
+      const std::string members =
+          "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
+      const TPaintResult result = PaintPicture(picture, options, FrameFile(options.OutFile, frame), members, out, err);
+      if (result.WriteFailed) return 1;
+      failed = result.Failed;
+    }
   }
   if (!options.MeshFile.empty() && !WriteMesh(renderer, options, failed, err)) return 1;
   return failed ? 1 : 0;
