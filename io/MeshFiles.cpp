@@ -71,8 +71,20 @@ TMeshFormat MeshFormatOf(const std::string& path) {
   return TMeshFormat::None;
 }
 
+namespace {
+
+// Room for the text of a mesh, so that a file of tens of megabytes is not
+// copied again at every doubling: about 24 characters a number.
+std::size_t TextEstimate(const TMesh& mesh) {
+  return 80 * (mesh.Vertices.size() + mesh.Normals.size() + mesh.TexCoords.size() + mesh.Triangles.size());
+}
+
+}  // namespace
+
 std::string ObjBytes(const TMesh& mesh) {
-  std::string out = "# vantora-render mesh: ";
+  std::string out;
+  out.reserve(TextEstimate(mesh));
+  out += "# vantora-render mesh: ";
   AppendNumber(out, static_cast<long long>(mesh.Vertices.size()));
   out += " vertices, ";
   AppendNumber(out, static_cast<long long>(mesh.Triangles.size()));
@@ -125,7 +137,9 @@ std::string StlBytes(const TMesh& mesh) {
 }
 
 std::string PlyBytes(const TMesh& mesh) {
-  std::string out = "ply\nformat ascii 1.0\ncomment written by vantora-render\nelement vertex ";
+  std::string out;
+  out.reserve(TextEstimate(mesh));
+  out += "ply\nformat ascii 1.0\ncomment written by vantora-render\nelement vertex ";
   AppendNumber(out, static_cast<long long>(mesh.Vertices.size()));
   out +=
       "\nproperty double x\nproperty double y\nproperty double z\n"

@@ -89,6 +89,8 @@ std::string Usage() {
          "                   panel's three buttons; --out gets the Sort picture\n" +
          UsageLine("--out FILE.png", "write the 500 x 500 picture; it is written also when the", "") +
          "                   run ends on a message, showing what was painted by then\n" +
+         UsageLine("--light", "shade each facet by a light over the viewer's left", "") +
+         "                   shoulder, with an ambient share; both methods alike\n" +
          UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
          "                   the extension: .obj (with (r, s) as texture\n"
          "                   coordinates), .stl (binary) or .ply\n" +
@@ -117,6 +119,7 @@ struct TOptions {
   double AlfaStep = 0.0;
   bool HasAlfaStep = false;
   bool Stats = false;
+  bool Light = false;
   bool Help = false;
 };
 
@@ -158,9 +161,9 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
       option = option.substr(0, equals);
       hasValue = true;
     }
-    if (option == "--help" || option == "--stats") {
+    if (option == "--help" || option == "--stats" || option == "--light") {
       if (hasValue) return "option " + option + " takes no value";
-      (option == "--help" ? options.Help : options.Stats) = true;
+      (option == "--help" ? options.Help : option == "--stats" ? options.Stats : options.Light) = true;
       continue;
     }
     std::string* field = PanelField(options.Panel, option);
@@ -344,6 +347,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TDraw3D view;
   TRunParameters parameters;
   view.SetImageSize(PictureSize, PictureSize);
+  view.Light = options.Light;
   THeadlessHost host;
   host.Panel = options.Panel;
   TRenderer renderer(view, parameters, host);

@@ -300,11 +300,7 @@ TEST(MeshFiles, AThicknessMakesAnOpenSurfaceAClosedSolid) {
 }
 
 TEST(MeshFiles, BadMeshOptionsGiveTheUsageAndExitCode2) {
-  struct TCase {
-    std::vector<std::string> Arguments;
-    const char* Problem;
-  };
-  const TCase cases[] = {
+  const TBadOptions cases[] = {
       {{"--mesh", "surface.txt"}, "--mesh must name a .obj, .stl or .ply file, not surface.txt"},
       {{"--mesh", "obj"}, "--mesh must name a .obj, .stl or .ply file, not obj"},
       {{"--mesh"}, "option --mesh needs a value"},
@@ -314,13 +310,7 @@ TEST(MeshFiles, BadMeshOptionsGiveTheUsageAndExitCode2) {
       {{"--mesh", "a.stl", "--thickness", "1e400"}, "--thickness must be a number above 0, not 1e400"},
       {{"--thickness", "1"}, "--thickness needs --mesh"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Problem);
-    const TToolRun run = RunTool(c.Arguments);
-    EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_TRUE(run.Err.starts_with(std::string("vantora-render: ") + c.Problem + "\n\nUsage: vantora-render"))
-        << run.Err;
-  }
+  for (const TBadOptions& c : cases) ExpectRefused(c);
   const TToolRun help = RunTool({"--help"});
   EXPECT_NE(help.Out.find("\n  --mesh FILE "), std::string::npos);
   EXPECT_NE(help.Out.find("\n  --thickness T "), std::string::npos);

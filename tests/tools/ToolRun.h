@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,4 +24,18 @@ inline TToolRun RunTool(const std::vector<std::string>& arguments) {
   run.Out = out.str();
   run.Err = err.str();
   return run;
+}
+
+// Options the tool refuses: the problem, then the usage, and exit code 2.
+struct TBadOptions {
+  std::vector<std::string> Arguments;
+  const char* Problem;
+};
+
+inline void ExpectRefused(const TBadOptions& bad) {
+  SCOPED_TRACE(bad.Problem);
+  const TToolRun run = RunTool(bad.Arguments);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_TRUE(run.Err.starts_with(std::string("vantora-render: ") + bad.Problem + "\n\nUsage: vantora-render"))
+      << run.Err;
 }

@@ -101,11 +101,7 @@ TEST(Turntable, AFrameThatFailsIsWrittenAndEndsTheTurntable) {
 }
 
 TEST(Turntable, BadTurntableOptionsGiveTheUsageAndExitCode2) {
-  struct TCase {
-    std::vector<std::string> Arguments;
-    const char* Problem;
-  };
-  const TCase cases[] = {
+  const TBadOptions cases[] = {
       {{"--frames", "0"}, "--frames must be a whole number from 1 to 9999, not 0"},
       {{"--frames", "1.5"}, "--frames must be a whole number from 1 to 9999, not 1.5"},
       {{"--frames", "10000"}, "--frames must be a whole number from 1 to 9999, not 10000"},
@@ -113,13 +109,7 @@ TEST(Turntable, BadTurntableOptionsGiveTheUsageAndExitCode2) {
       {{"--frames", "3", "--alfa-step", "ten"}, "--alfa-step must be a number, not ten"},
       {{"--alfa-step", "10"}, "--alfa-step needs --frames"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Problem);
-    const TToolRun run = RunTool(c.Arguments);
-    EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_TRUE(run.Err.starts_with(std::string("vantora-render: ") + c.Problem + "\n\nUsage: vantora-render"))
-        << run.Err;
-  }
+  for (const TBadOptions& c : cases) ExpectRefused(c);
 }
 
 }  // namespace
