@@ -10,7 +10,7 @@
 namespace {
 
 std::string Picture(const std::string& name, std::vector<std::string> arguments) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("vantora_light_" + name + ".png")).string();
+  const std::string path = TemporaryPath("light_" + name + ".png").string();
   arguments.insert(arguments.end(), {"--out", path});
   const TToolRun run = RunTool(arguments);
   EXPECT_EQ(run.ExitCode, 0) << run.Err;

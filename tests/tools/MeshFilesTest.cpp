@@ -187,7 +187,7 @@ std::string ReadBytes(const std::string& path) {
 
 TParsedMesh WriteAndParse(const TFormat& format, const std::string& name, std::vector<std::string> arguments) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("vantora_mesh_" + name + "." + format.Extension)).string();
+      TemporaryPath("mesh_" + name + "." + format.Extension).string();
   std::filesystem::remove(path);
   arguments.insert(arguments.end(), {"--mesh", path});
   const TToolRun run = RunTool(arguments);
@@ -258,7 +258,7 @@ TEST(MeshFiles, TheDefaultRunsGridWithTwoTrianglesPerCellInTheRunsSplit) {
 }
 
 TEST(MeshFiles, BinaryStlHas84BytesAnd50PerTriangle) {
-  const std::string path = (std::filesystem::temp_directory_path() / "vantora_mesh_size.stl").string();
+  const std::string path = TemporaryPath("mesh_size.stl").string();
   const TToolRun run = RunTool({"--mesh", path});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(std::filesystem::file_size(path), 84u + 50u * 1600);
@@ -317,7 +317,7 @@ TEST(MeshFiles, BadMeshOptionsGiveTheUsageAndExitCode2) {
 }
 
 TEST(MeshFiles, HolesWhereAFormulaFailsAreCountedAndTheRestIsWritten) {
-  const std::string path = (std::filesystem::temp_directory_path() / "vantora_mesh_holes.obj").string();
+  const std::string path = TemporaryPath("mesh_holes.obj").string();
   std::filesystem::remove(path);
   const TToolRun run = RunTool({"--rz", "sqrt(r-1)", "--mesh", path});
   // The run ends on the first failing point, as ever; the mesh leaves out
@@ -332,14 +332,14 @@ TEST(MeshFiles, HolesWhereAFormulaFailsAreCountedAndTheRestIsWritten) {
 }
 
 TEST(MeshFiles, NoMeshIsWrittenWhereTheRunCannotStartOrTheFileCannotBeWritten) {
-  const std::string path = (std::filesystem::temp_directory_path() / "vantora_mesh_none.ply").string();
+  const std::string path = TemporaryPath("mesh_none.ply").string();
   std::filesystem::remove(path);
   const TToolRun bad = RunTool({"--ry", "cos(r", "--mesh", path});
   EXPECT_EQ(bad.ExitCode, 1);
   EXPECT_EQ(bad.Err, "Chybny vyraz\nin y(r,s) = cos(r\nvantora-render: " + path + " not written\n");
   EXPECT_FALSE(std::filesystem::exists(path));
 
-  const std::string missing = (std::filesystem::temp_directory_path() / "vantora_no_such_folder" / "a.stl").string();
+  const std::string missing = (TemporaryPath("no_such_folder") / "a.stl").string();
   const TToolRun unwritable = RunTool({"--mesh", missing});
   EXPECT_EQ(unwritable.ExitCode, 1);
   EXPECT_EQ(unwritable.Err, "vantora-render: cannot write " + missing + ": No such file or directory\n");

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/RenderTool.h"
+
+// A path in the temporary folder of this process's own: the suites run
+// once per locale, side by side, and must not share their files.
+inline std::filesystem::path TemporaryPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("vantora_" + std::to_string(getpid()) + "_" + name);
+}
 
 // One run of vantora-render in this process: its exit code and what it
 // printed.

@@ -14,7 +14,7 @@
 namespace {
 
 std::filesystem::path FreshFolder(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vantora_turntable_" + name);
+  const std::filesystem::path folder = TemporaryPath("turntable_" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
