@@ -13,16 +13,10 @@
 #include "app/ControlPanel.h"
 #include "base/CheckedArithmetic.h"
 #include "base/NumberText.h"
+#include "graphics/ViewTurn.h"
 #include "render/PanelTexts.h"
 
 namespace {
-
-double WithinOneTurn(double alfa) {
-  const double turned = std::fmod(alfa, 360.0);
-  return turned <= 0 ? turned + 360.0 : turned;
-}
-
-bool IsQuarterTurn(double alfa) { return std::fmod(alfa, 90.0) == 0; }
 
 // Resets a flag however the scope is left, a fault or an exception included.
 class TFlagWhile {
@@ -51,8 +45,7 @@ TViewAngles TurnedView(TViewAngles atPress, int dx, int dy) {
   const double stepX = dx < 0 ? -DegreesPerPixel : DegreesPerPixel;
   const double stepY = dy < 0 ? -DegreesPerPixel : DegreesPerPixel;
 
-  double alfa = WithinOneTurn(atPress.Alfa - alongX);
-  if (IsQuarterTurn(alfa)) alfa = WithinOneTurn(alfa - stepX);
+  const double alfa = TurnedAlfa(atPress.Alfa, -alongX, -stepX);
   double beta = std::clamp(atPress.Beta + alongY, -90.0, 90.0);
   if (beta == 0) beta = stepY;
   return {alfa, beta};
@@ -62,12 +55,6 @@ double ZoomedDistance(double distance, int notches) {
   for (; notches > 0; --notches) distance = CheckedResult(distance / DistancePerNotch);
   for (; notches < 0; ++notches) distance = CheckedResult(distance * DistancePerNotch);
   return distance;
-}
-
-std::string ShortestText(double value) {
-  char buffer[32];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return {buffer, written.ptr};
 }
 
 TViewNavigation::TViewNavigation(TControl_Panel& panel, QWidget& view) : Panel(panel) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/NumberText.h"
+
 class QLineEdit;
 class QWidget;
 class TControl_Panel;
@@ -37,9 +39,6 @@ TViewAngles TurnedView(TViewAngles atPress, int dx, int dy);
 // multiplies it by 1.1.
 double ZoomedDistance(double distance, int notches);
 
-// The shortest text that reads back as the same double ("80", "37.5",
-// "-12.5"), whatever the locale.
-std::string ShortestText(double value);
 
 // Turning and zooming the view with the mouse in the view window. A drag with
 // the left button turns the view, the wheel changes the centre distance; each

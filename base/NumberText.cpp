@@ -146,3 +146,9 @@ std::string FormatGeneral(double value, int significantDigits) {
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
   return {buffer, written.ptr};
 }
+
+std::string ShortestText(double value) {
+  char buffer[32];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return {buffer, written.ptr};
+}

@@ -34,3 +34,7 @@ std::string FormatFixed(double value, int minWidth, int decimals);
 // in the general format of the C standard, with "." as the point whatever
 // the locale.
 std::string FormatGeneral(double value, int significantDigits);
+
+// The shortest text that reads back as the same double ("80", "37.5",
+// "-12.5"), whatever the locale.
+std::string ShortestText(double value);

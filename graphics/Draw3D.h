@@ -65,6 +65,10 @@ public:
   // to the formula engine as the letters r and s when they evaluate.
   double R = 0.0;
   double S = 0.0;
+  // Whether the facets are shaded by a light over the viewer's left
+  // shoulder; off, they take the two flat colours. A choice of the user's,
+  // kept from run to run.
+  bool Light = false;
 
 private:
   void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);

@@ -3,6 +3,7 @@
 #include "expr/Evaluate.h"
 #include "graphics/Projection.h"
 #include "graphics/Vector.h"
+#include "render/Light.h"
 
 TFormulaVariables FormulaVariables(const TDraw3D& view) {
   // The other letters of a formula always stand for 0.
@@ -25,6 +26,17 @@ TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TP
 
 namespace {
 
+// A triangle's colour: FrontColour where its normal's side faces the eye,
+// BackColour otherwise, and under the light (a unit vector, or none)
+// shaded by the side the eye sees.
+TColour FacetColour(const TPoint3D* light, bool front, TPoint3D normal) {
+  const TColour base = front ? FrontColour : BackColour;
+  if (light == nullptr) [[likely]]
+    return base;
+  const TPoint3D visible = front ? normal : TPoint3D{-normal.x, -normal.y, -normal.z};
+  return LitColour(base, visible, *light);
+}
+
 // The painting of a cell, in its order: `triangle(a, b, c, colour)` and
 // `line(a, b)` take the numbers of corners. The orientation of the second
 // triangle is found only after the first one is painted, as a fault there
@@ -32,11 +44,13 @@ namespace {
 template <typename TTriangle, typename TLine>
 void PaintCellBy(const TDraw3D& view, const TPoint3D (&corner)[4], TTriangle&& triangle,
                  TLine&& line) {
+  const TPoint3D lightDirection = view.Light ? LightDirection(view) : TPoint3D{};
+  const TPoint3D* const light = view.Light ? &lightDirection : nullptr;
   // Strictly positive: a triangle seen edge-on, or collapsed so that its
   // normal is too short to measure, counts as facing away.
   const TPoint3D normal1 = Cross(VecSub(corner[1], corner[2]), VecSub(corner[1], corner[0]));
   const bool front1 = CosAngle(VecSub(corner[1], view.Eye), normal1) > 0;
-  triangle(0, 1, 2, front1 ? FrontColour : BackColour);
+  triangle(0, 1, 2, FacetColour(light, front1, normal1));
   line(0, 1);
   line(1, 2);
 
@@ -44,7 +58,7 @@ void PaintCellBy(const TDraw3D& view, const TPoint3D (&corner)[4], TTriangle&& t
   // may cover edge pixels where they touch its outline.
   const TPoint3D normal2 = Cross(VecSub(corner[3], corner[0]), VecSub(corner[3], corner[2]));
   const bool front2 = CosAngle(VecSub(corner[3], view.Eye), normal2) > 0;
-  triangle(2, 3, 0, front2 ? FrontColour : BackColour);
+  triangle(2, 3, 0, FacetColour(light, front2, normal2));
   line(2, 3);
   line(3, 0);
 

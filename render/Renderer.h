@@ -8,6 +8,7 @@
 #include "render/Host.h"
 #include "render/RunOutcome.h"
 #include "render/RunParameters.h"
+#include "render/SurfaceGrid.h"
 #include "render/Timing.h"
 #include "render/Walk.h"
 
@@ -65,6 +66,10 @@ public:
   TRunOutcome HideLayers();
   TRunOutcome HideSort();
   TRunOutcome Ratio();
+  // Prepares as a run does and evaluates the surface at the grid points of
+  // a Sort run, for a mesh; nothing is painted. A formula failing at a point
+  // leaves it out and is counted in the grid rather than ending the command.
+  TRunOutcome EvaluateGrid(TSurfaceGrid& grid);
 
   // The renderer points at its own walk.
   TRenderer(const TRenderer&) = delete;

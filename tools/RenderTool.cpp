@@ -1,7 +1,9 @@
 #include "tools/RenderTool.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -11,11 +13,15 @@
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "graphics/Draw3D.h"
+#include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
+#include "render/SurfaceMesh.h"
+#include "io/MeshFiles.h"
 #include "io/PngFile.h"
+#include "io/WholeFile.h"
 #include "tools/EscapedText.h"
 #include "tools/ProgressMeter.h"
 
@@ -51,7 +57,7 @@ std::string FieldOptionLines(TFieldGroup group) {
 }
 
 std::string Usage() {
-  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE.png]\n"
+  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE.png] [--mesh FILE]\n"
          "\n"
          "Paints a parametric surface with its hidden parts covered, by the Layers or\n"
          "the Sort method, exactly as the desktop program's view window shows it.\n"
@@ -65,6 +71,17 @@ std::string Usage() {
          UsageLine("--out FILE.png", "write the 500 x 500 picture; it is written also when the", "") +
          "                   run ends on a message, showing what was painted by then;\n"
          "                   a failed write leaves the old file as it was\n" +
+         UsageLine("--light", "shade each facet by a light over the viewer's left", "") +
+         "                   shoulder, with an ambient share; both methods alike\n" +
+         UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
+         "                   the extension: .obj (with (r, s) as texture\n"
+         "                   coordinates), .stl (binary) or .ply\n" +
+         UsageLine("--thickness T", "with --mesh: a solid T thick around the surface", "") +
+         UsageLine("--frames N", "a turntable: N pictures FILE-0001.png .. FILE-000N.png", "") +
+         "                   of --out FILE.png, the horizontal angle turned from\n"
+         "                   frame to frame and kept within (0, 360]; with --stats\n"
+         "                   one JSON line a frame, with its frame and angle\n" +
+         UsageLine("--alfa-step D", "with --frames: degrees turned per frame", "360/N") +
          UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
          "                   walks, cells painted, slabs, repaints, depth range, time\n" +
          UsageLine("--max-visits N", "grid point visits a Layers run may take",
@@ -89,9 +106,15 @@ struct TOptions {
   TPanelTexts Panel;
   std::string Method = "sort";
   std::string OutFile;
+  std::string MeshFile;
+  double Thickness = 0.0;
+  int Frames = 0;  // 0: one picture, no turntable
+  double AlfaStep = 0.0;
+  bool HasAlfaStep = false;
   double MaxVisits = TSweepLimits{}.MaxVisits;
   bool Stats = false;
   bool Quiet = false;
+  bool Light = false;
   bool Help = false;
   bool Version = false;
 };
@@ -105,6 +128,7 @@ struct TFlagOption {
 constexpr TFlagOption FlagOptions[] = {
     {"--stats", &TOptions::Stats},
     {"--quiet", &TOptions::Quiet},
+    {"--light", &TOptions::Light},
     {"--help", &TOptions::Help},
     {"--version", &TOptions::Version},
 };
@@ -118,30 +142,61 @@ const TPanelField* FieldOption(const std::string& name) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+// What the value of an option is: a number, a file name, or a word or a
+// formula, which the option or the formula engine checks itself.
+enum class TValueKind { None, Number, File, Text };
+
+struct TValueOption {
+  const char* Name;
+  TValueKind Kind;
+};
+
+constexpr TValueOption ValueOptions[] = {
+    {"--method", TValueKind::Text},      {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
+    {"--thickness", TValueKind::Number}, {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
+    {"--max-visits", TValueKind::Number},
+};
+
+TValueKind ValueKind(const std::string& option) {
+  if (const TPanelField* field = FieldOption(option); field != nullptr)
+    return field->Kind == TFieldKind::Formula ? TValueKind::Text : TValueKind::Number;
+  for (const TValueOption& candidate : ValueOptions)
+    if (option == candidate.Name) return candidate.Kind;
+  return TValueKind::None;
+}
+
 // What a value cannot be: another option in its place (`--alfa --beta 30`),
 // or nothing where a number or a file name must be. Formulas are left to the
 // formula engine, whose message names them.
-std::string ValueProblem(const std::string& option, const std::string& kind, const std::string& value) {
+std::string ValueProblem(const std::string& option, TValueKind kind, const std::string& value) {
   if (value.rfind("--", 0) == 0) return "option " + option + " needs a value, not the option " + value;
-  if ((kind == "NUMBER" || kind == "N") && IsBlank(value)) return "option " + option + " needs a number, not an empty value";
-  if (kind == "FILE.png" && value.empty()) return "option " + option + " needs a file name, not an empty value";
-  if (kind == "FILE.png" && value.front() == '-')
+  if (kind == TValueKind::Number && IsBlank(value)) return "option " + option + " needs a number, not an empty value";
+  if (kind == TValueKind::File && value.empty()) return "option " + option + " needs a file name, not an empty value";
+  if (kind == TValueKind::File && value.front() == '-')
     return "option " + option + " needs a file name, not " + value + " (for a file of that name write ./" +
            value + ")";
   return {};
 }
 
-std::string ReadMaxVisits(const std::string& value, double& maxVisits) {
-  const std::string refusal = "--max-visits needs a number above 0, not " + value;
+
+// A number read as the panel reads its fields; false for a text that is no
+// number or one beyond the double range.
+bool ReadNumber(const std::string& text, double& value) {
   try {
-    maxVisits = TextToReal(value);
+    value = TextToReal(text);
   } catch (const TNumberFormatError&) {
-    return refusal;
+    return false;
   } catch (const TFloatingPointFault&) {
-    return refusal;
+    return false;
   }
-  return maxVisits > 0 && std::isfinite(maxVisits) ? std::string() : refusal;
+  return true;
 }
+
+// The most frames of a turntable: their files are numbered in four digits.
+constexpr int MaxFrames = 9999;
+// A turntable steps over the quarter turns by half a degree, as a drag does
+// by a pixel's turn.
+constexpr double FrameStepOver = 0.5;
 
 // Fills `options`; returns an error text for bad options, empty otherwise.
 std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& options) {
@@ -162,12 +217,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
       continue;
     }
     const TPanelField* field = FieldOption(option);
-    const std::string kind = field != nullptr          ? FieldValueKind(*field)
-                             : option == "--method"     ? "NAME"
-                             : option == "--out"        ? "FILE.png"
-                             : option == "--max-visits" ? "N"
-                                                        : "";
-    if (kind.empty()) return "unknown option " + option;
+    const TValueKind kind = ValueKind(option);
+    if (kind == TValueKind::None) return "unknown option " + option;
     if (!hasValue) {
       if (i + 1 >= arguments.size()) return "option " + option + " needs a value";
       value = arguments[++i];
@@ -180,11 +231,28 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
         return "--method must be layers, sort or both, not " + value;
       options.Method = value;
     } else if (option == "--max-visits") {
-      if (const std::string problem = ReadMaxVisits(value, options.MaxVisits); !problem.empty()) return problem;
+      if (!ReadNumber(value, options.MaxVisits) || !(options.MaxVisits > 0) || !std::isfinite(options.MaxVisits))
+        return "--max-visits needs a number above 0, not " + value;
+    } else if (option == "--mesh") {
+      if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
+      options.MeshFile = value;
+    } else if (option == "--thickness") {
+      if (!ReadNumber(value, options.Thickness) || !(options.Thickness > 0))
+        return "--thickness must be a number above 0, not " + value;
+    } else if (option == "--frames") {
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
+      if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
+          options.Frames > MaxFrames)
+        return "--frames must be a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + value;
+    } else if (option == "--alfa-step") {
+      if (!ReadNumber(value, options.AlfaStep)) return "--alfa-step must be a number, not " + value;
+      options.HasAlfaStep = true;
     } else {
       options.OutFile = value;
     }
   }
+  if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
+  if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
   return {};
 }
 
@@ -260,6 +328,121 @@ private:
   const volatile std::sig_atomic_t* Interrupt;
 };
 
+// Evaluates the grid once more, as a run prepares it, and writes its mesh.
+// A preparation that fails has failed the runs the same way, and was
+// printed with them. Holes where a formula fails are counted on `err`.
+bool WriteMesh(TRenderer& renderer, const TOptions& options, bool runsFailed, std::ostream& err) {
+  TSurfaceGrid grid;
+  const TRunOutcome outcome = renderer.EvaluateGrid(grid);
+  if (outcome.Kind != TOutcomeKind::Completed) {
+    if (!runsFailed) PrintFailure(err, outcome);
+    PrintError(err, "vantora-render: " + options.MeshFile + " not written");
+    return false;
+  }
+  const TMesh mesh = SurfaceMesh(grid, options.Thickness);
+  if (const std::string problem = WriteWholeFile(options.MeshFile, MeshBytes(mesh, MeshFormatOf(options.MeshFile)));
+      !problem.empty()) {
+    PrintError(err, "vantora-render: " + problem);
+    return false;
+  }
+  if (grid.FailedPoints > 0)
+    PrintError(err, "vantora-render: " + options.MeshFile + " has holes at " + std::to_string(grid.FailedPoints) +
+                        (grid.FailedPoints == 1 ? " grid point" : " grid points") + " where a formula fails (" +
+                        grid.FirstFailure + ")");
+  return true;
+}
+
+// One program's view, host, renderer and progress meter, as the runs share
+// them.
+struct TPicture {
+  TDraw3D& View;
+  TToolHost& Host;
+  TRenderer& Renderer;
+  TProgressMeter& Meter;
+};
+
+struct TPaintResult {
+  bool Failed = false;  // a run ended on a message or a fault
+  int ExitNow = 0;      // not 0: the tool ends at once with this code
+};
+
+// Runs the chosen methods as the panel's buttons would, prints the read-outs
+// or, with --stats, one JSON line, whose object begins with `members` (a
+// turntable's frame), and the runs' failures, and then writes the picture to
+// `outFile` (none if empty).
+TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std::string& outFile,
+                          const std::string& members, std::ostream& out, std::ostream& err) {
+  // Each method's outcome and statistics, in the order the panel's buttons
+  // would run them.
+  std::vector<std::pair<std::string, TRunOutcome>> runs;
+  std::string layersStats;
+  const auto run = [&](const std::string& method, const std::string& label, TRunOutcome (TRenderer::*command)()) {
+    picture.Meter.Start(label);
+    runs.emplace_back(method, (picture.Renderer.*command)());
+    picture.Meter.Clear();
+    return runs.back().second.Kind != TOutcomeKind::Stopped;
+  };
+  bool going = true;
+  if (options.Method != "sort") {
+    going = run("layers", "Layers", &TRenderer::HideLayers);
+    layersStats = StatsJson("layers", picture.Renderer.LastRun());
+  }
+  if (going && options.Method != "layers") going = run("sort", "Sort", &TRenderer::HideSort);
+  // A user who interrupts wants nothing more: no read-outs, no picture, the
+  // old file as it was.
+  if (!going || picture.Host.StopRequested()) {
+    PrintError(err, "vantora-render: interrupted, nothing was written");
+    return {false, 130};
+  }
+  const bool both = options.Method == "both";
+  if (both) picture.Renderer.Ratio();
+
+  TPaintResult result;
+  for (const auto& [method, outcome] : runs) result.Failed = result.Failed || outcome.Kind != TOutcomeKind::Completed;
+  const auto completed = [&runs](std::size_t i) { return runs[i].second.Kind == TOutcomeKind::Completed; };
+  // A refused or failed run has no time, and without both times no ratio.
+  if (options.Stats) {
+    if (both) {
+      out << "{" << members << "\"layers\":" << layersStats << ",\"sort\":"
+          << StatsJson("sort", picture.Renderer.LastRun()) << ",\"ratio\":"
+          << (result.Failed ? std::string("null") : "\"" + picture.Host.RatioText + "\"") << "}\n";
+    } else {
+      out << "{" << members << StatsJson(options.Method, picture.Renderer.LastRun()).substr(1) << '\n';
+    }
+  } else if (both) {
+    if (completed(0)) out << "Layers: " << picture.Host.LayerTime << " ms\n";
+    if (completed(1)) out << "Sort: " << picture.Host.SortTime << " ms\n";
+    if (!result.Failed) out << "Ratio: " << picture.Host.RatioText << '\n';
+  }
+  for (const auto& [method, outcome] : runs) PrintFailure(err, outcome);
+  // The figures and the messages come before any trouble with the file.
+  if (!OutputWritten(out, err)) return {result.Failed, 1};
+
+  if (!outFile.empty()) {
+    std::string problem;
+    if (!WritePngFile(picture.View.Image, outFile, problem)) {
+      PrintError(err, "vantora-render: " + problem);
+      return {result.Failed, 1};
+    }
+  }
+  return result;
+}
+
+// The picture file of a turntable's frame: name-0001.png for name.png.
+std::string FrameFile(const std::string& outFile, int frame) {
+  if (outFile.empty()) return {};
+  std::string stem = outFile;
+  if (stem.size() >= 4) {
+    std::string extension = stem.substr(stem.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png") stem.resize(stem.size() - 4);
+  }
+  std::string number = std::to_string(frame);
+  number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
+  return stem + "-" + number + ".png";
+}
+
 }  // namespace
 
 int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -279,64 +462,37 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TDraw3D view;
   TRunParameters parameters;
   view.SetImageSize(PictureSize, PictureSize);
+  view.Light = options.Light;
   TProgressMeter meter(err);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   host.Panel = options.Panel;
   TSweepLimits limits;
   limits.MaxVisits = options.MaxVisits;
   TRenderer renderer(view, parameters, host, limits);
-
-  // Each method's outcome and statistics, in the order the panel's buttons
-  // would run them.
-  std::vector<std::pair<std::string, TRunOutcome>> runs;
-  std::string layersStats;
-  const auto run = [&](const std::string& method, const std::string& label, TRunOutcome (TRenderer::*command)()) {
-    meter.Start(label);
-    runs.emplace_back(method, (renderer.*command)());
-    meter.Clear();
-    return runs.back().second.Kind != TOutcomeKind::Stopped;
-  };
-  bool going = true;
-  if (options.Method != "sort") {
-    going = run("layers", "Layers", &TRenderer::HideLayers);
-    layersStats = StatsJson("layers", renderer.LastRun());
-  }
-  if (going && options.Method != "layers") going = run("sort", "Sort", &TRenderer::HideSort);
-  // A user who interrupts wants nothing more: no read-outs, no picture, the
-  // old file as it was.
-  if (!going || host.StopRequested()) {
-    PrintError(err, "vantora-render: interrupted, nothing was written");
-    return 130;
-  }
-  const bool both = options.Method == "both";
-  if (both) renderer.Ratio();
+  TPicture picture{view, host, renderer, meter};
 
   bool failed = false;
-  for (const auto& [method, outcome] : runs) failed = failed || outcome.Kind != TOutcomeKind::Completed;
-  const auto completed = [&runs](std::size_t i) { return runs[i].second.Kind == TOutcomeKind::Completed; };
-  // A refused or failed run has no time, and without both times no ratio.
-  if (options.Stats) {
-    if (both) {
-      out << "{\"layers\":" << layersStats << ",\"sort\":" << StatsJson("sort", renderer.LastRun())
-          << ",\"ratio\":" << (failed ? std::string("null") : "\"" + host.RatioText + "\"") << "}\n";
-    } else {
-      out << StatsJson(options.Method, renderer.LastRun()) << '\n';
-    }
-  } else if (both) {
-    if (completed(0)) out << "Layers: " << host.LayerTime << " ms\n";
-    if (completed(1)) out << "Sort: " << host.SortTime << " ms\n";
-    if (!failed) out << "Ratio: " << host.RatioText << '\n';
-  }
-  for (const auto& [method, outcome] : runs) PrintFailure(err, outcome);
-  // The figures and the messages come before any trouble with the file.
-  if (!OutputWritten(out, err)) return 1;
-
-  if (!options.OutFile.empty()) {
-    std::string problem;
-    if (!WritePngFile(view.Image, options.OutFile, problem)) {
-      PrintError(err, "vantora-render: " + problem);
-      return 1;
+  if (options.Frames == 0) {
+    const TPaintResult result = PaintPicture(picture, options, options.OutFile, "", out, err);
+    if (result.ExitNow != 0) return ExitCode(result.ExitNow, err);
+    failed = result.Failed;
+  } else {
+    // A turntable: the horizontal angle turned frame by frame from the
+    // given one, kept within (0, 360] and past the quarter turns as a drag
+    // keeps it. An angle that is no number fails the first frame's run.
+    double first = 0.0;
+    const bool readable = ReadNumber(options.Panel.Alfa, first);
+    const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
+    for (int frame = 1; frame <= options.Frames && !failed; ++frame) {
+      const double alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
+      if (readable) host.Panel.Alfa = ShortestText(alfa);
+      const std::string members =
+          "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
+      const TPaintResult result = PaintPicture(picture, options, FrameFile(options.OutFile, frame), members, out, err);
+      if (result.ExitNow != 0) return ExitCode(result.ExitNow, err);
+      failed = result.Failed;
     }
   }
+  if (!options.MeshFile.empty() && !WriteMesh(renderer, options, failed, err)) return ExitCode(1, err);
   return ExitCode(failed ? 1 : 0, err);
 }

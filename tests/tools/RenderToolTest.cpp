@@ -12,25 +12,10 @@
 #include "graphics/Image.h"
 #include "graphics/PictureSize.h"
 #include "io/PngFile.h"
+#include "ToolRun.h"
 #include "tools/RenderTool.h"
 
 namespace {
-
-struct TToolRun {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-TToolRun RunTool(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  TToolRun run;
-  run.ExitCode = RunRenderTool(arguments, out, err);
-  run.Out = out.str();
-  run.Err = err.str();
-  return run;
-}
 
 std::string TemporaryPng(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("vantora_" + name + ".png")).string();

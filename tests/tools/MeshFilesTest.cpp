@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../MeshTopology.h"
+#include "graphics/Point3D.h"
+#include "ToolRun.h"
+#include "tools/RenderTool.h"
+
+// The mesh files vantora-render writes, read back by parsers of their own
+// and checked against the surface, computed here independently.
+
+namespace {
+
+struct TParsedMesh {
+  std::vector<TPoint3D> Vertices;
+  std::vector<TPoint3D> Normals;  // one per vertex, or (STL) one per triangle
+  std::vector<std::array<double, 2>> TexCoords;
+  std::vector<TIndexTriangle> Triangles;
+  std::vector<TIndexTriangle> TexTriangles;  // OBJ only
+};
+
+double Number(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "not a number: " << text;
+  return value;
+}
+
+int Integer(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "not an integer: " << text;
+  return value;
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator = ' ') {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream stream(line);
+  while (std::getline(stream, field, separator)) fields.push_back(field);
+  return fields;
+}
+
+TParsedMesh ParseObj(const std::string& bytes) {
+  TParsedMesh mesh;
+  std::istringstream stream(bytes);
+  for (std::string line; std::getline(stream, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = Fields(line);
+    if (f[0] == "v" && f.size() == 4) {
+      mesh.Vertices.push_back({Number(f[1]), Number(f[2]), Number(f[3])});
+    } else if (f[0] == "vn" && f.size() == 4) {
+      mesh.Normals.push_back({Number(f[1]), Number(f[2]), Number(f[3])});
+    } else if (f[0] == "vt" && f.size() == 3) {
+      mesh.TexCoords.push_back({Number(f[1]), Number(f[2])});
+    } else if (f[0] == "f" && f.size() == 4) {
+      TIndexTriangle vertices{};
+      TIndexTriangle tex{};
+      for (int k = 0; k < 3; ++k) {
+        const std::vector<std::string> indices = Fields(f[static_cast<std::size_t>(k + 1)], '/');
+        EXPECT_EQ(indices.size(), 3u) << line;
+        if (indices.size() != 3) continue;
+        vertices[static_cast<std::size_t>(k)] = Integer(indices[0]) - 1;
+        tex[static_cast<std::size_t>(k)] = Integer(indices[1]) - 1;
+        EXPECT_EQ(indices[2], indices[0]) << "the normal is the vertex's own";
+      }
+      mesh.Triangles.push_back(vertices);
+      mesh.TexTriangles.push_back(tex);
+    } else {
+      ADD_FAILURE() << "unexpected OBJ line: " << line;
+    }
+  }
+  return mesh;
+}
+
+TParsedMesh ParsePly(const std::string& bytes) {
+  TParsedMesh mesh;
+  std::istringstream stream(bytes);
+  std::vector<std::string> header;
+  for (std::string line; std::getline(stream, line) && line != "end_header";) header.push_back(line);
+  const std::vector<std::string> expected = {
+      "ply", "format ascii 1.0", "comment written by vantora-render", "element vertex @",
+      "property double x", "property double y", "property double z", "property double nx",
+      "property double ny", "property double nz", "element face @", "property list uchar int vertex_indices"};
+  EXPECT_EQ(header.size(), expected.size());
+  std::size_t vertices = 0;
+  std::size_t faces = 0;
+  for (std::size_t i = 0; i < header.size() && i < expected.size(); ++i) {
+    const std::string& want = expected[i];
+    if (want.back() == '@') {
+      EXPECT_EQ(header[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1));
+      if (header[i].size() >= want.size())
+        (i == 3 ? vertices : faces) = static_cast<std::size_t>(Integer(header[i].substr(want.size() - 1)));
+    } else {
+      EXPECT_EQ(header[i], want);
+    }
+  }
+  std::string line;
+  for (std::size_t i = 0; i < vertices && std::getline(stream, line); ++i) {
+    const std::vector<std::string> f = Fields(line);
+    EXPECT_EQ(f.size(), 6u) << line;
+    if (f.size() != 6) continue;
+    mesh.Vertices.push_back({Number(f[0]), Number(f[1]), Number(f[2])});
+    mesh.Normals.push_back({Number(f[3]), Number(f[4]), Number(f[5])});
+  }
+  for (std::size_t i = 0; i < faces && std::getline(stream, line); ++i) {
+    const std::vector<std::string> f = Fields(line);
+    EXPECT_EQ(f.size(), 4u) << line;
+    if (f.size() != 4) continue;
+    EXPECT_EQ(f[0], "3");
+    mesh.Triangles.push_back({Integer(f[1]), Integer(f[2]), Integer(f[3])});
+  }
+  EXPECT_EQ(mesh.Vertices.size(), vertices);
+  EXPECT_EQ(mesh.Triangles.size(), faces);
+  EXPECT_FALSE(std::getline(stream, line)) << "bytes after the last face";
+  return mesh;
+}
+
+std::uint32_t Word(const std::string& bytes, std::size_t at) {
+  std::uint32_t word = 0;
+  for (int i = 3; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return word;
+}
+
+double Float(const std::string& bytes, std::size_t at) {
+  const std::uint32_t word = Word(bytes, at);
+  float value = 0;
+  std::memcpy(&value, &word, sizeof value);
+  return value;
+}
+
+// Binary STL names each triangle's corners by position: corners at the same
+// position are the same vertex.
+TParsedMesh ParseStl(const std::string& bytes) {
+  TParsedMesh mesh;
+  EXPECT_GE(bytes.size(), 84u);
+  if (bytes.size() < 84) return mesh;
+  EXPECT_NE(bytes.substr(0, 5), "solid") << "a binary STL must not look like a text one";
+  const std::uint32_t count = Word(bytes, 80);
+  EXPECT_EQ(bytes.size(), 84 + 50 * std::size_t{count});
+  std::map<std::tuple<double, double, double>, int> index;
+  for (std::size_t t = 0; t < count && 84 + 50 * (t + 1) <= bytes.size(); ++t) {
+    const std::size_t at = 84 + 50 * t;
+    mesh.Normals.push_back({Float(bytes, at), Float(bytes, at + 4), Float(bytes, at + 8)});
+    TIndexTriangle triangle{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t corner = at + 12 + 12 * k;
+      const TPoint3D p{Float(bytes, corner), Float(bytes, corner + 4), Float(bytes, corner + 8)};
+      const auto [slot, added] = index.try_emplace({p.x, p.y, p.z}, static_cast<int>(mesh.Vertices.size()));
+      if (added) mesh.Vertices.push_back(p);
+      triangle[k] = slot->second;
+    }
+    EXPECT_EQ(bytes[at + 48], 0);
+    EXPECT_EQ(bytes[at + 49], 0);
+    mesh.Triangles.push_back(triangle);
+  }
+  return mesh;
+}
+
+struct TFormat {
+  const char* Extension;
+  TParsedMesh (*Parse)(const std::string&);
+};
+
+const TFormat Formats[] = {
+    {"obj", ParseObj},
+    {"ply", ParsePly},
+    {"stl", ParseStl},
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TParsedMesh WriteAndParse(const TFormat& format, const std::string& name, std::vector<std::string> arguments) {
+  const std::string path =
+      TemporaryPath("mesh_" + name + "." + format.Extension).string();
+  std::filesystem::remove(path);
+  arguments.insert(arguments.end(), {"--mesh", path});
+  const TToolRun run = RunTool(arguments);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  return format.Parse(ReadBytes(path));
+}
+
+double Length(TPoint3D v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+TEST(MeshFiles, TheDefaultRunsGridWithTwoTrianglesPerCellInTheRunsSplit) {
+  // The default torus part, computed here with the C library: r and s as
+  // the walk adds them up.
+  std::vector<TPoint3D> surface;
+  std::vector<std::array<double, 2>> parameters;
+  double r = 0;
+  for (int i = 0; i <= 40; ++i, r += (6.28 - 0) / 40) {
+    double s = 3.14;
+    for (int j = 0; j <= 20; ++j, s += (6.28 - 3.14) / 20) {
+      surface.push_back({std::sin(r) * (4 + 2 * std::cos(s)), std::cos(r) * (4 + 2 * std::cos(s)), 2 * std::sin(s)});
+      parameters.push_back({r, s});
+    }
+  }
+  for (const TFormat& format : Formats) {
+    SCOPED_TRACE(format.Extension);
+    const TParsedMesh mesh = WriteAndParse(format, "default", {});
+    ASSERT_EQ(mesh.Vertices.size(), 41u * 21);
+    ASSERT_EQ(mesh.Triangles.size(), 2u * 40 * 20);
+    if (format.Parse != ParseStl) {
+      for (std::size_t i = 0; i < surface.size(); ++i) {
+        EXPECT_NEAR(mesh.Vertices[i].x, surface[i].x, 1e-12) << i;
+        EXPECT_NEAR(mesh.Vertices[i].y, surface[i].y, 1e-12) << i;
+        EXPECT_NEAR(mesh.Vertices[i].z, surface[i].z, 1e-12) << i;
+      }
+    }
+    // Cell (row i, column j) from grid point c0 = 21 i + j: the triangles
+    // (c0, c0 + 1, c0 + 22) and (c0 + 22, c0 + 21, c0).
+    for (int i = 0; i < 40; ++i) {
+      for (int j = 0; j < 20; ++j) {
+        const int c0 = 21 * i + j;
+        const std::size_t t = static_cast<std::size_t>(2 * (20 * i + j));
+        const TIndexTriangle first = mesh.Triangles[t];
+        const TIndexTriangle second = mesh.Triangles[t + 1];
+        // STL numbers the vertices by first use, so compare positions.
+        const auto at = [&](int v) { return mesh.Vertices[static_cast<std::size_t>(v)]; };
+        const int expected[6] = {c0, c0 + 1, c0 + 22, c0 + 22, c0 + 21, c0};
+        const int written[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+        for (int k = 0; k < 6; ++k) {
+          const TPoint3D want = surface[static_cast<std::size_t>(expected[k])];
+          const TPoint3D got = at(written[k]);
+          EXPECT_NEAR(got.x, want.x, 1e-5) << "cell " << i << ", " << j << " corner " << k;
+          EXPECT_NEAR(got.y, want.y, 1e-5) << "cell " << i << ", " << j << " corner " << k;
+          EXPECT_NEAR(got.z, want.z, 1e-5) << "cell " << i << ", " << j << " corner " << k;
+        }
+      }
+    }
+    for (const TPoint3D& n : mesh.Normals) EXPECT_NEAR(Length(n), 1.0, 1e-6);
+    if (format.Parse == ParseObj) {
+      ASSERT_EQ(mesh.TexCoords.size(), 41u * 21);
+      for (std::size_t i = 0; i < parameters.size(); ++i) {
+        EXPECT_NEAR(mesh.TexCoords[i][0], parameters[i][0], 1e-12);
+        EXPECT_NEAR(mesh.TexCoords[i][1], parameters[i][1], 1e-12);
+      }
+      EXPECT_EQ(mesh.TexTriangles, mesh.Triangles) << "nothing welded: each vertex has its own (r, s)";
+    }
+    EXPECT_EQ(OpenEdges(mesh.Triangles), 2 * (40 + 20));
+  }
+}
+
+TEST(MeshFiles, BinaryStlHas84BytesAnd50PerTriangle) {
+  const std::string path = TemporaryPath("mesh_size.stl").string();
+  const TToolRun run = RunTool({"--mesh", path});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(std::filesystem::file_size(path), 84u + 50u * 1600);
+}
+
+const std::vector<std::string> FullTorus = {"--rx", "(4+2*cos(s))*sin(r)", "--ry", "(4+2*cos(s))*cos(r)",
+                                            "--rz", "2*sin(s)", "--r1", "0", "--r2", "6.2831853072",
+                                            "--s1", "0", "--s2", "6.2831853072", "--segm-r", "48",
+                                            "--segm-s", "24"};
+
+TEST(MeshFiles, AFullTorusIsClosedAfterWelding) {
+  for (const TFormat& format : Formats) {
+    SCOPED_TRACE(format.Extension);
+    const TParsedMesh mesh = WriteAndParse(format, "torus", FullTorus);
+    EXPECT_EQ(mesh.Vertices.size(), 48u * 24);
+    EXPECT_EQ(mesh.Triangles.size(), 2u * 48 * 24);
+    EXPECT_EQ(OpenEdges(mesh.Triangles), 0);
+    if (format.Parse == ParseObj) {
+      // Welded vertices keep the (r, s) of each side of the seam.
+      EXPECT_EQ(mesh.TexCoords.size(), 49u * 25);
+      EXPECT_NE(mesh.TexTriangles, mesh.Triangles);
+    }
+  }
+}
+
+TEST(MeshFiles, AThicknessMakesAnOpenSurfaceAClosedSolid) {
+  std::vector<std::string> saddle = {"--rx", "r", "--ry", "s", "--rz", "(r*r-s*s)/4", "--r1", "-4", "--r2", "4",
+                                     "--s1", "-4", "--s2", "4", "--segm-r", "20", "--segm-s", "20", "--thickness",
+                                     "0.3"};
+  for (const TFormat& format : Formats) {
+    SCOPED_TRACE(format.Extension);
+    const TParsedMesh mesh = WriteAndParse(format, "saddle", saddle);
+    // Two sheets of 21 x 21 points, 2 x 20 x 20 triangles each, and walls
+    // of two triangles along the 4 x 20 edges of the rim.
+    EXPECT_EQ(mesh.Vertices.size(), 2u * 21 * 21);
+    EXPECT_EQ(mesh.Triangles.size(), 2u * 2 * 20 * 20 + 2u * 4 * 20);
+    EXPECT_EQ(OpenEdges(mesh.Triangles), 0);
+  }
+}
+
+TEST(MeshFiles, BadMeshOptionsGiveTheUsageAndExitCode2) {
+  const TBadOptions cases[] = {
+      {{"--mesh", "surface.txt"}, "--mesh must name a .obj, .stl or .ply file, not surface.txt"},
+      {{"--mesh", "obj"}, "--mesh must name a .obj, .stl or .ply file, not obj"},
+      {{"--mesh"}, "option --mesh needs a value"},
+      {{"--mesh", "a.stl", "--thickness", "0"}, "--thickness must be a number above 0, not 0"},
+      {{"--mesh", "a.stl", "--thickness", "-1"}, "--thickness must be a number above 0, not -1"},
+      {{"--mesh", "a.stl", "--thickness", "0,5"}, "--thickness must be a number above 0, not 0,5"},
+      {{"--mesh", "a.stl", "--thickness", "1e400"}, "--thickness must be a number above 0, not 1e400"},
+      {{"--thickness", "1"}, "--thickness needs --mesh"},
+  };
+  for (const TBadOptions& c : cases) ExpectRefused(c);
+  const TToolRun help = RunTool({"--help"});
+  EXPECT_NE(help.Out.find("\n  --mesh FILE "), std::string::npos);
+  EXPECT_NE(help.Out.find("\n  --thickness T "), std::string::npos);
+}
+
+TEST(MeshFiles, HolesWhereAFormulaFailsAreCountedAndTheRestIsWritten) {
+  const std::string path = TemporaryPath("mesh_holes.obj").string();
+  std::filesystem::remove(path);
+  const TToolRun run = RunTool({"--rz", "sqrt(r-1)", "--mesh", path});
+  // The run ends on the first failing point, as ever; the mesh leaves out
+  // the 7 rows of r below 1.
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "Záporný argument odmocniny\nin z(r,s) = sqrt(r-1)\nvantora-render: " + path +
+                         " has holes at 147 grid points where a formula fails (Záporný argument odmocniny)\n");
+  const TParsedMesh mesh = ParseObj(ReadBytes(path));
+  EXPECT_EQ(mesh.Vertices.size(), 861u - 147);
+  EXPECT_EQ(mesh.Triangles.size(), 2u * 33 * 20);
+  EXPECT_EQ(mesh.TexCoords.size(), 861u);
+}
+
+TEST(MeshFiles, NoMeshIsWrittenWhereTheRunCannotStartOrTheFileCannotBeWritten) {
+  const std::string path = TemporaryPath("mesh_none.ply").string();
+  std::filesystem::remove(path);
+  const TToolRun bad = RunTool({"--ry", "cos(r", "--mesh", path});
+  EXPECT_EQ(bad.ExitCode, 1);
+  EXPECT_EQ(bad.Err, "Chybny vyraz\nin y(r,s) = cos(r\nvantora-render: " + path + " not written\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  const std::string missing = (TemporaryPath("no_such_folder") / "a.stl").string();
+  const TToolRun unwritable = RunTool({"--mesh", missing});
+  EXPECT_EQ(unwritable.ExitCode, 1);
+  EXPECT_EQ(unwritable.Err, "vantora-render: cannot write " + missing + ": No such file or directory\n");
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/RenderTool.h"
+
+// A path in the temporary folder of this process's own: the suites run
+// once per locale, side by side, and must not share their files.
+inline std::filesystem::path TemporaryPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("vantora_" + std::to_string(getpid()) + "_" + name);
+}
+
+// One run of vantora-render in this process: its exit code and what it
+// printed.
+struct TToolRun {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+inline TToolRun RunTool(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  TToolRun run;
+  run.ExitCode = RunRenderTool(arguments, out, err);
+  run.Out = out.str();
+  run.Err = err.str();
+  return run;
+}
+
+// Options the tool refuses: the problem, then the usage, and exit code 2.
+struct TBadOptions {
+  std::vector<std::string> Arguments;
+  const char* Problem;
+};
+
+inline void ExpectRefused(const TBadOptions& bad) {
+  SCOPED_TRACE(bad.Problem);
+  const TToolRun run = RunTool(bad.Arguments);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_TRUE(run.Err.starts_with(std::string("vantora-render: ") + bad.Problem + "\n\nUsage: vantora-render"))
+      << run.Err;
+}
