@@ -14,7 +14,7 @@ set(ALLOWED_io "base;graphics;io")
 set(ALLOWED_render "base;expr;graphics;render")
 set(ALLOWED_app "base;expr;graphics;io;render;app")
 set(ALLOWED_tools "base;expr;graphics;io;render;tools")
-set(ALLOWED_packaging "base;graphics;packaging")
+set(ALLOWED_packaging "base;graphics;io;packaging")
 set(ANYTHING tests bench fuzz)
 set(LAYERS base expr graphics io render app tools packaging)
 
