@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "app/ControlPanel.h"
