@@ -123,6 +123,15 @@ bool TRenderer::CheckWalk() {
   return true;
 }
 
+bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long& cells) {
+  const TCellCount count = CountSortCells(View, limit);
+  if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS)
+    return WalkCompleted(count.End, TMessage::None);
+  if (count.Cells > limit) return Refuse(refusal());
+  cells = count.Cells;
+  return true;
+}
+
 bool TRenderer::PrepareRun() {
   Stats = TRunStats{};
   ReadParameters(Host.ReadPanel(), View, Parameters);

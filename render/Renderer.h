@@ -92,6 +92,10 @@ private:
   // point where the walk stopped gives the message.
   std::string FailingFormula();
   bool CheckWalk();
+  // Counts the cells of a Sort walk over the grid into `cells`; refuses a
+  // walk that would never end, and a grid of more than `limit` cells with
+  // the text refusal() gives.
+  bool AdmitCells(long long limit, std::string (*refusal)(), long long& cells);
   bool Refuse(const std::string& message);
   // True for a completed walk; otherwise shows why it ended and is false.
   bool WalkCompleted(TWalkEnd end, TMessage message);

@@ -41,15 +41,8 @@ void TRenderer::Sort() {
 
   // The store is fixed; a grid that does not fit is refused before anything
   // is evaluated, and so is one whose walk would never end.
-  const TCellCount count = CountSortCells(View, CellCapacity);
-  if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) {
-    WalkCompleted(count.End, TMessage::None);
-    return;
-  }
-  if (count.Cells > CellCapacity) {
-    Refuse(StoreRefusal());
-    return;
-  }
+  long long cells = 0;
+  if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return;
 
   PrepareCellStore();
   Walk->Prepare(Parameters);

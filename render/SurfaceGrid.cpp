@@ -64,30 +64,18 @@ TRunOutcome TRenderer::EvaluateGrid(TSurfaceGrid& grid) {
     if (!PrepareRun()) return;
     // The grid points are those of a Sort run: the walk goes around every
     // cell, and goes on from where that leaves r and s.
-    const TCellCount count = CountSortCells(View, MeshPointLimit);
-    if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) {
-      WalkCompleted(count.End, TMessage::None);
-      return;
-    }
-    if (count.Cells > MeshPointLimit) {
-      Refuse(MeshGridRefusal());
-      return;
-    }
-    grid.Points.reserve(static_cast<std::size_t>(count.Cells));
-    const TGrid walk = GridOf(View);
-    TGridWalker walker(walk);
-    grid.RowStarts.push_back(0);
-    bool walking = true;
-    while (walking) {
-      double r = walker.R();
-      double s = walker.S();
+    long long cells = 0;
+    if (!AdmitCells(MeshPointLimit, MeshGridRefusal, cells)) return;
+    grid.Points.reserve(static_cast<std::size_t>(cells));
+    // Every row starts at s1, and within a row s only grows: the walk
+    // refuses a step that does not move it on.
+    double r = 0.0;
+    double s = 0.0;
+    WalkCells(GridOf(View), r, s, [&] {
+      if (s == View.S1) grid.RowStarts.push_back(static_cast<int>(grid.Points.size()));
       grid.Points.push_back({r, s, {}, false});
-      GoAroundCell(r, s, walk.DR, walk.DS, [](int) { return true; });
-      walking = walker.Step(r, s);
-      // Within a row the walk goes on from the r the cell left; a new row
-      // starts one step further.
-      if (walking && walker.R() != r) grid.RowStarts.push_back(static_cast<int>(grid.Points.size()));
-    }
+      return true;
+    });
     grid.RowStarts.push_back(static_cast<int>(grid.Points.size()));
     EvaluateGridPoints(Parameters, grid);
     Stats.Walks = 1;

@@ -16,9 +16,6 @@ TCellCount CountSortCells(const TDraw3D& view, long long limit) {
   TCellCount count;
   double r = 0.0;
   double s = 0.0;
-  count.End = WalkGrid(GridOf(view), r, s, [&] {
-    if (++count.Cells > limit) return false;
-    return GoAroundCell(r, s, view.DR, view.DS, [](int) { return true; });
-  });
+  count.End = WalkCells(GridOf(view), r, s, [&] { return ++count.Cells <= limit; });
   return count;
 }

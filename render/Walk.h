@@ -118,6 +118,17 @@ bool WalkCanEnd(double first, double step, double last);
 // range.
 double EstimateWalkValues(double first, double step, double last);
 
+// Walks the grid as a Sort run's fill does: visitCell() sees the first
+// corner of each cell at (r, s) and returns false to stop; the walk then goes
+// around the cell and on from where that leaves r and s. On return, r and s
+// are where the walk ended.
+template <typename TVisit>
+TWalkEnd WalkCells(const TGrid& grid, double& r, double& s, TVisit&& visitCell) {
+  return WalkGrid(grid, r, s, [&] {
+    return visitCell() && GoAroundCell(r, s, grid.DR, grid.DS, [](int) { return true; });
+  });
+}
+
 struct TCellCount {
   long long Cells = 0;
   // Completed, Stopped once the count exceeded the limit, or where the walk
