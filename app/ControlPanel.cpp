@@ -99,6 +99,10 @@ private:
   int& Runs;
 };
 
+// Where a field's row stands in PanelFields, and its control in the panel's
+// list of fields.
+std::size_t IndexOf(const TPanelField& field) { return static_cast<std::size_t>(&field - PanelFields.data()); }
+
 // The caption a field's row names, where the panel's layout puts it.
 void Caption(QWidget* parent, const TPanelField& field, const TLabelPlace& place) {
   const bool hasCaption = *field.Caption != '\0';
@@ -115,8 +119,10 @@ std::array<QLineEdit*, PanelFields.size()> MakeFields(QWidget* panel) {
   for (const TFieldPlace& place : FieldPlaces) {
     const TPanelField& field = PanelField(place.Field);
     Caption(panel, field, place.Caption);
-    fields.at(static_cast<std::size_t>(&field - PanelFields.data())) = Edit(panel, field.Name, place.Place, field.Default);
+    fields.at(IndexOf(field)) = Edit(panel, field.Name, place.Place, field.Default);
   }
+  if (std::find(fields.begin(), fields.end(), nullptr) != fields.end())
+    throw std::logic_error("a panel field without its place");
   return fields;
 }
 
@@ -208,7 +214,7 @@ void TControl_Panel::SetDraw3D() {
 }
 
 QLineEdit* TControl_Panel::Field(TFieldText field) const {
-  return Fields.at(static_cast<std::size_t>(&PanelField(field) - PanelFields.data()));
+  return Fields.at(IndexOf(PanelField(field)));
 }
 
 TPanelTexts TControl_Panel::Texts() const {
