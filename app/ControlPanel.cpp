@@ -10,11 +10,15 @@
 #include <QString>
 #include <QTimer>
 
-#include <initializer_list>
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "app/DesignFont.h"
+#include "app/PanelLayout.h"
 #include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
 #include "app/ProgramIcon.h"
@@ -95,55 +99,60 @@ private:
   int& Runs;
 };
 
-// The panel starts with the inputs of the worked example, part of a torus.
-const TPanelTexts& Defaults() {
-  static const TPanelTexts Texts;
-  return Texts;
+// Where a field's row stands in PanelFields, and its control in the panel's
+// list of fields.
+std::size_t IndexOf(const TPanelField& field) { return static_cast<std::size_t>(&field - PanelFields.data()); }
+
+// The caption a field's row names, where the panel's layout puts it.
+void Caption(QWidget* parent, const TPanelField& field, const TLabelPlace& place) {
+  const bool hasCaption = *field.Caption != '\0';
+  // The table of fields and the layout describe one panel; a caption without
+  // a place, or a place without a caption, is a fault of one of them.
+  if (hasCaption != (place.Name != nullptr)) throw std::logic_error("a field's caption without its place");
+  if (hasCaption) Label(parent, place.Name, place.Place, field.Caption, place.PixelHeight);
 }
+
+// The fields of the panel, each with its caption where it has one, placed
+// as the layout has them, in the order of PanelFields.
+std::array<QLineEdit*, PanelFields.size()> MakeFields(QWidget* panel) {
+  std::array<QLineEdit*, PanelFields.size()> fields{};
+  for (const TFieldPlace& place : FieldPlaces) {
+    const TPanelField& field = PanelField(place.Field);
+    Caption(panel, field, place.Caption);
+    fields.at(IndexOf(field)) = Edit(panel, field.Name, place.Place, field.Default);
+  }
+  if (std::find(fields.begin(), fields.end(), nullptr) != fields.end())
+    throw std::logic_error("a panel field without its place");
+  return fields;
+}
+
+// The window edges whose exit recomputes the top edge.
+constexpr TFieldText WindowEdges[] = {&TPanelTexts::X1, &TPanelTexts::X2, &TPanelTexts::Y1};
+
+// The order of the Tab key through the enabled controls.
+constexpr const char* TabOrder[] = {
+    "Start_Button", "EditAlfa",      "EditBeta",     "EditX1",    "EditX2",    "EditY1",    "Exit_Button", "EditR1",
+    "EditR2",       "EditS1",        "EditS2",       "EditRovX",  "EditRovY",  "EditRovZ",  "EditD",       "Button1",
+    "EditTimeLayer", "EditTimeSort", "EditRatio",    "EditSegmR", "EditSegmS", "Button2"};
 
 }  // namespace
 
 TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
-    : StaticText10(Label(this, "StaticText10", {13, 7, 76, 20}, "Perspective", 15)),
-      StaticText7(Label(this, "StaticText7", {13, 33, 93, 20}, "Horizont. angle", 15)),
-      EditAlfa(Edit(this, "EditAlfa", {124, 33, 39, 21}, Defaults().Alfa.c_str())),
-      StaticText8(Label(this, "StaticText8", {13, 59, 86, 20}, "Vertical angle", 15)),
-      EditBeta(Edit(this, "EditBeta", {124, 59, 39, 21}, Defaults().Beta.c_str())),
-      StaticText9(Label(this, "StaticText9", {13, 85, 69, 20}, "Center Dist", 15)),
-      EditD(Edit(this, "EditD", {124, 85, 39, 21}, Defaults().D.c_str())),
-      StaticText14(Label(this, "StaticText14", {215, 33, 39, 20}, "Scale", 15)),
-      StaticText15(Label(this, "StaticText15", {169, 59, 20, 20}, "x =", 15)),
-      EditX1(Edit(this, "EditX1", {189, 59, 39, 21}, Defaults().X1.c_str())),
-      EditX2(Edit(this, "EditX2", {234, 59, 40, 21}, Defaults().X2.c_str())),
-      StaticText16(Label(this, "StaticText16", {169, 85, 21, 20}, "y =", 15)),
-      EditY1(Edit(this, "EditY1", {189, 85, 39, 21}, Defaults().Y1.c_str())),
-      EditY2(Edit(this, "EditY2", {234, 85, 40, 21}, Defaults().Y2.c_str())),
-      StaticText4(Label(this, "StaticText4", {13, 111, 39, 20}, "x(r,s)=", 15)),
-      EditRovX(Edit(this, "EditRovX", {59, 111, 104, 21}, Defaults().RovX.c_str())),
-      StaticText5(Label(this, "StaticText5", {13, 137, 40, 20}, "y(r,s)=", 15)),
-      EditRovY(Edit(this, "EditRovY", {59, 137, 104, 21}, Defaults().RovY.c_str())),
-      StaticText6(Label(this, "StaticText6", {13, 163, 39, 20}, "z(r,s)=", 15)),
-      EditRovZ(Edit(this, "EditRovZ", {59, 163, 104, 21}, Defaults().RovZ.c_str())),
-      StaticText1(Label(this, "StaticText1", {169, 111, 111, 20}, "Parameters Limits", 15)),
-      StaticText2(Label(this, "StaticText2", {169, 137, 15, 20}, "r=", 15)),
-      EditR1(Edit(this, "EditR1", {189, 137, 39, 21}, Defaults().R1.c_str())),
-      EditR2(Edit(this, "EditR2", {234, 137, 40, 21}, Defaults().R2.c_str())),
-      StaticText3(Label(this, "StaticText3", {169, 163, 18, 20}, "s=", 15)),
-      EditS1(Edit(this, "EditS1", {189, 163, 39, 21}, Defaults().S1.c_str())),
-      EditS2(Edit(this, "EditS2", {234, 163, 40, 21}, Defaults().S2.c_str())),
-      StaticText18(Label(this, "StaticText18", {288, 111, 43, 20}, "Segm.", 13)),
-      EditSegmR(Edit(this, "EditSegmR", {288, 137, 40, 21}, Defaults().SegmR.c_str())),
-      EditSegmS(Edit(this, "EditSegmS", {288, 163, 40, 21}, Defaults().SegmS.c_str())),
+    : Fields(MakeFields(this)),
       Start_Button(Button(this, "Start_Button", {60, 199, 53, 20}, "Layers")),
       Button1(Button(this, "Button1", {120, 199, 49, 20}, "Sort")),
       Button2(Button(this, "Button2", {232, 200, 41, 17}, "Ratio")),
       Exit_Button(Button(this, "Exit_Button", {289, 199, 40, 20}, "Exit")),
-      StaticText13(Label(this, "StaticText13", {8, 224, 27, 17}, "Time")),
       EditTimeLayer(Edit(this, "EditTimeLayer", {64, 224, 49, 21}, "0")),
       EditTimeSort(Edit(this, "EditTimeSort", {120, 224, 49, 21}, "0")),
-      StaticText17(Label(this, "StaticText17", {184, 224, 29, 17}, "Ratio")),
       EditRatio(Edit(this, "EditRatio", {232, 224, 41, 21}, "0")),
-      Host(*this, reporter) {
+      Host(*this, *Exit_Button, reporter) {
+  Label(this, "StaticText10", {13, 7, 76, 20}, "Perspective", 15);
+  Label(this, "StaticText14", {215, 33, 39, 20}, "Scale", 15);
+  Label(this, "StaticText1", {169, 111, 111, 20}, "Parameters Limits", 15);
+  Label(this, "StaticText13", {8, 224, 27, 17}, "Time");
+  Label(this, "StaticText17", {184, 224, 29, 17}, "Ratio");
+
   setObjectName(QStringLiteral("Control_Panel"));
   setWindowTitle(QStringLiteral("Vantora - Control Panel"));
   setFont(DesignFont(10));
@@ -153,18 +162,14 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
   resize(338, 255);
 
   // Only SetY2 writes the top edge.
-  EditY2->setEnabled(false);
+  Field(&TPanelTexts::Y2)->setEnabled(false);
 
-  NarrowToFit({StaticText10, StaticText7, StaticText8, StaticText9, StaticText14, StaticText15,
-               StaticText16, StaticText4, StaticText5, StaticText6, StaticText1, StaticText2,
-               StaticText3, StaticText18, StaticText13, StaticText17});
+  const QList<QLabel*> labels = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  NarrowToFit({labels.begin(), labels.end()});
 
-  const std::initializer_list<QWidget*> tabOrder = {
-      Start_Button, EditAlfa,  EditBeta,      EditX1,       EditX2,    EditY1,    Exit_Button, EditR1,
-      EditR2,       EditS1,    EditS2,        EditRovX,     EditRovY,  EditRovZ,  EditD,       Button1,
-      EditTimeLayer, EditTimeSort, EditRatio, EditSegmR,    EditSegmS, Button2};
   QWidget* previous = nullptr;
-  for (QWidget* control : tabOrder) {
+  for (const char* name : TabOrder) {
+    QWidget* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
@@ -174,7 +179,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
   connect(Button1, &QPushButton::clicked, this, &TControl_Panel::HideSort);
   connect(Button2, &QPushButton::clicked, this, &TControl_Panel::Ratio);
   connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
-  for (QLineEdit* field : {EditX1, EditX2, EditY1}) field->installEventFilter(this);
+  for (const TFieldText edge : WindowEdges) Field(edge)->installEventFilter(this);
   for (QPushButton* button : {Start_Button, Button1, Button2, Exit_Button}) button->installEventFilter(this);
 
   SetDraw3D();
@@ -190,7 +195,7 @@ TControl_Panel::~TControl_Panel() {
   // The fields outlive this object's members while QWidget deletes its
   // children, and a field that loses the focus then would call SetY2 on a
   // half-destroyed panel.
-  for (QLineEdit* field : {EditX1, EditX2, EditY1}) field->removeEventFilter(this);
+  for (const TFieldText edge : WindowEdges) Field(edge)->removeEventFilter(this);
   for (QPushButton* button : {Start_Button, Button1, Button2, Exit_Button}) {
     button->removeEventFilter(this);
     button->disconnect(this);
@@ -208,26 +213,34 @@ void TControl_Panel::SetDraw3D() {
   Parameters.TimeSort = 0;
 }
 
+QLineEdit* TControl_Panel::Field(TFieldText field) const {
+  return Fields.at(IndexOf(PanelField(field)));
+}
+
 TPanelTexts TControl_Panel::Texts() const {
-  const auto text = [](const QLineEdit* field) { return field->text().toStdString(); };
   TPanelTexts texts;
-  texts.X1 = text(EditX1);
-  texts.X2 = text(EditX2);
-  texts.Y1 = text(EditY1);
-  texts.Y2 = text(EditY2);
-  texts.R1 = text(EditR1);
-  texts.R2 = text(EditR2);
-  texts.S1 = text(EditS1);
-  texts.S2 = text(EditS2);
-  texts.SegmR = text(EditSegmR);
-  texts.SegmS = text(EditSegmS);
-  texts.RovX = text(EditRovX);
-  texts.RovY = text(EditRovY);
-  texts.RovZ = text(EditRovZ);
-  texts.Alfa = text(EditAlfa);
-  texts.Beta = text(EditBeta);
-  texts.D = text(EditD);
+  for (const TPanelField& field : PanelFields) texts.*field.Text = Text(field.Text);
   return texts;
+}
+
+std::string TControl_Panel::Text(TFieldText field) const { return Field(field)->text().toStdString(); }
+
+bool TControl_Panel::SetText(TFieldText field, const std::string& text) {
+  QLineEdit* edit = Field(field);
+  const QString shown = QString::fromStdString(text);
+  if (edit->text() == shown) return false;
+  edit->setText(shown);
+  // A long text, such as a distance after a few wheel notches, shows its
+  // leading digits rather than its tail.
+  edit->setCursorPosition(0);
+  return true;
+}
+
+void TControl_Panel::ShowReadOut(TReadOut readOut, const std::string& text) {
+  QLineEdit* shown = readOut == TReadOut::LayerTime ? EditTimeLayer
+                     : readOut == TReadOut::SortTime ? EditTimeSort
+                                                     : EditRatio;
+  shown->setText(QString::fromStdString(text));
 }
 
 template <typename TCommand>
@@ -273,7 +286,7 @@ void TControl_Panel::Ratio() {
 bool TControl_Panel::SetY2() {
   return Reported([this] {
     const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
-    EditY2->setText(QString::fromStdString(top));
+    Field(&TPanelTexts::Y2)->setText(QString::fromStdString(top));
   });
 }
 
@@ -290,7 +303,8 @@ bool TControl_Panel::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::FocusOut) return QWidget::eventFilter(watched, event);
   const auto& focusOut = *static_cast<QFocusEvent*>(event);
-  const bool windowField = watched == EditX1 || watched == EditX2 || watched == EditY1;
+  const bool windowField = std::any_of(std::begin(WindowEdges), std::end(WindowEdges),
+                                      [&](TFieldText edge) { return watched == Field(edge); });
   if (!windowField || !LeftForAnotherControl(watched, focusOut, this)) return QWidget::eventFilter(watched, event);
   // Taken before SetY2, whose error box moves the focus.
   QWidget* next = QApplication::focusWidget();

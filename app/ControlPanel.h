@@ -3,13 +3,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/FileChooser.h"
 #include "app/QtHost.h"
 #include "app/ViewWindow.h"
+#include "render/PanelFields.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
 #include "render/RunParameters.h"
@@ -20,6 +23,9 @@ class QPushButton;
 class TPictureExport;
 class TReporter;
 class TViewNavigation;
+
+// The three read-outs under the buttons.
+enum class TReadOut { LayerTime, SortTime, Ratio };
 
 // The control panel Control_Panel: every input, the four commands and the
 // time read-outs. Creating it creates the view window (SetDraw3D). Closing it
@@ -37,8 +43,20 @@ public:
   TControl_Panel(const TControl_Panel&) = delete;
   TControl_Panel& operator=(const TControl_Panel&) = delete;
 
-  // The sixteen input texts as they stand.
+  // The sixteen input texts as they stand, and one of them.
   TPanelTexts Texts() const;
+  std::string Text(TFieldText field) const;
+  // Writes a text into an input field as the program does, with its start
+  // in sight. False when the field held that text already.
+  bool SetText(TFieldText field, const std::string& text);
+  // Writes a read-out, as the runs and Ratio do.
+  void ShowReadOut(TReadOut readOut, const std::string& text);
+
+  // The view window, with the view state and the picture; it lives as long
+  // as the panel.
+  TViewWindow& ViewWindow() const { return *Draw3D; }
+  // The program-wide run parameters, with the times of the last runs.
+  const TRunParameters& RunParameters() const { return Parameters; }
 
   // The handlers.
   void HideLayers();
@@ -64,56 +82,12 @@ public:
   // that happened, or when the program is ending.
   bool Reported(const std::function<void()>& handler);
 
-  QLabel* StaticText10;
-  QLabel* StaticText7;
-  QLineEdit* EditAlfa;
-  QLabel* StaticText8;
-  QLineEdit* EditBeta;
-  QLabel* StaticText9;
-  QLineEdit* EditD;
-  QLabel* StaticText14;
-  QLabel* StaticText15;
-  QLineEdit* EditX1;
-  QLineEdit* EditX2;
-  QLabel* StaticText16;
-  QLineEdit* EditY1;
-  QLineEdit* EditY2;
-  QLabel* StaticText4;
-  QLineEdit* EditRovX;
-  QLabel* StaticText5;
-  QLineEdit* EditRovY;
-  QLabel* StaticText6;
-  QLineEdit* EditRovZ;
-  QLabel* StaticText1;
-  QLabel* StaticText2;
-  QLineEdit* EditR1;
-  QLineEdit* EditR2;
-  QLabel* StaticText3;
-  QLineEdit* EditS1;
-  QLineEdit* EditS2;
-  QLabel* StaticText18;
-  QLineEdit* EditSegmR;
-  QLineEdit* EditSegmS;
-  QPushButton* Start_Button;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QPushButton* Exit_Button;
-  QLabel* StaticText13;
-  QLineEdit* EditTimeLayer;
-  QLineEdit* EditTimeSort;
-  QLabel* StaticText17;
-  QLineEdit* EditRatio;
-
-  // The program-wide run parameters and the view window with the view state;
-  // both live as long as the panel.
-  TRunParameters Parameters;
-  std::unique_ptr<TViewWindow> Draw3D;
-
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void SetDraw3D();
+  QLineEdit* Field(TFieldText field) const;
   // Runs a command, which shows its own failure in the error box. False
   // when it failed, or when the program is ending, in which case the
   // command does not run or is cut short.
@@ -122,6 +96,18 @@ private:
   // Runs a method as a command, counted as a run in progress.
   void Run(const std::function<TRunOutcome()>& method);
 
+  // The input fields in the order of PanelFields.
+  std::array<QLineEdit*, PanelFields.size()> Fields;
+  QPushButton* Start_Button;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QPushButton* Exit_Button;
+  QLineEdit* EditTimeLayer;
+  QLineEdit* EditTimeSort;
+  QLineEdit* EditRatio;
+
+  TRunParameters Parameters;
+  std::unique_ptr<TViewWindow> Draw3D;
   TQtHost Host;
   std::unique_ptr<TRenderer> Renderer;
   bool ExitGiven = false;

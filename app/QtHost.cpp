@@ -1,31 +1,29 @@
 #include "app/QtHost.h"
 
-#include <QLineEdit>
 #include <QScreen>
-#include <QString>
 
 #include "app/ControlPanel.h"
 #include "app/ProgramEnding.h"
 #include "app/Reporter.h"
 #include "app/ViewWindow.h"
 
-TQtHost::TQtHost(TControl_Panel& panel, TReporter& reporter)
-    : Panel(panel),
+TQtHost::TQtHost(TControl_Panel& controlPanel, QPushButton& exitButton, TReporter& reporter)
+    : ControlPanel(controlPanel),
       Reporter(reporter),
-      ExitClick(*panel.Exit_Button, [&panel] { panel.Exit(); }),
+      ExitClick(exitButton, [&controlPanel] { controlPanel.Exit(); }),
       Input([this](const QObject& target, const QEvent& event) { ExitClick.See(target, event); }) {}
 
-TPanelTexts TQtHost::ReadPanel() { return Panel.Texts(); }
+TPanelTexts TQtHost::ReadPanel() { return ControlPanel.Texts(); }
 
 void TQtHost::ProcessMessages() {
   Input.ProcessWaiting();
   LeaveIfEnding();
-  const QScreen* screen = Panel.Draw3D->screen();
+  const QScreen* screen = ControlPanel.ViewWindow().screen();
   Pacer.SetFrame(FixedFrame ? *FixedFrame : FrameOfRefreshRate(screen != nullptr ? screen->refreshRate() : 0));
   Pacer.BeginFrame();
 }
 
-void TQtHost::ShowView() { Panel.Draw3D->show(); }
+void TQtHost::ShowView() { ControlPanel.ViewWindow().show(); }
 
 void TQtHost::RepaintImage() {
   if (!Pacer.Due()) return;
@@ -38,7 +36,7 @@ void TQtHost::RepaintImage() {
 // repaint(), not update(): the picture is on the screen when this returns,
 // before the run paints on.
 void TQtHost::ShowPicture() {
-  Panel.Draw3D->Image->repaint();
+  ControlPanel.ViewWindow().Image->repaint();
   Pacer.Shown();
 }
 
@@ -47,7 +45,7 @@ void TQtHost::CatchUp() {
 }
 
 void TQtHost::LeaveIfEnding() {
-  if (!Panel.Ending()) return;
+  if (!ControlPanel.Ending()) return;
   Input.Discard();
   throw TProgramEnding{};
 }
@@ -72,12 +70,12 @@ void TQtHost::ShowError(const std::string& message) {
 
 void TQtHost::ShowLayerTime(const std::string& text) {
   CatchUp();
-  Panel.EditTimeLayer->setText(QString::fromStdString(text));
+  ControlPanel.ShowReadOut(TReadOut::LayerTime, text);
 }
 
 void TQtHost::ShowSortTime(const std::string& text) {
   CatchUp();
-  Panel.EditTimeSort->setText(QString::fromStdString(text));
+  ControlPanel.ShowReadOut(TReadOut::SortTime, text);
 }
 
-void TQtHost::ShowRatio(const std::string& text) { Panel.EditRatio->setText(QString::fromStdString(text)); }
+void TQtHost::ShowRatio(const std::string& text) { ControlPanel.ShowReadOut(TReadOut::Ratio, text); }

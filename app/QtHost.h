@@ -7,6 +7,7 @@
 #include "app/RepaintPacer.h"
 #include "render/Host.h"
 
+class QPushButton;
 class TControl_Panel;
 class TReporter;
 
@@ -22,7 +23,9 @@ class TReporter;
 // (TDeferredInput).
 class TQtHost final : public THost {
 public:
-  TQtHost(TControl_Panel& panel, TReporter& reporter);
+  // The Exit button is the panel's: its click ends the program even while
+  // a run keeps the other input waiting.
+  TQtHost(TControl_Panel& controlPanel, QPushButton& exitButton, TReporter& reporter);
 
   TPanelTexts ReadPanel() override;
   // A run processes the waiting messages once, as it starts.
@@ -48,7 +51,7 @@ private:
   // Ends the run once the program is ending (TProgramEnding).
   void LeaveIfEnding();
 
-  TControl_Panel& Panel;
+  TControl_Panel& ControlPanel;
   TReporter& Reporter;
   TRepaintPacer Pacer;
   std::optional<TRepaintPacer::TClock::duration> FixedFrame;

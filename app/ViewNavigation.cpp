@@ -1,8 +1,6 @@
 #include "app/ViewNavigation.h"
 
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QString>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -56,7 +54,7 @@ double ZoomedDistance(double distance, int notches) {
   return distance;
 }
 
-TViewNavigation::TViewNavigation(TControl_Panel& panel, QWidget& view) : Panel(panel) {
+TViewNavigation::TViewNavigation(TControl_Panel& controlPanel, QWidget& view) : ControlPanel(controlPanel) {
   // The image and its panel leave the mouse to the window, so every press,
   // move and wheel turn over the window reaches it.
   view.installEventFilter(this);
@@ -90,9 +88,9 @@ void TViewNavigation::Press(QPoint position) {
   if (Dragging) return;
   // A drag turns the view from the angles the fields hold now.
   TViewAngles atPress;
-  const bool read = Panel.Reported([&] {
-    atPress.Alfa = FieldToReal(&TPanelTexts::Alfa, Panel.EditAlfa->text().toStdString());
-    atPress.Beta = FieldToReal(&TPanelTexts::Beta, Panel.EditBeta->text().toStdString());
+  const bool read = ControlPanel.Reported([&] {
+    atPress.Alfa = FieldToReal(&TPanelTexts::Alfa, ControlPanel.Text(&TPanelTexts::Alfa));
+    atPress.Beta = FieldToReal(&TPanelTexts::Beta, ControlPanel.Text(&TPanelTexts::Beta));
   });
   if (!read) return;
   Dragging = true;
@@ -118,41 +116,35 @@ void TViewNavigation::Wheel(int angleDelta) {
   WheelRest %= WheelNotch;
   if (notches == 0) return;
   double distance = 0;
-  const bool read = Panel.Reported([&] {
-    distance = ZoomedDistance(FieldToReal(&TPanelTexts::D, Panel.EditD->text().toStdString()), notches);
+  const bool read = ControlPanel.Reported([&] {
+    distance = ZoomedDistance(FieldToReal(&TPanelTexts::D, ControlPanel.Text(&TPanelTexts::D)), notches);
   });
   if (!read) return;
-  Show(Panel.EditD, distance);
+  Show(&TPanelTexts::D, distance);
   PaintPending();
 }
 
 void TViewNavigation::ShowTurnedView(QPoint position) {
   const QPoint moved = position - PressPosition;
   const TViewAngles view = TurnedView(AtPress, moved.x(), moved.y());
-  Show(Panel.EditAlfa, view.Alfa);
-  Show(Panel.EditBeta, view.Beta);
+  Show(&TPanelTexts::Alfa, view.Alfa);
+  Show(&TPanelTexts::Beta, view.Beta);
 }
 
-void TViewNavigation::Show(QLineEdit* field, double value) {
-  const QString text = QString::fromStdString(ShortestText(value));
-  if (field->text() == text) return;
-  field->setText(text);
-  // A long text, such as a distance after a few wheel notches, shows its
-  // leading digits rather than its tail.
-  field->setCursorPosition(0);
-  Pending = true;
+void TViewNavigation::Show(TFieldText field, double value) {
+  if (ControlPanel.SetText(field, ShortestText(value))) Pending = true;
 }
 
 void TViewNavigation::PaintPending() {
   // Inside a run the thread belongs to it; RunEnded comes back here.
-  if (Painting || Panel.RunInProgress()) return;
+  if (Painting || ControlPanel.RunInProgress()) return;
   const TFlagWhile painting(Painting);
   while (Pending) {
     Pending = false;
-    Panel.HideSort();
+    ControlPanel.HideSort();
     // The run has shown why it could not paint; the drag ends there, so
     // that the message is not repeated at every move.
-    if (!Panel.LastRun().Completed) EndDrag();
+    if (!ControlPanel.LastRun().Completed) EndDrag();
   }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/NumberText.h"
+#include "render/PanelFields.h"
 
-class QLineEdit;
 class QWidget;
 class TControl_Panel;
 
@@ -55,7 +55,7 @@ class TViewNavigation final : public QObject {
   Q_OBJECT
 
 public:
-  TViewNavigation(TControl_Panel& panel, QWidget& view);
+  TViewNavigation(TControl_Panel& controlPanel, QWidget& view);
 
   // The panel calls this whenever a run has returned.
   void RunEnded();
@@ -69,11 +69,11 @@ private:
   void Release(QPoint position);
   void Wheel(int angleDelta);
   void ShowTurnedView(QPoint position);
-  void Show(QLineEdit* field, double value);
+  void Show(TFieldText field, double value);
   void PaintPending();
   void EndDrag();
 
-  TControl_Panel& Panel;
+  TControl_Panel& ControlPanel;
   bool Dragging = false;
   QPoint PressPosition;
   TViewAngles AtPress;

@@ -97,14 +97,12 @@ void BM_DragStep(benchmark::State& state) {
   TControl_Panel panel(messages);
   if (state.range(0) != 0) {
     const TPanelTexts grid = TorusPanel(static_cast<int>(state.range(0)));
-    panel.EditSegmR->setText(QString::fromStdString(grid.SegmR));
-    panel.EditSegmS->setText(QString::fromStdString(grid.SegmS));
-    panel.EditR2->setText(QString::fromStdString(grid.R2));
-    panel.EditS2->setText(QString::fromStdString(grid.S2));
+    for (const TFieldText field : {&TPanelTexts::SegmR, &TPanelTexts::SegmS, &TPanelTexts::R2, &TPanelTexts::S2})
+      panel.SetText(field, grid.*field);
   }
   panel.show();
-  QWidget* image = panel.Draw3D->Image;
-  if (!QTest::qWaitForWindowExposed(panel.Draw3D.get())) state.SkipWithError("the view was never exposed");
+  QWidget* image = panel.ViewWindow().Image;
+  if (!QTest::qWaitForWindowExposed(&panel.ViewWindow())) state.SkipWithError("the view was never exposed");
   const QPoint press(250, 250);
   QTest::mousePress(image, Qt::LeftButton, {}, press);
   int x = press.x();

@@ -20,6 +20,7 @@
 #include "expr/Evaluate.h"
 #include "expr/EvaluateBlock.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/PlainEvaluation.h"
 
 namespace {
 
@@ -52,24 +53,6 @@ std::vector<double> ReadValues(const std::uint8_t* data, std::size_t size) {
     }
   }
   return values;
-}
-
-struct TPlain {
-  double Value = 0.0;
-  TLaneFailure Failure;
-};
-
-TPlain EvaluatePlain(const TPostfix& code, double r, double s) {
-  TFormulaVariables variables;
-  variables.R = r;
-  variables.S = s;
-  TPlain plain;
-  try {
-    plain.Value = EvaluatePostfix(code, variables, plain.Failure.Message);
-  } catch (const TFloatingPointFault& fault) {
-    plain.Failure.Fault = fault.Kind();
-  }
-  return plain;
 }
 
 bool SameFailure(const TLaneFailure& a, const TLaneFailure& b) {
@@ -118,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      s.data() + start, lanes, results.data() + start);
     FUZZ_REQUIRE(outcome.Completed >= 0 && outcome.Completed <= lanes);
     for (int i = 0; i < outcome.Completed; ++i) {
-      const TPlain plain = EvaluatePlain(code, r[static_cast<std::size_t>(start + i)],
+      const TPlain plain = EvaluatePlain(code, TFormulaVariables{}, r[static_cast<std::size_t>(start + i)],
                                          s[static_cast<std::size_t>(start + i)]);
       FUZZ_REQUIRE(!plain.Failure.Failed());
       FUZZ_REQUIRE(std::memcmp(&plain.Value, &results[static_cast<std::size_t>(start + i)],
@@ -129,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     const int failing = start + outcome.Completed;
-    const TPlain plain = EvaluatePlain(code, r[static_cast<std::size_t>(failing)],
+    const TPlain plain = EvaluatePlain(code, TFormulaVariables{}, r[static_cast<std::size_t>(failing)],
                                        s[static_cast<std::size_t>(failing)]);
     FUZZ_REQUIRE(outcome.Failure.Failed());
     FUZZ_REQUIRE(SameFailure(outcome.Failure, plain.Failure));

@@ -39,6 +39,8 @@ using TFieldText = std::string TPanelTexts::*;
 // command-line renderer.
 struct TPanelField {
   TFieldText Text;
+  const char* Name;        // the panel's name of the field's control
+  const char* Caption;     // the panel's label beside the field; empty where a neighbour's serves both
   const char* Label;       // what messages call the field
   const char* Default;     // the panel's text at start-up
   TFieldKind Kind;

@@ -27,6 +27,11 @@ double Step(double first, double last, std::int32_t segments) {
   return CheckedResult(range / segments);
 }
 
+// A formula as a message names it, by the label of its field: "y(r,s) = cos(r".
+std::string FormulaLine(TFieldText field, const std::string& formula) {
+  return std::string(PanelField(field).Label) + " = " + formula;
+}
+
 }  // namespace
 
 std::string WalkRefusal(char parameter, double first, double last, int segments) {
@@ -95,11 +100,11 @@ bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message) {
   return Refuse(MessageText(message));
 }
 
-bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix& code) {
+bool TRenderer::Compile(const std::string& formula, TFieldText field, TPostfix& code) {
   const TMessage message = CompileExpression(formula, code);
   if (message == TMessage::None) return true;
   Refuse(MessageText(message));
-  Outcome.Formula = std::string(label) + " = " + formula;
+  Outcome.Formula = FormulaLine(field, formula);
   return false;
 }
 
@@ -109,10 +114,10 @@ std::string TRenderer::FailingFormula() {
   const TFormulaVariables variables = FormulaVariables(View);
   TMessage message = TMessage::None;
   EvaluatePostfix(Parameters.CodeX, variables, message);
-  if (message != TMessage::None) return "x(r,s) = " + Parameters.RovX;
+  if (message != TMessage::None) return FormulaLine(&TPanelTexts::RovX, Parameters.RovX);
   EvaluatePostfix(Parameters.CodeY, variables, message);
-  if (message != TMessage::None) return "y(r,s) = " + Parameters.RovY;
-  return "z(r,s) = " + Parameters.RovZ;
+  if (message != TMessage::None) return FormulaLine(&TPanelTexts::RovY, Parameters.RovY);
+  return FormulaLine(&TPanelTexts::RovZ, Parameters.RovZ);
 }
 
 bool TRenderer::CheckWalk() {
@@ -144,9 +149,9 @@ bool TRenderer::PrepareRun() {
   View.DR = Step(View.R1, View.R2, Parameters.SegmR);
   View.DS = Step(View.S1, View.S2, Parameters.SegmS);
   // A formula behind a failing one is not compiled.
-  return Compile(Parameters.RovX, "x(r,s)", Parameters.CodeX) &&
-         Compile(Parameters.RovY, "y(r,s)", Parameters.CodeY) &&
-         Compile(Parameters.RovZ, "z(r,s)", Parameters.CodeZ) && CheckWalk();
+  return Compile(Parameters.RovX, &TPanelTexts::RovX, Parameters.CodeX) &&
+         Compile(Parameters.RovY, &TPanelTexts::RovY, Parameters.CodeY) &&
+         Compile(Parameters.RovZ, &TPanelTexts::RovZ, Parameters.CodeZ) && CheckWalk();
 }
 
 void TRenderer::Repaint() {

@@ -6,6 +6,7 @@
 #include "graphics/Draw3D.h"
 #include "render/BlockWalk.h"
 #include "render/Host.h"
+#include "render/PanelFields.h"
 #include "render/RunOutcome.h"
 #include "render/RunParameters.h"
 #include "render/SurfaceGrid.h"
@@ -87,7 +88,7 @@ private:
   void Layers();
   void Sort();
   bool PrepareRun();
-  bool Compile(const std::string& formula, const char* label, TPostfix& code);
+  bool Compile(const std::string& formula, TFieldText field, TPostfix& code);
   // The formula, as the panel labels and holds it, whose evaluation at the
   // point where the walk stopped gives the message.
   std::string FailingFormula();

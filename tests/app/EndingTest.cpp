@@ -14,8 +14,8 @@ class TEnding : public TPanelTest {
 protected:
   // A sweep of some hundred slabs, far longer than any test waits for.
   void LongLayersRun() {
-    Control_Panel.EditSegmR->setText(QStringLiteral("400"));
-    Control_Panel.EditSegmS->setText(QStringLiteral("200"));
+    Control_Panel.SetText(&TPanelTexts::SegmR, "400");
+    Control_Panel.SetText(&TPanelTexts::SegmS, "200");
   }
 };
 
@@ -25,15 +25,15 @@ struct TEndingCase {
 };
 
 const TEndingCase EndingCases[] = {
-    {"CloseButtonOfTheView", [](TControl_Panel& panel) { PostClose(panel.Draw3D.get()); }},
-    {"ExitButton", [](TControl_Panel& panel) { PostClick(panel.Exit_Button); }},
+    {"CloseButtonOfTheView", [](TControl_Panel& panel) { PostClose(&panel.ViewWindow()); }},
+    {"ExitButton", [](TControl_Panel& panel) { PostClick(PanelButton(panel, "Exit_Button")); }},
     // Clicks that wait do not hold Exit back: the run, and the runs they
     // would start, end at once.
     {"ExitBehindWaitingClicks",
      [](TControl_Panel& panel) {
-       PostClick(panel.Button1);
-       PostClick(panel.Start_Button);
-       PostClick(panel.Exit_Button);
+       PostClick(PanelButton(panel, "Button1"));
+       PostClick(PanelButton(panel, "Start_Button"));
+       PostClick(PanelButton(panel, "Exit_Button"));
      }},
 };
 
@@ -45,13 +45,13 @@ TEST_P(TEndingMidRun, EndsTheProgramAtOnceAndPaintsNothingMore) {
   paints.AfterPaint = [this](int count) {
     if (count == 3) GetParam().End(Control_Panel);
   };
-  QTimer::singleShot(0, &Control_Panel, [this] { Click(Control_Panel.Start_Button); });
+  QTimer::singleShot(0, &Control_Panel, [this] { Click(Button("Start_Button")); });
   EXPECT_EQ(RunEventLoop(), 0);
   EXPECT_EQ(paints.Paints, 3);
   EXPECT_FALSE(View().isVisible());
   EXPECT_FALSE(Control_Panel.LastRun().Completed);
-  EXPECT_EQ(Control_Panel.EditTimeLayer->text(), QStringLiteral("0"));
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
+  EXPECT_EQ(ReadOut("EditTimeLayer")->text(), QStringLiteral("0"));
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TEndingMidRun, ::testing::ValuesIn(EndingCases),
@@ -64,14 +64,14 @@ TEST_F(TEnding, ExitPressedAndReleasedElsewhereDoesNotEndTheRun) {
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   paints.AfterPaint = [this](int count) {
     if (count != 2) return;
-    PostMouse(Control_Panel.Exit_Button, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-    PostMouse(Control_Panel.Exit_Button, QEvent::MouseButtonRelease, {-30, 5}, Qt::LeftButton, Qt::NoButton);
+    PostMouse(Button("Exit_Button"), QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    PostMouse(Button("Exit_Button"), QEvent::MouseButtonRelease, {-30, 5}, Qt::LeftButton, Qt::NoButton);
   };
-  Click(Control_Panel.Start_Button);
+  Click(Button("Start_Button"));
   EXPECT_TRUE(Control_Panel.LastRun().Completed);
   EXPECT_FALSE(Control_Panel.Ending());
   EXPECT_TRUE(View().isVisible());
-  EXPECT_FALSE(Control_Panel.Exit_Button->isDown());
+  EXPECT_FALSE(Button("Exit_Button")->isDown());
 }
 
 // Clicks made during a run wait for its end.
@@ -79,14 +79,14 @@ TEST_F(TEnding, ClicksDuringARunWaitForItsEnd) {
   TPaintCounter paints(View().Image);
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   paints.AfterPaint = [this](int count) {
-    if (count == 1) PostClick(Control_Panel.Button1);
+    if (count == 1) PostClick(Button("Button1"));
   };
-  Click(Control_Panel.Start_Button);
+  Click(Button("Start_Button"));
   // The Layers run is over and the Sort click still waits.
-  EXPECT_NE(Control_Panel.EditTimeLayer->text(), QStringLiteral("0"));
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
+  EXPECT_NE(ReadOut("EditTimeLayer")->text(), QStringLiteral("0"));
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("0"));
   paints.AfterPaint = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.EditTimeSort->text() != QStringLiteral("0"); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ReadOut("EditTimeSort")->text() != QStringLiteral("0"); }));
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
@@ -95,51 +95,51 @@ TEST_F(TEnding, ClicksDuringARunWaitForItsEnd) {
 // starts, and so shows the ratio of the new Layers time to the previous
 // Sort time.
 TEST_F(TEnding, WaitingClicksAreHandledInOrderAndARunTakesThemAsItStarts) {
-  Click(Control_Panel.Button1);
-  const double previousSort = Control_Panel.Parameters.TimeSort;
+  Click(Button("Button1"));
+  const double previousSort = Control_Panel.RunParameters().TimeSort;
   ASSERT_GT(previousSort, 0);
 
   TPaintCounter paints(View().Image);
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   paints.AfterPaint = [this](int count) {
     if (count != 1) return;
-    PostClick(Control_Panel.Button1);
-    PostClick(Control_Panel.Button2);
+    PostClick(Button("Button1"));
+    PostClick(Button("Button2"));
   };
-  Click(Control_Panel.Start_Button);
+  Click(Button("Start_Button"));
   paints.AfterPaint = nullptr;
-  const double newLayers = Control_Panel.Parameters.TimeLayer;
-  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("0"));
+  const double newLayers = Control_Panel.RunParameters().TimeLayer;
+  EXPECT_EQ(ReadOut("EditRatio")->text(), QStringLiteral("0"));
   // Two Sort runs may well take the same number of milliseconds.
-  Control_Panel.EditTimeSort->setText(QStringLiteral("waiting"));
+  ReadOut("EditTimeSort")->setText(QStringLiteral("waiting"));
 
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.EditTimeSort->text() != QStringLiteral("waiting"); }));
-  EXPECT_EQ(Control_Panel.EditRatio->text().toStdString(), FormatRatio(newLayers, previousSort));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ReadOut("EditTimeSort")->text() != QStringLiteral("waiting"); }));
+  EXPECT_EQ(ReadOut("EditRatio")->text().toStdString(), FormatRatio(newLayers, previousSort));
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
 // Keys typed during a run reach the field afterwards, in order; the run
 // paints with the text it read.
 TEST_F(TEnding, KeysDuringARunWaitForItsEndAndKeepTheirOrder) {
-  Enter(Control_Panel.EditSegmR);
-  Control_Panel.EditSegmR->end(false);
+  Enter(Field(&TPanelTexts::SegmR));
+  Field(&TPanelTexts::SegmR)->end(false);
   TPaintCounter paints(View().Image);
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
-  QString textDuringTheRun;
+  std::string textDuringTheRun;
   paints.AfterPaint = [&](int count) {
     if (count == 1) {
       PostKey(&Control_Panel, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
       PostKey(&Control_Panel, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
     }
-    textDuringTheRun = Control_Panel.EditSegmR->text();
+    textDuringTheRun = Control_Panel.Text(&TPanelTexts::SegmR);
   };
   // A click would take the focus from the field and the view window from
   // being active.
-  Control_Panel.Button1->click();
+  Button("Button1")->click();
   paints.AfterPaint = nullptr;
-  EXPECT_EQ(textDuringTheRun, QStringLiteral("40"));
+  EXPECT_EQ(textDuringTheRun, "40");
   EXPECT_EQ(Control_Panel.LastRun().GridPoints, 41 * 21);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.EditSegmR->text() == QStringLiteral("4012"); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.Text(&TPanelTexts::SegmR) == "4012"; }));
 }
 
 // Ctrl+S in the view window during a run asks for the file once the run has
@@ -156,7 +156,7 @@ TEST_F(TEnding, SavingDuringARunWaitsForItsEnd) {
   };
   // A click would take the focus from the field and the view window from
   // being active.
-  Control_Panel.Button1->click();
+  Button("Button1")->click();
   paints.AfterPaint = nullptr;
   EXPECT_EQ(asked, 0u);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Chooser.Parents.empty(); }));

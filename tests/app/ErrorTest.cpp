@@ -11,7 +11,7 @@
 namespace {
 
 struct TBadInput {
-  QLineEdit* TControl_Panel::*Field;
+  TFieldText Field;
   const char* Text;
   std::vector<const char*> Expected;  // parts of the one message shown
 };
@@ -20,28 +20,27 @@ struct TBadInput {
 // number fields that are no numbers: each is shown once, the run ends, and
 // the method's time read-out keeps its text.
 const TBadInput BadInputs[] = {
-    {&TControl_Panel::EditRovX, " sin(r)", {"Chybny vyraz"}},
-    {&TControl_Panel::EditRovY, "1..5", {"Chybne cislo"}},
-    {&TControl_Panel::EditRovZ, "2pi", {"Chybný výraz"}},
-    {&TControl_Panel::EditRovX, "ln(r)", {"Nepřípustný argument logaritmu"}},
-    {&TControl_Panel::EditSegmR, "0", {"Floating point division by zero"}},
-    {&TControl_Panel::EditSegmS, "1e10", {"Invalid floating point operation"}},
-    {&TControl_Panel::EditD, "1e400", {"Floating point overflow"}},
-    {&TControl_Panel::EditR1, "abc", {"r from", "\"abc\""}},
-    {&TControl_Panel::EditSegmS, "20 segments", {"Segm. s", "\"20 segments\""}},
+    {&TPanelTexts::RovX, " sin(r)", {"Chybny vyraz"}},
+    {&TPanelTexts::RovY, "1..5", {"Chybne cislo"}},
+    {&TPanelTexts::RovZ, "2pi", {"Chybný výraz"}},
+    {&TPanelTexts::RovX, "ln(r)", {"Nepřípustný argument logaritmu"}},
+    {&TPanelTexts::SegmR, "0", {"Floating point division by zero"}},
+    {&TPanelTexts::SegmS, "1e10", {"Invalid floating point operation"}},
+    {&TPanelTexts::D, "1e400", {"Floating point overflow"}},
+    {&TPanelTexts::R1, "abc", {"r from", "\"abc\""}},
+    {&TPanelTexts::SegmS, "20 segments", {"Segm. s", "\"20 segments\""}},
 };
 
 using TErrors = TPanelTest;
 
 TEST_F(TErrors, ABadInputIsReportedOnceAndTheRunEnds) {
   for (const TBadInput& bad : BadInputs) {
-    for (QPushButton* button : {Control_Panel.Button1, Control_Panel.Start_Button}) {
+    for (QPushButton* button : {Button("Button1"), Button("Start_Button")}) {
       SCOPED_TRACE(std::string(bad.Text) + " with " + button->text().toStdString());
-      QLineEdit* field = Control_Panel.*bad.Field;
-      const QString previous = field->text();
-      field->setText(QString::fromUtf8(bad.Text));
-      Control_Panel.EditTimeLayer->setText(QStringLiteral("kept"));
-      Control_Panel.EditTimeSort->setText(QStringLiteral("kept"));
+      const std::string previous = Control_Panel.Text(bad.Field);
+      Control_Panel.SetText(bad.Field, bad.Text);
+      ReadOut("EditTimeLayer")->setText(QStringLiteral("kept"));
+      ReadOut("EditTimeSort")->setText(QStringLiteral("kept"));
       Reporter.Messages.clear();
 
       Click(button);
@@ -49,16 +48,16 @@ TEST_F(TErrors, ABadInputIsReportedOnceAndTheRunEnds) {
       ASSERT_EQ(Reporter.Messages.size(), 1u);
       for (const char* part : bad.Expected)
         EXPECT_NE(Reporter.Messages.front().find(part), std::string::npos) << Reporter.Messages.front();
-      EXPECT_EQ(Control_Panel.EditTimeLayer->text(), QStringLiteral("kept"));
-      EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("kept"));
-      field->setText(previous);
+      EXPECT_EQ(ReadOut("EditTimeLayer")->text(), QStringLiteral("kept"));
+      EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("kept"));
+      Control_Panel.SetText(bad.Field, previous);
     }
   }
 }
 
 TEST_F(TErrors, AMalformedNumberStopsTheRunBeforeItTouchesThePicture) {
-  Control_Panel.EditR2->setText(QStringLiteral("6.28.1"));
-  Click(Control_Panel.Button1);
+  Control_Panel.SetText(&TPanelTexts::R2, "6.28.1");
+  Click(Button("Button1"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   long notWhite = 0;
   for (int y = 0; y < PictureSize; ++y)
@@ -68,12 +67,12 @@ TEST_F(TErrors, AMalformedNumberStopsTheRunBeforeItTouchesThePicture) {
 }
 
 TEST_F(TErrors, AfterAFaultTheProgramGoesOn) {
-  Control_Panel.EditSegmR->setText(QStringLiteral("0"));
-  Click(Control_Panel.Button1);
+  Control_Panel.SetText(&TPanelTexts::SegmR, "0");
+  Click(Button("Button1"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
 
-  Control_Panel.EditSegmR->setText(QStringLiteral("40"));
-  Click(Control_Panel.Button1);
+  Control_Panel.SetText(&TPanelTexts::SegmR, "40");
+  Click(Button("Button1"));
   EXPECT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(DifferingPixels(View().View.Image, THeadlessRun(TPanelTexts{}, TMethod::Sort).View.Image), 0);
 }
@@ -82,8 +81,8 @@ TEST_F(TErrors, AfterAFaultTheProgramGoesOn) {
 // sweep beyond the same limit at once, before anything is painted: here a
 // surface a million r steps deep, which would otherwise hold it for hours.
 TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
-  Control_Panel.EditRovZ->setText(QStringLiteral("1000000*r"));
-  Click(Control_Panel.Start_Button);
+  Control_Panel.SetText(&TPanelTexts::RovZ, "1000000*r");
+  Click(Button("Start_Button"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(Reporter.Messages.front(), SlabBudgetRefusal(8452371, 861, TSweepLimits{}));
   // The run cleared the picture, and painted nothing after.
@@ -101,10 +100,10 @@ TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
 // A run that ends on a message has cleared the picture without a repaint;
 // the screen catches up while the message is shown.
 TEST_F(TErrors, TheClearedPictureReachesTheScreenWhenARunEndsOnAMessage) {
-  Click(Control_Panel.Button1);
-  Control_Panel.EditRovX->setText(QStringLiteral("sin(r"));
+  Click(Button("Button1"));
+  Control_Panel.SetText(&TPanelTexts::RovX, "sin(r");
   const QImage before = View().Image->grab().toImage();
-  Click(Control_Panel.Button1);
+  Click(Button("Button1"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   QCoreApplication::processEvents();
   // What the backing store holds, as the user sees it.
@@ -156,13 +155,13 @@ TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
   closer.start();
   watchdog.start(20000);
 
-  Control_Panel.EditRovX->setText(QStringLiteral("sin x"));
-  QTest::mouseClick(Control_Panel.Button1, Qt::LeftButton);
-  Control_Panel.EditRovX->setText(QStringLiteral("sin(r)*(4+2*cos(s))"));
+  Control_Panel.SetText(&TPanelTexts::RovX, "sin x");
+  QTest::mouseClick(PanelButton(Control_Panel, "Button1"), Qt::LeftButton);
+  Control_Panel.SetText(&TPanelTexts::RovX, "sin(r)*(4+2*cos(s))");
 
-  Control_Panel.EditX1->setText(QStringLiteral("abc"));
-  QTest::mouseClick(Control_Panel.EditX1, Qt::LeftButton);
-  QTest::mouseClick(Control_Panel.Button1, Qt::LeftButton);
+  Control_Panel.SetText(&TPanelTexts::X1, "abc");
+  QTest::mouseClick(Named<QLineEdit>(Control_Panel, "EditX1"), Qt::LeftButton);
+  QTest::mouseClick(PanelButton(Control_Panel, "Button1"), Qt::LeftButton);
 
   EXPECT_FALSE(watchdogFired);
   ASSERT_EQ(seen.size(), 2u);
@@ -175,8 +174,8 @@ TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
     EXPECT_EQ(box.Buttons, QStringList{QStringLiteral("OK")});
   }
   // The click that met the second box is dropped: no run, no button held down.
-  EXPECT_FALSE(Control_Panel.Button1->isDown());
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("0"));
+  EXPECT_FALSE(PanelButton(Control_Panel, "Button1")->isDown());
+  EXPECT_EQ(Named<QLineEdit>(Control_Panel, "EditTimeSort")->text(), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -34,29 +34,29 @@ using THostileWindow = TPanelTest;
 
 TEST_F(THostileWindow, SetY2AndTheRunThatFollows) {
   for (const TGuiWindowRow& row : Rows) {
-    for (QPushButton* button : {Control_Panel.Button1, Control_Panel.Start_Button}) {
+    for (QPushButton* button : {Button("Button1"), Button("Start_Button")}) {
       SCOPED_TRACE(std::string(row.Name) + ", then " + button->text().toStdString());
-      Control_Panel.EditX1->setText(QString::fromUtf8(row.X1));
-      Control_Panel.EditX2->setText(QString::fromUtf8(row.X2));
-      Control_Panel.EditY1->setText(QString::fromUtf8(row.Y1));
-      Control_Panel.EditY2->setText(QStringLiteral("stale"));
-      Control_Panel.EditTimeLayer->setText(QStringLiteral("kept"));
-      Control_Panel.EditTimeSort->setText(QStringLiteral("kept"));
+      Control_Panel.SetText(&TPanelTexts::X1, row.X1);
+      Control_Panel.SetText(&TPanelTexts::X2, row.X2);
+      Control_Panel.SetText(&TPanelTexts::Y1, row.Y1);
+      Control_Panel.SetText(&TPanelTexts::Y2, "stale");
+      ReadOut("EditTimeLayer")->setText(QStringLiteral("kept"));
+      ReadOut("EditTimeSort")->setText(QStringLiteral("kept"));
       Reporter.Messages.clear();
 
-      Enter(Control_Panel.EditX2);
+      Enter(Field(&TPanelTexts::X2));
       PressTab();
-      EXPECT_EQ(Control_Panel.EditY2->text(), QString::fromUtf8(row.Y2));
+      EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Y2), std::string(row.Y2));
       EXPECT_TRUE(Reporter.Messages.empty());
 
       // The click leaves a window field again; SetY2 runs once more before
       // the run, with the same result.
       Click(button);
-      EXPECT_EQ(Control_Panel.EditY2->text(), QString::fromUtf8(row.Y2));
+      EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Y2), std::string(row.Y2));
       QLineEdit* readOut =
-          button == Control_Panel.Button1 ? Control_Panel.EditTimeSort : Control_Panel.EditTimeLayer;
+          button == Button("Button1") ? ReadOut("EditTimeSort") : ReadOut("EditTimeLayer");
       QLineEdit* otherReadOut =
-          button == Control_Panel.Button1 ? Control_Panel.EditTimeLayer : Control_Panel.EditTimeSort;
+          button == Button("Button1") ? ReadOut("EditTimeLayer") : ReadOut("EditTimeSort");
       EXPECT_EQ(otherReadOut->text(), QStringLiteral("kept"));
       if (std::string(row.Run).empty()) {
         EXPECT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();

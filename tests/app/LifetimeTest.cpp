@@ -7,7 +7,7 @@ constexpr int StillRunningCode = 42;
 using TLifetime = TPanelTest;
 
 TEST_F(TLifetime, ExitHidesTheViewAndEndsTheProgramWithCodeZero) {
-  QTimer::singleShot(0, &Control_Panel, [this] { Click(Control_Panel.Exit_Button); });
+  QTimer::singleShot(0, &Control_Panel, [this] { Click(Button("Exit_Button")); });
   EXPECT_EQ(RunEventLoop(), 0);
   EXPECT_FALSE(View().isVisible());
 }
@@ -21,8 +21,8 @@ TEST_F(TLifetime, ClosingTheViewEndsTheProgramWithCodeZero) {
 // the view stays, the program keeps running, and no exit from the field
 // takes place.
 TEST_F(TLifetime, ClosingThePanelOnlyHidesIt) {
-  Enter(Control_Panel.EditX1);
-  Control_Panel.EditY2->setText(QStringLiteral("kept"));
+  Enter(Field(&TPanelTexts::X1));
+  Control_Panel.SetText(&TPanelTexts::Y2, "kept");
   QTimer::singleShot(0, &Control_Panel, [this] {
     Control_Panel.close();
     QTimer::singleShot(0, [] { QCoreApplication::exit(StillRunningCode); });
@@ -30,7 +30,7 @@ TEST_F(TLifetime, ClosingThePanelOnlyHidesIt) {
   EXPECT_EQ(RunEventLoop(), StillRunningCode);
   EXPECT_FALSE(Control_Panel.isVisible());
   EXPECT_TRUE(View().isVisible());
-  EXPECT_EQ(Control_Panel.EditY2->text(), QStringLiteral("kept"));
+  EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Y2), "kept");
 
   // The view alone, closed later, still ends the program.
   QTimer::singleShot(0, &Control_Panel, [this] { View().close(); });
@@ -46,8 +46,9 @@ TEST(TPanelLifetime, DestroyingThePanelWithTheFocusInAWindowField) {
     Control_Panel.show();
     Control_Panel.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Control_Panel));
-    QTest::mouseClick(Control_Panel.EditX2, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), Control_Panel.EditX2);
+    QLineEdit* right = Named<QLineEdit>(Control_Panel, "EditX2");
+    QTest::mouseClick(right, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), right);
   }
   EXPECT_TRUE(reporter.Messages.empty());
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "app/Reporter.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
+#include "render/PanelFields.h"
 #include "render/Renderer.h"
 
 // Keeps the messages instead of showing them, so that no test waits on a box.
@@ -43,6 +45,19 @@ public:
   std::vector<QWidget*> Parents;
 };
 
+// A control of a window found by its object name, as a user finds it by its
+// place and caption.
+template <typename TControl>
+TControl* Named(const QWidget& window, const char* name) {
+  auto* control = window.findChild<TControl*>(QString::fromUtf8(name));
+  if (control == nullptr) throw std::logic_error(std::string("no control named ") + name);
+  return control;
+}
+
+inline QPushButton* PanelButton(const TControl_Panel& panel, const char* name) {
+  return Named<QPushButton>(panel, name);
+}
+
 // The program's two windows as they stand after start-up, shown and active,
 // with the error box and the file dialog replaced by recorders.
 class TPanelTest : public ::testing::Test {
@@ -54,10 +69,16 @@ protected:
     // Without a window manager nothing activates a window by itself.
     Control_Panel.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Control_Panel));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Control_Panel.Draw3D.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View()));
   }
 
-  TViewWindow& View() { return *Control_Panel.Draw3D; }
+  TViewWindow& View() { return Control_Panel.ViewWindow(); }
+
+  // The panel's controls: an input field by its row in PanelFields, a
+  // button or a read-out by its name.
+  QLineEdit* Field(TFieldText field) { return Named<QLineEdit>(Control_Panel, PanelField(field).Name); }
+  QPushButton* Button(const char* name) { return PanelButton(Control_Panel, name); }
+  QLineEdit* ReadOut(const char* name) { return Named<QLineEdit>(Control_Panel, name); }
 
   void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
   void PressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }

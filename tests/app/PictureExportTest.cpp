@@ -71,8 +71,8 @@ protected:
     // A view that is not the panel's default, turned there by a drag.
     QTest::mousePress(View().Image, Qt::LeftButton, {}, QPoint(250, 250));
     QTest::mouseRelease(View().Image, Qt::LeftButton, {}, QPoint(150, 275));
-    ASSERT_EQ(Control_Panel.EditAlfa->text(), QStringLiteral("80"));
-    ASSERT_EQ(Control_Panel.EditBeta->text(), QStringLiteral("37.5"));
+    ASSERT_EQ(Control_Panel.Text(&TPanelTexts::Alfa), "80");
+    ASSERT_EQ(Control_Panel.Text(&TPanelTexts::Beta), "37.5");
     ASSERT_TRUE(Reporter.Messages.empty());
   }
 
@@ -122,7 +122,7 @@ TEST_F(TExport, AFailedWriteIsReportedWithTheFileAndTheReason) {
 
   const std::vector<std::uint8_t> picture(View().View.Image.Bits(),
                                           View().View.Image.Bits() + 500 * View().View.Image.BytesPerLine());
-  const QString timeSort = Control_Panel.EditTimeSort->text();
+  const QString timeSort = ReadOut("EditTimeSort")->text();
   for (const TFailedWrite& failure : failures) {
     SCOPED_TRACE(failure.File);
     Reporter.Messages.clear();
@@ -135,8 +135,8 @@ TEST_F(TExport, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_NE(message.find(failure.Reason), std::string::npos) << message;
   }
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), View().View.Image.Bits()));
-  EXPECT_EQ(Control_Panel.EditAlfa->text(), QStringLiteral("80"));
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), timeSort);
+  EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Alfa), "80");
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), timeSort);
 }
 
 // A save that fails part way, here beyond a file size limit (as under
@@ -179,9 +179,10 @@ TEST(TSaveDialog, AsksForThePngFileAndSavesThere) {
   TRecordingReporter reporter;
   TControl_Panel Control_Panel(reporter);
   Control_Panel.show();
-  Control_Panel.Draw3D->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Control_Panel.Draw3D.get()));
-  QTest::mouseClick(Control_Panel.Button1, Qt::LeftButton);
+  TViewWindow& view = Control_Panel.ViewWindow();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QTest::mouseClick(PanelButton(Control_Panel, "Button1"), Qt::LeftButton);
   const std::string saved = TemporaryFile("dialog.png");
   std::filesystem::remove(saved);
 
@@ -226,7 +227,7 @@ TEST(TSaveDialog, AsksForThePngFileAndSavesThere) {
   typist.start();
   watchdog.start(20000);
 
-  QTest::keyClick(Control_Panel.Draw3D.get(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier);
 
   EXPECT_FALSE(watchdogFired);
   ASSERT_TRUE(seen.Found);

@@ -79,7 +79,7 @@ TEST_P(TRepaintPace, TheRunRepaintsAsAlwaysAndTheScreenFollowsAtItsPace) {
   Control_Panel.SetRepaintFrame(pace.Frame);
   TPaintLog log(View(), expected.View.Image);
 
-  Click(pace.Method == TMethod::Sort ? Control_Panel.Button1 : Control_Panel.Start_Button);
+  Click(pace.Method == TMethod::Sort ? Button("Button1") : Button("Start_Button"));
 
   ASSERT_TRUE(Control_Panel.LastRun().Completed);
   EXPECT_EQ(Control_Panel.LastRun().Repaints, expected.Host.Repaints);
@@ -95,15 +95,15 @@ using TRepaintPaceOfALongRun = TPanelTest;
 // A run of many frames shows the picture growing, but no more than once a
 // frame, and ends on the finished picture.
 TEST_F(TRepaintPaceOfALongRun, ShowsThePictureGrowingAtMostOnceAFrame) {
-  Control_Panel.EditSegmR->setText(QStringLiteral("80"));
-  Control_Panel.EditSegmS->setText(QStringLiteral("60"));
+  Control_Panel.SetText(&TPanelTexts::SegmR, "80");
+  Control_Panel.SetText(&TPanelTexts::SegmS, "60");
   const THeadlessRun expected(Control_Panel.Texts(), TMethod::Layers);
   constexpr auto frame = 10ms;
   Control_Panel.SetRepaintFrame(frame);
   TPaintLog log(View(), expected.View.Image);
 
   const auto start = std::chrono::steady_clock::now();
-  Click(Control_Panel.Start_Button);
+  Click(Button("Start_Button"));
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
   ASSERT_TRUE(Control_Panel.LastRun().Completed);
@@ -121,9 +121,9 @@ TEST_F(TRepaintPaceOfALongRun, ShowsThePictureGrowingAtMostOnceAFrame) {
 // A run that ends in an error box shows the picture as it stands before the
 // box opens: here the one cleared by the run, whatever the pace.
 TEST_F(TRepaintPaceOfALongRun, TheScreenShowsThePictureBeforeAnErrorBox) {
-  Click(Control_Panel.Button1);
+  Click(Button("Button1"));
   Control_Panel.SetRepaintFrame(1h);
-  Control_Panel.EditRovY->setText(QStringLiteral("cos(r"));
+  Control_Panel.SetText(&TPanelTexts::RovY, "cos(r");
   TPaintCounter paints(View().Image);
   std::size_t messagesAtPaint = 1;
   bool clearedAtPaint = false;
@@ -133,7 +133,7 @@ TEST_F(TRepaintPaceOfALongRun, TheScreenShowsThePictureBeforeAnErrorBox) {
     clearedAtPaint = picture.ScanLine(250)[0] == 230 && picture.ScanLine(250)[750] == 230;
   };
 
-  Click(Control_Panel.Button1);
+  Click(Button("Button1"));
 
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(paints.Paints, 1);

@@ -11,14 +11,14 @@ bool IsWholeMilliseconds(const QString& text) {
 
 struct TMethodCase {
   TMethod Method;
-  QPushButton* TControl_Panel::*Button;
-  QLineEdit* TControl_Panel::*ReadOut;
-  QLineEdit* TControl_Panel::*OtherReadOut;
+  const char* Button;
+  const char* ReadOut;
+  const char* OtherReadOut;
 };
 
 const TMethodCase MethodCases[] = {
-    {TMethod::Sort, &TControl_Panel::Button1, &TControl_Panel::EditTimeSort, &TControl_Panel::EditTimeLayer},
-    {TMethod::Layers, &TControl_Panel::Start_Button, &TControl_Panel::EditTimeLayer, &TControl_Panel::EditTimeSort},
+    {TMethod::Sort, "Button1", "EditTimeSort", "EditTimeLayer"},
+    {TMethod::Layers, "Start_Button", "EditTimeLayer", "EditTimeSort"},
 };
 
 void PrintTo(const TMethodCase& run, std::ostream* out) {
@@ -31,11 +31,11 @@ class TRun : public TPanelTest, public ::testing::WithParamInterface<TMethodCase
 // run paints without windows; the time read-out shows whole milliseconds.
 TEST_P(TRun, AClickPaintsTheTorusAndShowsItsTime) {
   const TMethodCase& run = GetParam();
-  (Control_Panel.*run.ReadOut)->setText(QStringLiteral("none yet"));
+  ReadOut(run.ReadOut)->setText(QStringLiteral("none yet"));
   QCoreApplication::processEvents();
   TPaintCounter counter(View().Image);
 
-  Click(Control_Panel.*run.Button);
+  Click(Button(run.Button));
 
   const THeadlessRun expected(TPanelTexts{}, run.Method);
   ASSERT_TRUE(expected.Host.Errors.empty());
@@ -60,8 +60,8 @@ TEST_P(TRun, AClickPaintsTheTorusAndShowsItsTime) {
   }
   EXPECT_EQ(differing, 0);
 
-  EXPECT_TRUE(IsWholeMilliseconds((Control_Panel.*run.ReadOut)->text())) << (Control_Panel.*run.ReadOut)->text().toStdString();
-  EXPECT_EQ((Control_Panel.*run.OtherReadOut)->text(), QStringLiteral("0"));
+  EXPECT_TRUE(IsWholeMilliseconds(ReadOut(run.ReadOut)->text())) << ReadOut(run.ReadOut)->text().toStdString();
+  EXPECT_EQ(ReadOut(run.OtherReadOut)->text(), QStringLiteral("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMethods, TRun, ::testing::ValuesIn(MethodCases),
@@ -70,46 +70,46 @@ INSTANTIATE_TEST_SUITE_P(BothMethods, TRun, ::testing::ValuesIn(MethodCases),
 using TRatio = TPanelTest;
 
 TEST_F(TRatio, DoesNothingBeforeASortRunThenComparesTheStoredDurations) {
-  Control_Panel.EditRatio->setText(QStringLiteral("kept"));
-  Click(Control_Panel.Button2);
-  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("kept"));
+  ReadOut("EditRatio")->setText(QStringLiteral("kept"));
+  Click(Button("Button2"));
+  EXPECT_EQ(ReadOut("EditRatio")->text(), QStringLiteral("kept"));
 
-  Click(Control_Panel.Start_Button);
-  Click(Control_Panel.Button2);
-  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("kept")) << "no Sort run yet";
+  Click(Button("Start_Button"));
+  Click(Button("Button2"));
+  EXPECT_EQ(ReadOut("EditRatio")->text(), QStringLiteral("kept")) << "no Sort run yet";
 
-  Click(Control_Panel.Button1);
-  Click(Control_Panel.Button2);
-  const QString ratio = Control_Panel.EditRatio->text();
+  Click(Button("Button1"));
+  Click(Button("Button2"));
+  const QString ratio = ReadOut("EditRatio")->text();
   ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d$")).match(ratio).hasMatch()) << ratio.toStdString();
-  const double exact = Control_Panel.Parameters.TimeLayer / Control_Panel.Parameters.TimeSort;
+  const double exact = Control_Panel.RunParameters().TimeLayer / Control_Panel.RunParameters().TimeSort;
   EXPECT_NEAR(ratio.toDouble(), exact, 0.05 + 1e-9);
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
 TEST_F(TRatio, ShowsZeroAfterASortRunWithoutALayersRun) {
-  Click(Control_Panel.Button1);
-  Click(Control_Panel.Button2);
-  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("0.0"));
+  Click(Button("Button1"));
+  Click(Button("Button2"));
+  EXPECT_EQ(ReadOut("EditRatio")->text(), QStringLiteral("0.0"));
 }
 
 // Whatever the user types into the read-outs, no command reads it.
 TEST_F(TRatio, ReadOutsAreNeverRead) {
-  Control_Panel.EditTimeLayer->setText(QStringLiteral("abc"));
-  Control_Panel.EditTimeSort->setText(QStringLiteral("1e999"));
-  Control_Panel.EditRatio->setText(QStringLiteral("-"));
-  Click(Control_Panel.Button1);
-  Click(Control_Panel.Button2);
+  ReadOut("EditTimeLayer")->setText(QStringLiteral("abc"));
+  ReadOut("EditTimeSort")->setText(QStringLiteral("1e999"));
+  ReadOut("EditRatio")->setText(QStringLiteral("-"));
+  Click(Button("Button1"));
+  Click(Button("Button2"));
   EXPECT_TRUE(Reporter.Messages.empty());
-  EXPECT_TRUE(IsWholeMilliseconds(Control_Panel.EditTimeSort->text()));
-  EXPECT_EQ(Control_Panel.EditTimeLayer->text(), QStringLiteral("abc"));
-  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("0.0"));
+  EXPECT_TRUE(IsWholeMilliseconds(ReadOut("EditTimeSort")->text()));
+  EXPECT_EQ(ReadOut("EditTimeLayer")->text(), QStringLiteral("abc"));
+  EXPECT_EQ(ReadOut("EditRatio")->text(), QStringLiteral("0.0"));
 }
 
 using TResize = TPanelTest;
 
 TEST_F(TResize, ResizingOrMaximisingTheViewChangesNothingInThePicture) {
-  Click(Control_Panel.Button1);
+  Click(Button("Button1"));
   const std::vector<std::uint8_t> painted(View().View.Image.Bits(),
                                           View().View.Image.Bits() + PictureSize * View().View.Image.BytesPerLine());
   for (const QSize client : {QSize(700, 620), QSize(300, 200)}) {

@@ -273,13 +273,13 @@ TEST_F(TStartUp, EveryCaptionAndButtonTextFits) {
 TEST_F(TStartUp, OnlyTheTopEdgeIsDisabledAndTheReadOutsTakeTyping) {
   for (const auto* field : Control_Panel.findChildren<QLineEdit*>()) {
     SCOPED_TRACE(field->objectName().toStdString());
-    EXPECT_EQ(field->isEnabled(), field != Control_Panel.EditY2);
+    EXPECT_EQ(field->isEnabled(), field != Field(&TPanelTexts::Y2));
     EXPECT_FALSE(field->isReadOnly());
   }
 
-  Click(Control_Panel.EditTimeSort);
-  QTest::keyClicks(Control_Panel.EditTimeSort, "3");
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("03"));
+  Click(ReadOut("EditTimeSort"));
+  QTest::keyClicks(ReadOut("EditTimeSort"), "3");
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("03"));
 }
 
 TEST_F(TStartUp, NoButtonIsADefaultButton) {
@@ -289,10 +289,10 @@ TEST_F(TStartUp, NoButtonIsADefaultButton) {
     EXPECT_FALSE(button->autoDefault());
   }
   // Enter in a field must not start a run.
-  Enter(Control_Panel.EditAlfa);
-  Control_Panel.EditTimeSort->setText(QStringLiteral("untouched"));
-  QTest::keyClick(Control_Panel.EditAlfa, Qt::Key_Return);
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("untouched"));
+  Enter(Field(&TPanelTexts::Alfa));
+  ReadOut("EditTimeSort")->setText(QStringLiteral("untouched"));
+  QTest::keyClick(Field(&TPanelTexts::Alfa), Qt::Key_Return);
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("untouched"));
 }
 
 TEST_F(TStartUp, TabWalksTheDesignedOrderAndComesBack) {
@@ -301,7 +301,7 @@ TEST_F(TStartUp, TabWalksTheDesignedOrderAndComesBack) {
       "EditR1",       "EditR2",        "EditS1",       "EditS2",    "EditRovX",  "EditRovY",
       "EditRovZ",     "EditD",         "Button1",      "EditTimeLayer", "EditTimeSort", "EditRatio",
       "EditSegmR",    "EditSegmS",     "Button2",      "Start_Button"};
-  ASSERT_EQ(QApplication::focusWidget(), Control_Panel.Start_Button);
+  ASSERT_EQ(QApplication::focusWidget(), Button("Start_Button"));
   QStringList visited;
   for (qsizetype step = 0; step < expected.size(); ++step) {
     PressTab();

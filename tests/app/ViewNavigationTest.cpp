@@ -123,7 +123,7 @@ class TNavigation : public TPanelTest {
 protected:
   void SetUp() override {
     TPanelTest::SetUp();
-    Control_Panel.EditTimeSort->setText(QStringLiteral("none yet"));
+    ReadOut("EditTimeSort")->setText(QStringLiteral("none yet"));
     // Every repaint reaches the screen, so that the paints count the runs.
     Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   }
@@ -159,9 +159,9 @@ protected:
     QCoreApplication::instance()->notify(Image(), &wheel);
   }
 
-  QString Alfa() { return Control_Panel.EditAlfa->text(); }
-  QString Beta() { return Control_Panel.EditBeta->text(); }
-  QString Distance() { return Control_Panel.EditD->text(); }
+  QString Alfa() { return QString::fromStdString(Control_Panel.Text(&TPanelTexts::Alfa)); }
+  QString Beta() { return QString::fromStdString(Control_Panel.Text(&TPanelTexts::Beta)); }
+  QString Distance() { return QString::fromStdString(Control_Panel.Text(&TPanelTexts::D)); }
 
   void ExpectPictureOf(const TPanelTexts& texts) {
     const THeadlessRun expected(texts, TMethod::Sort);
@@ -195,11 +195,11 @@ TEST_F(TNavigation, ADragTurnsTheViewAndEachMovePaintsItAsSortDoes) {
 
   // The Sort time read-out and the stored time, which Ratio uses, are the
   // drag's as they would be a click's.
-  EXPECT_NE(Control_Panel.EditTimeSort->text(), QStringLiteral("none yet"));
-  EXPECT_EQ(Control_Panel.EditTimeSort->text().toStdString(),
-            FormatMilliseconds(Control_Panel.Parameters.TimeSort));
-  Click(Control_Panel.Button2);
-  EXPECT_EQ(Control_Panel.EditRatio->text(), QStringLiteral("0.0"));
+  EXPECT_NE(ReadOut("EditTimeSort")->text(), QStringLiteral("none yet"));
+  EXPECT_EQ(ReadOut("EditTimeSort")->text().toStdString(),
+            FormatMilliseconds(Control_Panel.RunParameters().TimeSort));
+  Click(Button("Button2"));
+  EXPECT_EQ(ReadOut("EditRatio")->text(), QStringLiteral("0.0"));
 }
 
 TEST_F(TNavigation, TheReleasePositionIsPaintedEvenWithoutAMoveBefore) {
@@ -274,7 +274,7 @@ TEST_F(TNavigation, MovesDuringAButtonRunArePaintedWhenItReturns) {
   PostMove({230, 250});
   PostRelease({200, 240});
   TPaintCounter counter(Image());
-  Click(Control_Panel.Button1);
+  Click(Button("Button1"));
 
   EXPECT_EQ(counter.Paints, 2 * SortRepaints);
   EXPECT_EQ(Alfa(), QStringLiteral("55"));
@@ -300,26 +300,26 @@ TEST_F(TNavigation, AClickOrAnotherButtonChangesNothing) {
   EXPECT_EQ(Alfa(), QStringLiteral("30"));
   EXPECT_EQ(Beta(), QStringLiteral("25"));
   EXPECT_EQ(Distance(), QStringLiteral("15"));
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("none yet"));
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("none yet"));
   EXPECT_TRUE(IsWhite(View().View.Image));
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
 struct TBadDrag {
-  QLineEdit* TControl_Panel::*Field;
+  TFieldText Field;
   const char* Text;
   std::vector<const char*> Expected;  // parts of the one message shown
   bool AtPress;                       // found when the fields are read at the press
 };
 
 const TBadDrag BadDrags[] = {
-    {&TControl_Panel::EditAlfa, "abc", {"Horizont. angle", "\"abc\""}, true},
-    {&TControl_Panel::EditBeta, "25,5", {"Vertical angle", "\"25,5\""}, true},
-    {&TControl_Panel::EditBeta, "1e400", {"Floating point overflow"}, true},
-    {&TControl_Panel::EditRovX, "sin x", {"Chybny vyraz"}, false},
-    {&TControl_Panel::EditRovZ, "ln(s-4)", {"Nepřípustný argument logaritmu"}, false},
-    {&TControl_Panel::EditSegmR, "0", {"Floating point division by zero"}, false},
-    {&TControl_Panel::EditD, "far", {"Center Dist", "\"far\""}, false},
+    {&TPanelTexts::Alfa, "abc", {"Horizont. angle", "\"abc\""}, true},
+    {&TPanelTexts::Beta, "25,5", {"Vertical angle", "\"25,5\""}, true},
+    {&TPanelTexts::Beta, "1e400", {"Floating point overflow"}, true},
+    {&TPanelTexts::RovX, "sin x", {"Chybny vyraz"}, false},
+    {&TPanelTexts::RovZ, "ln(s-4)", {"Nepřípustný argument logaritmu"}, false},
+    {&TPanelTexts::SegmR, "0", {"Floating point division by zero"}, false},
+    {&TPanelTexts::D, "far", {"Center Dist", "\"far\""}, false},
 };
 
 // Input the run cannot take ends the drag with one message: the moves and
@@ -328,13 +328,12 @@ const TBadDrag BadDrags[] = {
 TEST_F(TNavigation, InputARunCannotTakeEndsTheDragWithOneMessage) {
   for (const TBadDrag& bad : BadDrags) {
     SCOPED_TRACE(bad.Text);
-    Control_Panel.EditAlfa->setText(QStringLiteral("30"));
-    Control_Panel.EditBeta->setText(QStringLiteral("25"));
-    QLineEdit* field = Control_Panel.*bad.Field;
-    const QString previous = field->text();
-    field->setText(QString::fromUtf8(bad.Text));
+    Control_Panel.SetText(&TPanelTexts::Alfa, "30");
+    Control_Panel.SetText(&TPanelTexts::Beta, "25");
+    const std::string previous = Control_Panel.Text(bad.Field);
+    Control_Panel.SetText(bad.Field, bad.Text);
     const QString alfaBefore = Alfa();
-    Control_Panel.EditTimeSort->setText(QStringLiteral("kept"));
+    ReadOut("EditTimeSort")->setText(QStringLiteral("kept"));
     Reporter.Messages.clear();
 
     Press({250, 250});
@@ -345,13 +344,13 @@ TEST_F(TNavigation, InputARunCannotTakeEndsTheDragWithOneMessage) {
     ASSERT_EQ(Reporter.Messages.size(), 1u);
     for (const char* part : bad.Expected)
       EXPECT_NE(Reporter.Messages.front().find(part), std::string::npos) << Reporter.Messages.front();
-    EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("kept"));
+    EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("kept"));
     // A drag ended at the press never touched the angles; one ended by its
     // first run shows the view of that run.
     EXPECT_EQ(Alfa(), bad.AtPress ? alfaBefore : QStringLiteral("35"));
 
-    field->setText(previous);
-    Control_Panel.EditAlfa->setText(QStringLiteral("30"));
+    Control_Panel.SetText(bad.Field, previous);
+    Control_Panel.SetText(&TPanelTexts::Alfa, "30");
     Press({250, 250});
     Release({230, 250});
     EXPECT_EQ(Reporter.Messages.size(), 1u);
@@ -365,7 +364,7 @@ TEST_F(TNavigation, TheWheelChangesTheDistanceTenPerCentANotch) {
   Turn(WheelNotch);
   EXPECT_EQ(Distance(), QStringLiteral("13.636363636363635"));
   // The field is too narrow for the whole number: it shows its start.
-  EXPECT_EQ(Control_Panel.EditD->cursorPosition(), 0);
+  EXPECT_EQ(Field(&TPanelTexts::D)->cursorPosition(), 0);
   EXPECT_EQ(counter.Paints, SortRepaints);
   ExpectPictureOf(ViewTexts("30", "25", "13.636363636363635"));
 
@@ -385,12 +384,12 @@ TEST_F(TNavigation, TheWheelChangesTheDistanceTenPerCentANotch) {
 }
 
 TEST_F(TNavigation, TheWheelReportsADistanceItCannotRead) {
-  Control_Panel.EditD->setText(QStringLiteral("15 units"));
+  Control_Panel.SetText(&TPanelTexts::D, "15 units");
   Turn(WheelNotch);
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(Reporter.Messages.front(), TInputError(PanelField(&TPanelTexts::D).Label, "15 units").what());
   EXPECT_EQ(Distance(), QStringLiteral("15 units"));
-  EXPECT_EQ(Control_Panel.EditTimeSort->text(), QStringLiteral("none yet"));
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("none yet"));
 }
 
 }  // namespace

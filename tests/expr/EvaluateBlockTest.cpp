@@ -14,30 +14,13 @@
 #include "expr/EvaluateBlock.h"
 #include "expr/Operations.h"
 #include "tests/FaultText.h"
+#include "tests/support/PlainEvaluation.h"
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double TwoTo63 = 9223372036854775808.0;
-
-// What EvaluatePostfix does at one point.
-struct TPlain {
-  double Value = 0.0;
-  TLaneFailure Failure;
-};
-
-TPlain EvaluatePlain(const TPostfix& code, TFormulaVariables variables, double r, double s) {
-  variables.R = r;
-  variables.S = s;
-  TPlain plain;
-  try {
-    plain.Value = EvaluatePostfix(code, variables, plain.Failure.Message);
-  } catch (const TFloatingPointFault& fault) {
-    plain.Failure.Fault = fault.Kind();
-  }
-  return plain;
-}
 
 std::uint64_t Bits(double value) {
   std::uint64_t bits;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/PanelFields.h"
 #include "tools/RenderTool.h"
 
 // The man page of vantora-render must describe exactly the options its
@@ -207,6 +209,21 @@ TEST(ManPage, DescribesExactlyTheOptionsOfHelp) {
   ASSERT_FALSE(HelpOptions(help).empty()) << help;
 
   for (const std::string& difference : Differences(help, page)) ADD_FAILURE() << difference;
+}
+
+// Each panel field's option is in the man page with the field's help line and
+// the panel's default, straight from the table of fields, so that a field
+// the usage leaves out is missed here too.
+TEST(ManPage, DescribesEveryPanelFieldFromTheTable) {
+  const std::vector<TOptionEntry> options = ManOptions(FileText(VANTORA_MAN_PAGE));
+  for (const TPanelField& field : PanelFields) {
+    SCOPED_TRACE(field.Option);
+    const auto entry = std::find_if(options.begin(), options.end(),
+                                    [&](const TOptionEntry& option) { return option.Name == field.Option; });
+    ASSERT_NE(entry, options.end()) << "not in the man page";
+    const std::string line = std::string(field.Help) + " [" + field.Default + "]";
+    EXPECT_EQ(entry->Text.rfind(line, 0), 0u) << "reads \"" << entry->Text << "\", not \"" << line << "\"";
+  }
 }
 
 // Every exit code --help lists is explained in the man page, and no other.
