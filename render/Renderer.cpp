@@ -9,6 +9,7 @@
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
 #include "render/Cells.h"
+#include "render/Colouring.h"
 #include "render/Facet.h"
 #include "render/Walk.h"
 
@@ -104,7 +105,8 @@ bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix&
 }
 
 std::string TRenderer::FailingFormula() {
-  // The walk stopped at the first formula, x before y before z, whose
+  // The walk stopped at the first formula, x before y before z before the
+  // colour formula (evaluated at a grid point after its surface point), whose
   // evaluation gives a message there, and the same evaluation gives it again.
   const TFormulaVariables variables = FormulaVariables(View);
   TMessage message = TMessage::None;
@@ -112,7 +114,9 @@ std::string TRenderer::FailingFormula() {
   if (message != TMessage::None) return "x(r,s) = " + Parameters.RovX;
   EvaluatePostfix(Parameters.CodeY, variables, message);
   if (message != TMessage::None) return "y(r,s) = " + Parameters.RovY;
-  return "z(r,s) = " + Parameters.RovZ;
+  EvaluatePostfix(Parameters.CodeZ, variables, message);
+  if (message != TMessage::None || !Parameters.RovColour) return "z(r,s) = " + Parameters.RovZ;
+  return std::string(ColourLabel) + " = " + *Parameters.RovColour;
 }
 
 bool TRenderer::CheckWalk() {
@@ -137,7 +141,9 @@ bool TRenderer::PrepareRun() {
   // A formula behind a failing one is not compiled.
   return Compile(Parameters.RovX, "x(r,s)", Parameters.CodeX) &&
          Compile(Parameters.RovY, "y(r,s)", Parameters.CodeY) &&
-         Compile(Parameters.RovZ, "z(r,s)", Parameters.CodeZ) && CheckWalk();
+         Compile(Parameters.RovZ, "z(r,s)", Parameters.CodeZ) &&
+         (!Parameters.RovColour || Compile(*Parameters.RovColour, ColourLabel, Parameters.CodeColour)) &&
+         CheckWalk();
 }
 
 void TRenderer::Repaint() {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -71,6 +72,9 @@ std::string Usage() {
          UsageLine("--out FILE.png", "write the 500 x 500 picture; it is written also when the", "") +
          "                   run ends on a message, showing what was painted by then;\n"
          "                   a failed write leaves the old file as it was\n" +
+         UsageLine("--colour FORMULA", "colour by a formula of r and s, its range on the grid", "") +
+         "                   spread over a colour map from dark blue to yellow,\n"
+         "                   the back side darker; both methods alike\n" +
          UsageLine("--light", "shade each facet by a light over the viewer's left", "") +
          "                   shoulder, with an ambient share; both methods alike\n" +
          UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
@@ -107,6 +111,7 @@ struct TOptions {
   std::string Method = "sort";
   std::string OutFile;
   std::string MeshFile;
+  std::optional<std::string> Colour;
   double Thickness = 0.0;
   int Frames = 0;  // 0: one picture, no turntable
   double AlfaStep = 0.0;
@@ -154,7 +159,7 @@ struct TValueOption {
 constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},      {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
     {"--thickness", TValueKind::Number}, {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
-    {"--max-visits", TValueKind::Number},
+    {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},
 };
 
 TValueKind ValueKind(const std::string& option) {
@@ -233,6 +238,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
     } else if (option == "--max-visits") {
       if (!ReadNumber(value, options.MaxVisits) || !(options.MaxVisits > 0) || !std::isfinite(options.MaxVisits))
         return "--max-visits needs a number above 0, not " + value;
+    } else if (option == "--colour") {
+      options.Colour = value;
     } else if (option == "--mesh") {
       if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
       options.MeshFile = value;
@@ -463,6 +470,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TRunParameters parameters;
   view.SetImageSize(PictureSize, PictureSize);
   view.Light = options.Light;
+  parameters.RovColour = options.Colour;
   TProgressMeter meter(err);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   host.Panel = options.Panel;
