@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ToolRun.h"
@@ -10,12 +9,7 @@
 namespace {
 
 std::string Picture(const std::string& name, std::vector<std::string> arguments) {
-  const std::string path = TemporaryPath("colour_" + name + ".png").string();
-  arguments.insert(arguments.end(), {"--out", path});
-  const TToolRun run = RunTool(arguments);
-  EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return PictureBytes("colour_" + name + ".png", std::move(arguments));
 }
 
 TEST(ColourOption, ColoursBothMethodsTheSameWayEveryTimeWithAndWithoutLight) {
