@@ -8,9 +8,12 @@
 // the program exactly as the runs that evaluate ahead do.
 //
 // Input: text lines. The first line picks which method runs first ("l..."
-// for Layers); the next sixteen are the panel's number and formula fields in
-// the order the run reads them (X1 X2 Y1 Y2 R1 R2 S1 S2 SegmR SegmS RovX
-// RovY RovZ Alfa Beta D). Missing lines keep the panel's defaults.
+// for Layers) and, holding a "+", turns the light on; the next sixteen are
+// the panel's number and formula fields in the order the run reads them (X1
+// X2 Y1 Y2 R1 R2 S1 S2 SegmR SegmS RovX RovY RovZ Alfa Beta D), and an
+// eighteenth line, if there is one, is the colour formula. Missing lines
+// keep the panel's defaults; without the colour line the runs paint the
+// two flat colours.
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +22,20 @@
 #include <cstring>
 #include <string>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/NumberText.h"
 #include "fuzz/FuzzCheck.h"
+#include "graphics/ColourMap.h"
 #include "graphics/Draw3D.h"
 #include "graphics/PictureSize.h"
 #include "render/Cells.h"
+#include "render/Colouring.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
@@ -73,7 +81,14 @@ std::string CappedSegments(const std::string& text) {
   return std::to_string(static_cast<int>(std::fmod(whole, Largest + 1)));
 }
 
-TPanelTexts PanelFromInput(std::string_view input, bool& layersFirst) {
+// What an input asks for besides the panel.
+struct TChoices {
+  bool LayersFirst = false;
+  bool Light = false;
+  std::optional<std::string> Colour;
+};
+
+TPanelTexts PanelFromInput(std::string_view input, TChoices& choices) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start <= input.size()) {
@@ -81,7 +96,9 @@ TPanelTexts PanelFromInput(std::string_view input, bool& layersFirst) {
     lines.emplace_back(input.substr(start, end - start));
     start = end + 1;
   }
-  layersFirst = !lines[0].empty() && lines[0][0] == 'l';
+  choices.LayersFirst = !lines[0].empty() && lines[0][0] == 'l';
+  choices.Light = lines[0].find('+') != std::string::npos;
+  if (lines.size() > 17) choices.Colour = lines[17];
   TPanelTexts panel;
   std::string* const fields[] = {&panel.X1,    &panel.X2,    &panel.Y1,   &panel.Y2,
                                  &panel.R1,    &panel.R2,    &panel.S1,   &panel.S2,
@@ -110,13 +127,42 @@ VANTORA_NO_COVERAGE bool IsRunColour(const std::uint8_t* pixel) {
   return pixel[1] == colour.Green && pixel[2] == colour.Red;
 }
 
-// After a clear, a run paints only with its four colours: the marker colour
-// of the triangle fill never survives, and nothing is left white.
-VANTORA_NO_COVERAGE bool OnlyRunColours(const TImage& image) {
+// A coloured run paints the background, the edges and the colour map's
+// colours, each also in its darker back version.
+VANTORA_NO_COVERAGE bool IsColouredRunColour(const std::uint8_t* pixel) {
+  static const std::set<std::tuple<int, int, int>> Colours = [] {
+    std::set<std::tuple<int, int, int>> colours{{BackgroundColour.Red, BackgroundColour.Green, BackgroundColour.Blue},
+                                                {EdgeColour.Red, EdgeColour.Green, EdgeColour.Blue}};
+    TRunParameters parameters;
+    parameters.RovColour = "s";
+    TColouring colouring(parameters);
+    colouring.Include(0);
+    colouring.Include(ColourMapSize - 1);
+    for (int i = 0; i < ColourMapSize; ++i) {
+      const TFacetColours facet = colouring.Colours(i);
+      colours.insert({facet.Front.Red, facet.Front.Green, facet.Front.Blue});
+      colours.insert({facet.Back.Red, facet.Back.Green, facet.Back.Blue});
+    }
+    return colours;
+  }();
+  return Colours.contains({pixel[2], pixel[1], pixel[0]});
+}
+
+// After a clear, a run paints only with its four colours, or a coloured one
+// with the map's: the marker colour of the triangle fill never survives, and
+// nothing is left white. Under the light any shade may appear, but still
+// never the marker.
+VANTORA_NO_COVERAGE bool OnlyRunColours(const TImage& image, const TChoices& choices) {
   for (int y = 0; y < image.Height(); ++y) {
     const std::uint8_t* row = image.ScanLine(y);
-    for (int x = 0; x < image.Width(); ++x)
-      if (!IsRunColour(row + 3 * x)) return false;
+    for (int x = 0; x < image.Width(); ++x) {
+      const std::uint8_t* pixel = row + 3 * x;
+      const bool fits = choices.Light ? !(pixel[0] == MarkerColour.Blue && pixel[1] == MarkerColour.Green &&
+                                          pixel[2] == MarkerColour.Red)
+                        : choices.Colour ? IsColouredRunColour(pixel)
+                                         : IsRunColour(pixel);
+      if (!fits) return false;
+    }
   }
   return true;
 }
@@ -204,7 +250,7 @@ VANTORA_NO_COVERAGE void RequireSameAsPlain(const TProgram& ahead, const TProgra
                std::memcmp(ahead.View.Image.Bits(), plain.View.Image.Bits(), ImageBytes(plain.View.Image)) == 0);
 }
 
-void RunAndCheck(TProgram& program, bool layers) {
+void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   TDraw3D& view = program.View;
   TRunParameters& parameters = program.Parameters;
   TFuzzHost& host = program.Host;
@@ -246,7 +292,7 @@ void RunAndCheck(TProgram& program, bool layers) {
   // showed the view and cleared it; one that did not left the picture alone.
   if (host.ViewShown) {
     FUZZ_REQUIRE(host.MessageRounds == roundsBefore + 1);
-    FUZZ_REQUIRE(OnlyRunColours(view.Image));
+    FUZZ_REQUIRE(OnlyRunColours(view.Image, choices));
   } else {
     FUZZ_REQUIRE(escaped);
     FUZZ_REQUIRE(host.MessageRounds == roundsBefore);
@@ -265,6 +311,11 @@ void RunAndCheck(TProgram& program, bool layers) {
     FUZZ_REQUIRE(readOut == readOutBefore);
     if (outcome.Kind == TOutcomeKind::Message) {
       FUZZ_REQUIRE(IsRefusalOrMessage(outcome.Text, view, parameters, stats, TProgram::Limits));
+      // A formula's message names the formula, the colour formula as well.
+      if (FuzzCheck::IsMessageText(outcome.Text))
+        FUZZ_REQUIRE(outcome.Formula.starts_with("x(r,s) = ") || outcome.Formula.starts_with("y(r,s) = ") ||
+                     outcome.Formula.starts_with("z(r,s) = ") ||
+                     (choices.Colour && outcome.Formula == std::string(ColourLabel) + " = " + *choices.Colour));
       // Sort meets its messages and refusals before it paints anything.
       if (!layers) FUZZ_REQUIRE(AllBackground(view.Image) && host.Repaints == 0);
     }
@@ -301,19 +352,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.ClearImage(BackgroundColour);
     return view;
   }();
-  bool layersFirst = false;
+  TChoices choices;
   const TPanelTexts panel =
-      PanelFromInput(std::string_view(reinterpret_cast<const char*>(data), size), layersFirst);
+      PanelFromInput(std::string_view(reinterpret_cast<const char*>(data), size), choices);
   for (TProgram* program : {Program, Plain}) {
     program->View = Fresh;
+    program->View.Light = choices.Light;
     program->Parameters = TRunParameters{};
+    program->Parameters.RovColour = choices.Colour;
     static_cast<THeadlessHost&>(program->Host) = THeadlessHost{};
     program->Host.Panel = panel;
   }
 
-  for (const bool layers : {layersFirst, !layersFirst}) {
-    RunAndCheck(*Program, layers);
-    RunAndCheck(*Plain, layers);
+  for (const bool layers : {choices.LayersFirst, !choices.LayersFirst}) {
+    RunAndCheck(*Program, layers, choices);
+    RunAndCheck(*Plain, layers, choices);
     RequireSameAsPlain(*Program, *Plain);
   }
 

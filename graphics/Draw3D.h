@@ -4,6 +4,7 @@
 
 #include "graphics/Colour.h"
 #include "graphics/Image.h"
+#include "graphics/PaintRecord.h"
 #include "graphics/Point3D.h"
 
 // The view: the picture the runs paint and the state they paint it with
@@ -69,6 +70,9 @@ public:
   // shoulder; off, they take the two flat colours. A choice of the user's,
   // kept from run to run.
   bool Light = false;
+  // Where the raster primitives record what they paint, for a vector file
+  // of the picture; none (the usual case) records nothing.
+  TPaintRecord* Record = nullptr;
 
 private:
   void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);

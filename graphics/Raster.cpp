@@ -24,6 +24,10 @@ bool IsMarker(const std::uint8_t* row, std::int32_t x) noexcept {
          pixel[2] == MarkerColour.Red;
 }
 
+bool IsMarkerColour(TColour colour) noexcept {
+  return colour.Red == MarkerColour.Red && colour.Green == MarkerColour.Green && colour.Blue == MarkerColour.Blue;
+}
+
 bool IsInside(TPixelPoint p, std::int32_t width, std::int32_t height) noexcept {
   return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
 }
@@ -41,12 +45,17 @@ void TDraw3D::ClearImage(TColour colour) {
     std::uint8_t* row = Image.ScanLine(y);
     for (std::int32_t x = 0; x < width; ++x) PutPixel(row, x, colour);
   }
+  if (Record != nullptr) [[unlikely]]
+    Record->Clear(width, height, colour);
 }
 
 void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour) {
   // A line with an end outside the image is dropped whole, never clipped.
   if (!IsInside(p, Image.Width(), Image.Height()) || !IsInside(q, Image.Width(), Image.Height()))
     return;
+  // The outlines a triangle fill draws for itself are part of the triangle.
+  if (Record != nullptr) [[unlikely]]
+    if (!IsMarkerColour(colour)) Record->Line(p, q, colour);
 
   // Drawing always from the left end is what makes the pixel set the same
   // whichever end the caller names first.
@@ -86,6 +95,8 @@ void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour 
   const std::int32_t yMin = std::min({a.y, b.y, c.y});
   const std::int32_t yMax = std::max({a.y, b.y, c.y});
   if (xMin < 0 || xMax >= Image.Width() || yMin < 0 || yMax >= Image.Height()) return;
+  if (Record != nullptr) [[unlikely]]
+    Record->Triangle(a, b, c, colour);
 
   // The outline is drawn in a colour nothing else uses, so that the row scan
   // can find each row's span by looking at the pixels themselves.

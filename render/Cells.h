@@ -3,13 +3,15 @@
 #include "graphics/Point3D.h"
 
 // One cell of the grid as the Sort method stores it: its four corners in the
-// order that goes once around the cell, and its squared distance from the eye.
+// order that goes once around the cell, its squared distance from the eye and
+// its colour value.
 struct TCell {
   TPoint3D Corner0;
   TPoint3D Corner1;
   TPoint3D Corner2;
   TPoint3D Corner3;
   double Key = 0.0;
+  double Colour = 0.0;  // the colour formula's value at Corner0, when there is one
 };
 
 // The cell store of the Sort method: one fixed array for the whole life of

@@ -12,9 +12,16 @@ TFormulaVariables FormulaVariables(const TDraw3D& view);
 // compiled formulas, in that order. Returns the first message, if any.
 TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TPoint3D& point);
 
+// The colours of the two sides of a cell's facets, before any light.
+struct TFacetColours {
+  TColour Front = FrontColour;
+  TColour Back = BackColour;
+};
+
 // Paints one cell: the triangles (Corner0, Corner1, Corner2) and (Corner2,
-// Corner3, Corner0), each in FrontColour when it faces the eye and BackColour
-// otherwise, the four edges in black, and the diagonal Corner0-Corner2 where
-// the two halves face differently (the outline of the surface crosses there).
+// Corner3, Corner0), each in the front colour when it faces the eye and the
+// back colour otherwise, the four edges in black, and the diagonal
+// Corner0-Corner2 where the two halves face differently (the outline of the
+// surface crosses there).
 void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
-               TPoint3D corner3);
+               TPoint3D corner3, TFacetColours colours = {});

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "base/CheckedArithmetic.h"
+#include "render/Colouring.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
 #include "render/BlockWalk.h"
@@ -42,26 +43,36 @@ bool InSlab(const TDraw3D& view, TPoint3D corner0, double layer, double slabStep
   return slabStep > std::fabs(offset);
 }
 
-// The first walk: the depth range of the grid points.
-TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, long long& points,
-                       TMessage& message) {
+// The first walk: the depth range of the grid points, and the range of
+// their colour values.
+TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, TColouring& colouring,
+                       long long& points, TMessage& message) {
   return WalkSurface(walk, view, TVisitShape::Point, view.Corner0, message, [&] {
     depths.Include(Depth(view, view.Corner0));
+    if (colouring.On()) {
+      double colour = 0.0;
+      if ((message = colouring.Evaluate(view, colour)) != TMessage::None) return false;
+      colouring.Include(colour);
+    }
     ++points;
     return true;
   });
 }
 
-// A slab walk: paints the cells whose first corner lies in the slab, going
-// around each to evaluate its other corners.
-TWalkEnd PaintSlab(TSurfaceWalk& walk, TDraw3D& view, double layer, double slabStep,
-                   long long& cellsPainted, TMessage& message) {
+// A slab walk: paints the cells whose first corner lies in the slab, taking
+// the colour value at that corner and going around the cell to evaluate its
+// other corners.
+TWalkEnd PaintSlab(TSurfaceWalk& walk, TDraw3D& view, const TColouring& colouring, double layer,
+                   double slabStep, long long& cellsPainted, TMessage& message) {
   return WalkSurface(walk, view, TVisitShape::Point, view.Corner0, message, [&] {
     if (!InSlab(view, view.Corner0, layer, slabStep)) return true;
+    double colour = 0.0;
+    if (colouring.On() && (message = colouring.Evaluate(view, colour)) != TMessage::None) return false;
     if ((message = walk.GoAround(view, {&view.Corner1, &view.Corner2, &view.Corner3})) !=
         TMessage::None)
       return false;
-    PaintCell(view, view.Corner0, view.Corner1, view.Corner2, view.Corner3);
+    PaintCell(view, view.Corner0, view.Corner1, view.Corner2, view.Corner3,
+              colouring.On() ? colouring.Colours(colour) : TFacetColours{});
     ++cellsPainted;
     return true;
   });
@@ -85,7 +96,8 @@ void TRenderer::Layers() {
   Walk->Prepare(Parameters);
   TDepthRange depths;
   TMessage message = TMessage::None;
-  TWalkEnd end = MeasureDepths(*Walk, View, depths, Stats.GridPoints, message);
+  TColouring colouring(Parameters);
+  TWalkEnd end = MeasureDepths(*Walk, View, depths, colouring, Stats.GridPoints, message);
   Stats.Walks = 1;
   Stats.DepthMin = depths.Min;
   Stats.DepthMax = depths.Max;
@@ -106,7 +118,7 @@ void TRenderer::Layers() {
   }
 
   for (double layer = depths.Min; layer < depths.Max; layer = layer + slabStep) {
-    end = PaintSlab(*Walk, View, layer, slabStep, Stats.CellsPainted, message);
+    end = PaintSlab(*Walk, View, colouring, layer, slabStep, Stats.CellsPainted, message);
     ++Stats.Walks;
     if (!WalkCompleted(end, message)) return;
     ++Stats.Slabs;

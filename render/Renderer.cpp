@@ -9,6 +9,7 @@
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
 #include "render/Cells.h"
+#include "render/Colouring.h"
 #include "render/Facet.h"
 #include "render/Walk.h"
 
@@ -28,9 +29,11 @@ double Step(double first, double last, std::int32_t segments) {
 }
 
 // A formula as a message names it, by the label of its field: "y(r,s) = cos(r".
-std::string FormulaLine(TFieldText field, const std::string& formula) {
-  return std::string(PanelField(field).Label) + " = " + formula;
+std::string FormulaLine(const char* label, const std::string& formula) {
+  return std::string(label) + " = " + formula;
 }
+
+const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
 
 }  // namespace
 
@@ -100,24 +103,28 @@ bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message) {
   return Refuse(MessageText(message));
 }
 
-bool TRenderer::Compile(const std::string& formula, TFieldText field, TPostfix& code) {
+bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix& code) {
   const TMessage message = CompileExpression(formula, code);
   if (message == TMessage::None) return true;
   Refuse(MessageText(message));
-  Outcome.Formula = FormulaLine(field, formula);
+  Outcome.Formula = FormulaLine(label, formula);
   return false;
 }
 
 std::string TRenderer::FailingFormula() {
-  // The walk stopped at the first formula, x before y before z, whose
+  // The walk stopped at the first formula, x before y before z before the
+  // colour formula (evaluated at a grid point after its surface point), whose
   // evaluation gives a message there, and the same evaluation gives it again.
   const TFormulaVariables variables = FormulaVariables(View);
   TMessage message = TMessage::None;
   EvaluatePostfix(Parameters.CodeX, variables, message);
-  if (message != TMessage::None) return FormulaLine(&TPanelTexts::RovX, Parameters.RovX);
+  if (message != TMessage::None) return FormulaLine(LabelOf(&TPanelTexts::RovX), Parameters.RovX);
   EvaluatePostfix(Parameters.CodeY, variables, message);
-  if (message != TMessage::None) return FormulaLine(&TPanelTexts::RovY, Parameters.RovY);
-  return FormulaLine(&TPanelTexts::RovZ, Parameters.RovZ);
+  if (message != TMessage::None) return FormulaLine(LabelOf(&TPanelTexts::RovY), Parameters.RovY);
+  EvaluatePostfix(Parameters.CodeZ, variables, message);
+  if (message != TMessage::None || !Parameters.RovColour)
+    return FormulaLine(LabelOf(&TPanelTexts::RovZ), Parameters.RovZ);
+  return FormulaLine(ColourLabel, *Parameters.RovColour);
 }
 
 bool TRenderer::CheckWalk() {
@@ -149,9 +156,11 @@ bool TRenderer::PrepareRun() {
   View.DR = Step(View.R1, View.R2, Parameters.SegmR);
   View.DS = Step(View.S1, View.S2, Parameters.SegmS);
   // A formula behind a failing one is not compiled.
-  return Compile(Parameters.RovX, &TPanelTexts::RovX, Parameters.CodeX) &&
-         Compile(Parameters.RovY, &TPanelTexts::RovY, Parameters.CodeY) &&
-         Compile(Parameters.RovZ, &TPanelTexts::RovZ, Parameters.CodeZ) && CheckWalk();
+  return Compile(Parameters.RovX, LabelOf(&TPanelTexts::RovX), Parameters.CodeX) &&
+         Compile(Parameters.RovY, LabelOf(&TPanelTexts::RovY), Parameters.CodeY) &&
+         Compile(Parameters.RovZ, LabelOf(&TPanelTexts::RovZ), Parameters.CodeZ) &&
+         (!Parameters.RovColour || Compile(*Parameters.RovColour, ColourLabel, Parameters.CodeColour)) &&
+         CheckWalk();
 }
 
 void TRenderer::Repaint() {

@@ -88,7 +88,7 @@ private:
   void Layers();
   void Sort();
   bool PrepareRun();
-  bool Compile(const std::string& formula, TFieldText field, TPostfix& code);
+  bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The formula, as the panel labels and holds it, whose evaluation at the
   // point where the walk stopped gives the message.
   std::string FailingFormula();

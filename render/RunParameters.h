@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "expr/Postfix.h"
@@ -23,4 +24,8 @@ struct TRunParameters {
   TPostfix CodeX;
   TPostfix CodeY;
   TPostfix CodeZ;
+  // The colour formula, a choice of the user's kept from run to run rather
+  // than a field of the panel; none: the two flat colours.
+  std::optional<std::string> RovColour;
+  TPostfix CodeColour;
 };

@@ -2,6 +2,7 @@
 
 #include "base/CheckedArithmetic.h"
 #include "render/Cells.h"
+#include "render/Colouring.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
 #include "render/BlockWalk.h"
@@ -17,15 +18,20 @@ double KeyOf(const TDraw3D& view, TPoint3D corner0) {
   return CheckedResult(dx * dx + dy * dy + dz * dz);
 }
 
-// Stores a cell for every grid point, its corners evaluated as the walk
-// goes around it. `n` counts the cells stored.
-TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, int& n, TMessage& message) {
+// Stores a cell for every grid point, its colour value taken at the grid
+// point and its corners evaluated as the walk goes around it. `n` counts
+// the cells stored.
+TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, TMessage& message) {
   TPoint3D corner0;
   return WalkSurface(walk, view, TVisitShape::Cell, corner0, message, [&] {
     assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
     TCell& cell = Cells[n];
     cell.Corner0 = corner0;
     cell.Key = KeyOf(view, corner0);
+    if (colouring.On()) {
+      if ((message = colouring.Evaluate(view, cell.Colour)) != TMessage::None) return false;
+      colouring.Include(cell.Colour);
+    }
     if ((message = walk.GoAround(view, {&cell.Corner1, &cell.Corner2, &cell.Corner3})) !=
         TMessage::None)
       return false;
@@ -50,7 +56,8 @@ void TRenderer::Sort() {
   phase.Start();
   int n = 0;
   TMessage message = TMessage::None;
-  const TWalkEnd end = Fill(*Walk, View, n, message);
+  TColouring colouring(Parameters);
+  const TWalkEnd end = Fill(*Walk, View, colouring, n, message);
   Stats.Walks = 1;
   Stats.GridPoints = n;
   if (!WalkCompleted(end, message)) return;
@@ -61,7 +68,9 @@ void TRenderer::Sort() {
   Stats.SortSeconds = phase.Elapsed();
   phase.Start();
   for (int i = n - 1; i >= 0; --i) {
-    PaintCell(View, Cells[i].Corner0, Cells[i].Corner1, Cells[i].Corner2, Cells[i].Corner3);
+    const TCell& cell = Cells[i];
+    PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3,
+              colouring.On() ? colouring.Colours(cell.Colour) : TFacetColours{});
     ++Stats.CellsPainted;
     if (i % 100 == 0) Repaint();
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "render/SurfaceMesh.h"
 #include "io/MeshFiles.h"
 #include "io/PngFile.h"
+#include "io/VectorFile.h"
 #include "io/WholeFile.h"
 #include "tools/EscapedText.h"
 #include "tools/ProgressMeter.h"
@@ -57,7 +59,7 @@ std::string FieldOptionLines(TFieldGroup group) {
 }
 
 std::string Usage() {
-  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE.png] [--mesh FILE]\n"
+  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE] [--mesh FILE]\n"
          "\n"
          "Paints a parametric surface with its hidden parts covered, by the Layers or\n"
          "the Sort method, exactly as the desktop program's view window shows it.\n"
@@ -68,9 +70,14 @@ std::string Usage() {
          UsageLine("--method NAME", "layers, sort or both", "sort") +
          "                   both: Layers, then Sort, then the ratio, as the\n"
          "                   panel's three buttons; --out gets the Sort picture\n" +
-         UsageLine("--out FILE.png", "write the 500 x 500 picture; it is written also when the", "") +
+         UsageLine("--out FILE", "write the 500 x 500 picture; it is written also when the", "") +
          "                   run ends on a message, showing what was painted by then;\n"
-         "                   a failed write leaves the old file as it was\n" +
+         "                   a failed write leaves the old file as it was; FILE.svg\n"
+         "                   and FILE.pdf get the painted triangles and lines as\n"
+         "                   vector paths, any other name a PNG picture\n" +
+         UsageLine("--colour FORMULA", "colour by a formula of r and s, its range on the grid", "") +
+         "                   spread over a colour map from dark blue to yellow,\n"
+         "                   the back side darker; both methods alike\n" +
          UsageLine("--light", "shade each facet by a light over the viewer's left", "") +
          "                   shoulder, with an ambient share; both methods alike\n" +
          UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
@@ -78,8 +85,9 @@ std::string Usage() {
          "                   coordinates), .stl (binary) or .ply\n" +
          UsageLine("--thickness T", "with --mesh: a solid T thick around the surface", "") +
          UsageLine("--frames N", "a turntable: N pictures FILE-0001.png .. FILE-000N.png", "") +
-         "                   of --out FILE.png, the horizontal angle turned from\n"
-         "                   frame to frame and kept within (0, 360]; with --stats\n"
+         "                   of --out FILE.png (.svg, .pdf alike), the horizontal\n"
+         "                   angle turned from frame to frame and kept within\n"
+         "                   (0, 360]; with --stats\n"
          "                   one JSON line a frame, with its frame and angle\n" +
          UsageLine("--alfa-step D", "with --frames: degrees turned per frame", "360/N") +
          UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
@@ -107,6 +115,7 @@ struct TOptions {
   std::string Method = "sort";
   std::string OutFile;
   std::string MeshFile;
+  std::optional<std::string> Colour;
   double Thickness = 0.0;
   int Frames = 0;  // 0: one picture, no turntable
   double AlfaStep = 0.0;
@@ -154,7 +163,7 @@ struct TValueOption {
 constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},      {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
     {"--thickness", TValueKind::Number}, {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
-    {"--max-visits", TValueKind::Number},
+    {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},
 };
 
 TValueKind ValueKind(const std::string& option) {
@@ -233,6 +242,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
     } else if (option == "--max-visits") {
       if (!ReadNumber(value, options.MaxVisits) || !(options.MaxVisits > 0) || !std::isfinite(options.MaxVisits))
         return "--max-visits needs a number above 0, not " + value;
+    } else if (option == "--colour") {
+      options.Colour = value;
     } else if (option == "--mesh") {
       if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
       options.MeshFile = value;
@@ -420,7 +431,9 @@ TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std:
 
   if (!outFile.empty()) {
     std::string problem;
-    if (!WritePngFile(picture.View.Image, outFile, problem)) {
+    const bool written = picture.View.Record != nullptr ? WriteVectorFile(*picture.View.Record, outFile, problem)
+                                                        : WritePngFile(picture.View.Image, outFile, problem);
+    if (!written) {
       PrintError(err, "vantora-render: " + problem);
       return {result.Failed, 1};
     }
@@ -428,19 +441,24 @@ TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std:
   return result;
 }
 
-// The picture file of a turntable's frame: name-0001.png for name.png.
+// The picture file of a turntable's frame: name-0001.png for name.png, and
+// likewise for .svg and .pdf; a name with another ending gets ".png".
 std::string FrameFile(const std::string& outFile, int frame) {
   if (outFile.empty()) return {};
   std::string stem = outFile;
+  std::string extension = ".png";
   if (stem.size() >= 4) {
-    std::string extension = stem.substr(stem.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+    std::string ending = stem.substr(stem.size() - 4);
+    std::transform(ending.begin(), ending.end(), ending.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".png") stem.resize(stem.size() - 4);
+    if (ending == ".png" || ending == ".svg" || ending == ".pdf") {
+      stem.resize(stem.size() - 4);
+      extension = ending;
+    }
   }
   std::string number = std::to_string(frame);
   number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
-  return stem + "-" + number + ".png";
+  return stem + "-" + number + extension;
 }
 
 }  // namespace
@@ -463,6 +481,12 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TRunParameters parameters;
   view.SetImageSize(PictureSize, PictureSize);
   view.Light = options.Light;
+  parameters.RovColour = options.Colour;
+  // A vector file gets what the runs paint, primitive by primitive; until a
+  // run clears the picture, the record is a blank page.
+  TPaintRecord record;
+  record.Clear(PictureSize, PictureSize, BackgroundColour);
+  if (VectorFormatOf(options.OutFile) != TVectorFormat::None) view.Record = &record;
   TProgressMeter meter(err);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   host.Panel = options.Panel;

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 
 #include "ToolRun.h"
 
 namespace {
 
 std::string Picture(const std::string& name, std::vector<std::string> arguments) {
-  const std::string path = TemporaryPath("light_" + name + ".png").string();
-  arguments.insert(arguments.end(), {"--out", path});
-  const TToolRun run = RunTool(arguments);
-  EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return PictureBytes("light_" + name + ".png", std::move(arguments));
 }
 
 TEST(LightOption, ShadesBothMethodsTheSameWayEveryTime) {

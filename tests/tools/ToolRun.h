@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,4 +49,15 @@ inline void ExpectRefused(const TBadOptions& bad) {
   EXPECT_EQ(run.ExitCode, 2);
   EXPECT_TRUE(run.Err.starts_with(std::string("vantora-render: ") + bad.Problem + "\n\nUsage: vantora-render"))
       << run.Err;
+}
+
+// The bytes of the file a run of the tool with `arguments` writes with
+// --out to a temporary file of `name`; the run must succeed.
+inline std::string PictureBytes(const std::string& name, std::vector<std::string> arguments) {
+  const std::string path = TemporaryPath(name).string();
+  arguments.insert(arguments.end(), {"--out", path});
+  const TToolRun run = RunTool(arguments);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

@@ -1,0 +1,39 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/BenchScenes.h"
+#include "io/VectorFile.h"
+
+namespace {
+
+// The record of a Sort run of the torus part over 446 x 446 grid points:
+// about 1.2 million triangles and lines.
+const TPaintRecord& TorusRecord() {
+  static const TPaintRecord Record = [] {
+    TBenchProgram program;
+    program.Host.Panel = TorusPanel(446);
+    TPaintRecord record;
+    program.View.Record = &record;
+    program.Renderer.HideSort();
+    return record;
+  }();
+  return Record;
+}
+
+// Making the file's bytes through cairo, as --out name.svg or name.pdf
+// does after the run; argument 0 is SVG, 1 PDF. The goal for SVG is under
+// 2 s.
+void BM_VectorFile(benchmark::State& state) {
+  const TPaintRecord& record = TorusRecord();
+  const TVectorFormat format = state.range(0) == 0 ? TVectorFormat::Svg : TVectorFormat::Pdf;
+  std::string bytes;
+  std::string problem;
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeVectorFile(record, format, bytes, problem));
+  state.counters["primitives"] = static_cast<double>(record.Primitives.size());
+  state.counters["megabytes"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+BENCHMARK(BM_VectorFile)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "render/Colouring.h"
+
+#include "expr/Evaluate.h"
+#include "graphics/ColourMap.h"
+
+namespace {
+
+std::uint8_t Scaled(std::uint8_t channel, double factor) {
+  return static_cast<std::uint8_t>(channel * factor + 0.5);
+}
+
+}  // namespace
+
+TMessage TColouring::Evaluate(const TDraw3D& view, double& value) const {
+  TMessage message = TMessage::None;
+  value = EvaluatePostfix(*Code, FormulaVariables(view), message);
+  return message;
+}
+
+TFacetColours TColouring::Colours(double value) const {
+  // Halved before the differences, which then stay within the double range
+  // for any values the formula engine lets through.
+  const double span = Max / 2 - Min / 2;
+  const double t = span > 0 ? (value / 2 - Min / 2) / span : 0.5;
+  const TColour front = MapColour(t);
+  return {front, {Scaled(front.Red, BackShare), Scaled(front.Green, BackShare), Scaled(front.Blue, BackShare)}};
+}

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SvgReader.h"
+#include "ToolRun.h"
+#include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
+#include "io/PngFile.h"
+#include "io/VectorFile.h"
+#include "render/HeadlessHost.h"
+#include "render/Renderer.h"
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<TXmlElement> Paths(const TXmlDocument& document) {
+  std::vector<TXmlElement> paths;
+  for (const TXmlElement& element : document.Elements)
+    if (element.Name == "path") paths.push_back(element);
+  return paths;
+}
+
+// The colour a style gives to `property` (fill or stroke), as cairo writes
+// it in percentages, back in bytes; "none" for none.
+std::string StyleColour(const std::string& style, const std::string& property) {
+  const std::string opening = property + ":rgb(";
+  std::size_t at = style.find(opening);
+  if (at == std::string::npos) return "none";
+  at += opening.size();
+  std::string bytes;
+  for (int i = 0; i < 3; ++i) {
+    double percent = -1;
+    const auto [end, error] = std::from_chars(style.data() + at, style.data() + style.size(), percent);
+    if (error != std::errc() || *end != '%') return "malformed";
+    at = static_cast<std::size_t>(end - style.data()) + 2;  // past "%," or "%)"
+    bytes += (i > 0 ? "," : "") + std::to_string(std::lround(percent * 255 / 100));
+  }
+  return bytes;
+}
+
+std::string Bytes(TColour colour) {
+  return std::to_string(colour.Red) + "," + std::to_string(colour.Green) + "," + std::to_string(colour.Blue);
+}
+
+// The pages of a PDF file and the MediaBox of its first.
+struct TPdfPages {
+  int Pages = 0;
+  std::string MediaBox;
+};
+
+// cairo writes the dictionaries as "/Type /Page" and "/MediaBox [ 0 0 w h ]".
+TPdfPages PdfPages(const std::string& bytes) {
+  TPdfPages pages;
+  for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    pages.Pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+  const std::size_t box = bytes.find("/MediaBox [");
+  if (box != std::string::npos) {
+    const std::size_t end = bytes.find(']', box);
+    pages.MediaBox = bytes.substr(box + 11, end - box - 11);
+    pages.MediaBox.erase(0, pages.MediaBox.find_first_not_of(' '));
+    pages.MediaBox.erase(pages.MediaBox.find_last_not_of(' ') + 1);
+  }
+  return pages;
+}
+
+TPaintRecord Fixture() {
+  TPaintRecord record;
+  record.Clear(10, 8, BackgroundColour);
+  record.Triangle({1, 1}, {8, 1}, {1, 6}, FrontColour);
+  record.Line({0, 0}, {9, 7}, EdgeColour);
+  record.Triangle({2, 3}, {7, 7}, {9, 2}, TColour{17, 34, 51});
+  return record;
+}
+
+TEST(VectorFile, SvgHasOnePathPerPrimitiveInOrderWithItsColourAndPixelCentres) {
+  std::string bytes;
+  std::string problem;
+  ASSERT_TRUE(EncodeVectorFile(Fixture(), TVectorFormat::Svg, bytes, problem)) << problem;
+  const TXmlDocument document = ReadXml(bytes);
+  ASSERT_EQ(document.Problem, "") << bytes;
+  ASSERT_FALSE(document.Elements.empty());
+  EXPECT_EQ(document.Elements[0].Name, "svg");
+  EXPECT_EQ(document.Elements[0].Attributes.at("width"), "10px");
+  EXPECT_EQ(document.Elements[0].Attributes.at("height"), "8px");
+
+  const std::vector<TXmlElement> paths = Paths(document);
+  ASSERT_EQ(paths.size(), 3u);
+  struct TExpected {
+    const char* Fill;
+    const char* Stroke;
+    const char* Outline;
+  };
+  const TExpected expected[] = {
+      {"255,188,112", "255,188,112", "M 1.5 1.5 L 8.5 1.5 L 1.5 6.5 Z M 1.5 1.5"},
+      {"none", "0,0,0", "M 0.5 0.5 L 9.5 7.5"},
+      {"17,34,51", "17,34,51", "M 2.5 3.5 L 7.5 7.5 L 9.5 2.5 Z M 2.5 3.5"},
+  };
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& style = paths[i].Attributes.at("style");
+    EXPECT_EQ(StyleColour(style, "fill"), expected[i].Fill);
+    EXPECT_EQ(StyleColour(style, "stroke"), expected[i].Stroke);
+    EXPECT_NE(style.find("stroke-width:1;"), std::string::npos) << style;
+    EXPECT_EQ(paths[i].Attributes.at("d").find(expected[i].Outline), 0u) << paths[i].Attributes.at("d");
+  }
+}
+
+TEST(VectorFile, PdfHasOnePageOfThePicturesSize) {
+  std::string bytes;
+  std::string problem;
+  ASSERT_TRUE(EncodeVectorFile(Fixture(), TVectorFormat::Pdf, bytes, problem)) << problem;
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  const TPdfPages pages = PdfPages(bytes);
+  EXPECT_EQ(pages.Pages, 1);
+  EXPECT_EQ(pages.MediaBox, "0 0 10 8");
+}
+
+TEST(VectorFile, TheFormatComesFromTheExtension) {
+  const std::pair<const char*, TVectorFormat> cases[] = {
+      {"a.svg", TVectorFormat::Svg}, {"A.SVG", TVectorFormat::Svg}, {"dir.pdf/a.Pdf", TVectorFormat::Pdf},
+      {"a.png", TVectorFormat::None}, {"svg", TVectorFormat::None}, {"x.svg/picture", TVectorFormat::None},
+  };
+  for (const auto& [path, format] : cases) EXPECT_EQ(VectorFormatOf(path), format) << path;
+}
+
+// What a run of the tool's options paints, recorded in this process.
+TPaintRecord RecordedRun(const TPanelTexts& panel, bool layers, const char* colour, bool light) {
+  TDraw3D view;
+  TRunParameters parameters;
+  THeadlessHost host;
+  host.Panel = panel;
+  view.SetImageSize(PictureSize, PictureSize);
+  view.Light = light;
+  if (colour != nullptr) parameters.RovColour = colour;
+  TPaintRecord record;
+  view.Record = &record;
+  TRenderer renderer(view, parameters, host);
+  EXPECT_EQ((layers ? renderer.HideLayers() : renderer.HideSort()).Kind, TOutcomeKind::Completed);
+  return record;
+}
+
+struct TPictureCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+  bool Layers;
+  const char* Colour;
+  bool Light;
+};
+
+// The mean difference of two pictures over all channels, in levels, and the
+// share of the pixels inside facets (a 3 x 3 block of one colour in the
+// picture) that differ by more than 8 levels in a channel.
+struct TDifference {
+  double Mean = 0.0;
+  double InteriorOff = 0.0;
+};
+
+TDifference Difference(const TImage& raster, const TImage& vector) {
+  TDifference difference;
+  long interior = 0;
+  long off = 0;
+  double sum = 0;
+  for (int y = 0; y < raster.Height(); ++y) {
+    for (int x = 0; x < raster.Width(); ++x) {
+      const std::uint8_t* a = raster.ScanLine(y) + 3 * x;
+      const std::uint8_t* b = vector.ScanLine(y) + 3 * x;
+      int largest = 0;
+      for (int c = 0; c < 3; ++c) {
+        sum += std::abs(a[c] - b[c]);
+        largest = std::max(largest, std::abs(a[c] - b[c]));
+      }
+      bool uniform = x > 0 && y > 0 && x + 1 < raster.Width() && y + 1 < raster.Height();
+      for (int dy = -1; uniform && dy <= 1; ++dy)
+        for (int dx = -1; uniform && dx <= 1; ++dx)
+          uniform = std::equal(a, a + 3, raster.ScanLine(y + dy) + 3 * (x + dx));
+      if (!uniform) continue;
+      ++interior;
+      off += largest > 8;
+    }
+  }
+  difference.Mean = sum / (3.0 * raster.Width() * raster.Height());
+  difference.InteriorOff = interior > 0 ? static_cast<double>(off) / static_cast<double>(interior) : 1.0;
+  return difference;
+}
+
+TEST(VectorOutput, TheToolWritesWhatTheRunPaintsAndAStandardRendererShowsThePicture) {
+  const TPictureCase cases[] = {
+      {"sort", {}, false, nullptr, false},
+      {"layers", {"--method", "layers"}, true, nullptr, false},
+      {"coloured and lit", {"--colour", "2*sin(s)", "--light"}, false, "2*sin(s)", true},
+      {"torus", {"--rx", "(4+2*cos(s))*sin(r)", "--ry", "(4+2*cos(s))*cos(r)", "--r1", "0", "--r2", "6.2832", "--s1",
+                 "0", "--s2", "6.2832", "--segm-r", "48", "--segm-s", "24", "--alfa", "30", "--beta", "40", "--dist", "30",
+                 "--x1", "-7.5", "--x2", "7.5", "--y1", "-7.5", "--y2", "7.5"}, false, nullptr, false},
+  };
+  for (const TPictureCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string stem = TemporaryPath(std::string("vector_") + c.Name).string();
+    for (const char* extension : {".svg", ".pdf", ".png"}) {
+      std::vector<std::string> arguments = c.Arguments;
+      arguments.insert(arguments.end(), {"--out", stem + extension});
+      const TToolRun run = RunTool(arguments);
+      ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    }
+    TPanelTexts panel;
+    for (std::size_t i = 0; i + 1 < c.Arguments.size(); i += 2)
+      for (const TPanelField& field : PanelFields)
+        if (c.Arguments[i] == field.Option) panel.*field.Text = c.Arguments[i + 1];
+    const TPaintRecord record = RecordedRun(panel, c.Layers, c.Colour, c.Light);
+    long triangles = 0;
+    for (const TPaintedPrimitive& primitive : record.Primitives) triangles += primitive.Kind == TPaintedPrimitive::TKind::Triangle;
+
+    const std::string svg = FileText(stem + ".svg");
+    const TXmlDocument document = ReadXml(svg);
+    ASSERT_EQ(document.Problem, "");
+    // Path by path the primitives of the run, in its order and colours: a
+    // triangle filled and outlined in its colour (cairo leaves the fill out
+    // of one that has no area), a line outlined.
+    const std::vector<TXmlElement> paths = Paths(document);
+    ASSERT_EQ(paths.size(), record.Primitives.size());
+    EXPECT_GT(triangles, 1000);
+    long mismatched = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const TPaintedPrimitive& primitive = record.Primitives[i];
+      const std::string& style = paths[i].Attributes.at("style");
+      const std::string colour = Bytes(primitive.Colour);
+      const std::string fill = StyleColour(style, "fill");
+      const bool triangle = primitive.Kind == TPaintedPrimitive::TKind::Triangle;
+      const TPixelPoint* p = primitive.Points;
+      const bool flat = (p[1].x - p[0].x) * (p[2].y - p[0].y) == (p[2].x - p[0].x) * (p[1].y - p[0].y);
+      const bool fits = StyleColour(style, "stroke") == colour &&
+                        (triangle ? fill == colour || (flat && fill == "none") : fill == "none");
+      mismatched += !fits;
+    }
+    EXPECT_EQ(mismatched, 0);
+
+    const TPdfPages pages = PdfPages(FileText(stem + ".pdf"));
+    EXPECT_EQ(pages.Pages, 1);
+    EXPECT_EQ(pages.MediaBox, "0 0 500 500");
+
+    // rsvg-convert (librsvg) is the standard renderer here; scripts/install-deps installs it.
+    const std::string rendered = stem + "-rendered.png";
+    ASSERT_EQ(std::system(("rsvg-convert -o '" + rendered + "' '" + stem + ".svg'").c_str()), 0)
+        << "rsvg-convert is missing or failed";
+    TImage raster;
+    TImage vector;
+    std::string problem;
+    ASSERT_TRUE(ReadPngFile(stem + ".png", raster, problem)) << problem;
+    ASSERT_TRUE(ReadPngFile(rendered, vector, problem)) << problem;
+    ASSERT_EQ(vector.Width(), raster.Width());
+    ASSERT_EQ(vector.Height(), raster.Height());
+    const TDifference difference = Difference(raster, vector);
+    EXPECT_LT(difference.Mean, 10.0);
+    EXPECT_LT(difference.InteriorOff, 0.02);
+    RecordProperty(std::string(c.Name) + "_mean_difference", std::to_string(difference.Mean));
+    std::cout << c.Name << ": mean difference " << difference.Mean << " levels, interior pixels off by more than 8: "
+              << 100 * difference.InteriorOff << " %\n";
+  }
+}
+
+TEST(VectorOutput, TurntableFramesKeepTheFormatAndAFailedWriteIsReported) {
+  const std::string stem = TemporaryPath("spin").string();
+  const TToolRun run = RunTool({"--frames", "2", "--out", stem + ".svg"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  for (const char* frame : {"-0001.svg", "-0002.svg"})
+    EXPECT_EQ(ReadXml(FileText(stem + frame)).Problem, "") << frame;
+
+  const std::string nowhere = TemporaryPath("no_such_folder/x.pdf").string();
+  const TToolRun failed = RunTool({"--out", nowhere});
+  EXPECT_EQ(failed.ExitCode, 1);
+  EXPECT_EQ(failed.Err.rfind("vantora-render: cannot write " + nowhere + ": ", 0), 0u) << failed.Err;
+}
+
+}  // namespace
