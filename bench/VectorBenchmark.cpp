@@ -21,7 +21,7 @@ const TPaintRecord& TorusRecord() {
   return Record;
 }
 
-// Making the file's bytes through cairo, as --out name.svg or name.pdf
+// Making the file's bytes (SVG as text, PDF through cairo), as --out name.svg or name.pdf
 // does after the run; argument 0 is SVG, 1 PDF. The goal for SVG is under
 // 2 s.
 void BM_VectorFile(benchmark::State& state) {

@@ -1,13 +1,13 @@
 #include "io/VectorFile.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
+#include "io/SvgText.h"
 #include "io/WholeFile.h"
 
 namespace {
@@ -30,13 +30,7 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 using TSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using TContext = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-TSurface MakeSurface(TVectorFormat format, double width, double height, std::string& bytes) {
-  if (format == TVectorFormat::Svg) {
-    TSurface surface(cairo_svg_surface_create_for_stream(AppendBytes, &bytes, width, height), cairo_surface_destroy);
-    // A pixel of the picture is a pixel of the page, as viewers show it.
-    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-    return surface;
-  }
+TSurface MakePdfSurface(double width, double height, std::string& bytes) {
   TSurface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, width, height), cairo_surface_destroy);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "vantora-render");
   return surface;
@@ -84,9 +78,13 @@ TVectorFormat VectorFormatOf(const std::string& path) {
 }
 
 bool EncodeVectorFile(const TPaintRecord& record, TVectorFormat format, std::string& bytes, std::string& problem) {
+  if (format == TVectorFormat::Svg) {
+    bytes = SvgText(record);
+    return true;
+  }
   bytes.clear();
   {
-    const TSurface surface = MakeSurface(format, record.Width, record.Height, bytes);
+    const TSurface surface = MakePdfSurface(record.Width, record.Height, bytes);
     const TContext context(cairo_create(surface.get()), cairo_destroy);
     cairo_t* const c = context.get();
     cairo_set_line_width(c, 1.0);

@@ -4,8 +4,8 @@
 
 #include "graphics/PaintRecord.h"
 
-// Vector files of a recorded picture, through cairo: every recorded triangle
-// and line becomes one path, in the order it was painted, on one page of
+// Vector files of a recorded picture, PDF through cairo and SVG as text of
+// its own (io/SvgText.h): every recorded triangle and line becomes one path, in the order it was painted, on one page of
 // the picture's size (a pixel a unit: 500 x 500 px in SVG, 500 x 500 pt in
 // PDF), over a rectangle of the background.
 enum class TVectorFormat { None, Svg, Pdf };
@@ -13,7 +13,7 @@ enum class TVectorFormat { None, Svg, Pdf };
 // The format a file name's extension names (.svg or .pdf, in any case).
 TVectorFormat VectorFormatOf(const std::string& path);
 
-// The record as the bytes of a file of `format`; false with cairo's reason
+// The record as the bytes of a file of `format` (SVG or PDF); false with cairo's reason
 // in `problem` when it cannot be made.
 bool EncodeVectorFile(const TPaintRecord& record, TVectorFormat format, std::string& bytes, std::string& problem);
 

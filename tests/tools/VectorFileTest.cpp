@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -33,20 +34,21 @@ std::vector<TXmlElement> Paths(const TXmlDocument& document) {
   return paths;
 }
 
-// The colour a style gives to `property` (fill or stroke), as cairo writes
-// it in percentages, back in bytes; "none" for none.
-std::string StyleColour(const std::string& style, const std::string& property) {
-  const std::string opening = property + ":rgb(";
-  std::size_t at = style.find(opening);
-  if (at == std::string::npos) return "none";
-  at += opening.size();
+// The colour a path's `property` (fill or stroke) names as #rrggbb, back in
+// bytes; "none" for none.
+std::string PaintColour(const TXmlElement& path, const std::string& property) {
+  const auto found = path.Attributes.find(property);
+  if (found == path.Attributes.end()) return "missing";
+  const std::string& value = found->second;
+  if (value == "none") return value;
+  if (value.size() != 7 || value[0] != '#') return "malformed";
   std::string bytes;
   for (int i = 0; i < 3; ++i) {
-    double percent = -1;
-    const auto [end, error] = std::from_chars(style.data() + at, style.data() + style.size(), percent);
-    if (error != std::errc() || *end != '%') return "malformed";
-    at = static_cast<std::size_t>(end - style.data()) + 2;  // past "%," or "%)"
-    bytes += (i > 0 ? "," : "") + std::to_string(std::lround(percent * 255 / 100));
+    int level = -1;
+    const char* first = value.data() + 1 + 2 * i;
+    const auto [end, error] = std::from_chars(first, first + 2, level, 16);
+    if (error != std::errc() || end != first + 2) return "malformed";
+    bytes += (i > 0 ? "," : "") + std::to_string(level);
   }
   return bytes;
 }
@@ -82,6 +84,8 @@ TPaintRecord Fixture() {
   record.Triangle({1, 1}, {8, 1}, {1, 6}, FrontColour);
   record.Line({0, 0}, {9, 7}, EdgeColour);
   record.Triangle({2, 3}, {7, 7}, {9, 2}, TColour{17, 34, 51});
+  // Beyond the edge, where the centres are negative halves.
+  record.Line({-1, 4}, {-3, 0}, EdgeColour);
   return record;
 }
 
@@ -96,25 +100,29 @@ TEST(VectorFile, SvgHasOnePathPerPrimitiveInOrderWithItsColourAndPixelCentres) {
   EXPECT_EQ(document.Elements[0].Attributes.at("width"), "10px");
   EXPECT_EQ(document.Elements[0].Attributes.at("height"), "8px");
 
+  const auto group = std::find_if(document.Elements.begin(), document.Elements.end(),
+                                  [](const TXmlElement& element) { return element.Name == "g"; });
+  ASSERT_NE(group, document.Elements.end());
+  EXPECT_EQ(group->Attributes.at("stroke-width"), "1");
+
   const std::vector<TXmlElement> paths = Paths(document);
-  ASSERT_EQ(paths.size(), 3u);
+  ASSERT_EQ(paths.size(), 4u);
   struct TExpected {
     const char* Fill;
     const char* Stroke;
     const char* Outline;
   };
   const TExpected expected[] = {
-      {"255,188,112", "255,188,112", "M 1.5 1.5 L 8.5 1.5 L 1.5 6.5 Z M 1.5 1.5"},
+      {"255,188,112", "255,188,112", "M 1.5 1.5 L 8.5 1.5 L 1.5 6.5 Z"},
       {"none", "0,0,0", "M 0.5 0.5 L 9.5 7.5"},
-      {"17,34,51", "17,34,51", "M 2.5 3.5 L 7.5 7.5 L 9.5 2.5 Z M 2.5 3.5"},
+      {"17,34,51", "17,34,51", "M 2.5 3.5 L 7.5 7.5 L 9.5 2.5 Z"},
+      {"none", "0,0,0", "M -0.5 4.5 L -2.5 0.5"},
   };
   for (std::size_t i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(i);
-    const std::string& style = paths[i].Attributes.at("style");
-    EXPECT_EQ(StyleColour(style, "fill"), expected[i].Fill);
-    EXPECT_EQ(StyleColour(style, "stroke"), expected[i].Stroke);
-    EXPECT_NE(style.find("stroke-width:1;"), std::string::npos) << style;
-    EXPECT_EQ(paths[i].Attributes.at("d").find(expected[i].Outline), 0u) << paths[i].Attributes.at("d");
+    EXPECT_EQ(PaintColour(paths[i], "fill"), expected[i].Fill);
+    EXPECT_EQ(PaintColour(paths[i], "stroke"), expected[i].Stroke);
+    EXPECT_EQ(paths[i].Attributes.at("d"), expected[i].Outline);
   }
 }
 
@@ -226,22 +234,17 @@ TEST(VectorOutput, TheToolWritesWhatTheRunPaintsAndAStandardRendererShowsThePict
     const TXmlDocument document = ReadXml(svg);
     ASSERT_EQ(document.Problem, "");
     // Path by path the primitives of the run, in its order and colours: a
-    // triangle filled and outlined in its colour (cairo leaves the fill out
-    // of one that has no area), a line outlined.
+    // triangle filled and outlined in its colour, a line outlined.
     const std::vector<TXmlElement> paths = Paths(document);
     ASSERT_EQ(paths.size(), record.Primitives.size());
     EXPECT_GT(triangles, 1000);
     long mismatched = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
       const TPaintedPrimitive& primitive = record.Primitives[i];
-      const std::string& style = paths[i].Attributes.at("style");
       const std::string colour = Bytes(primitive.Colour);
-      const std::string fill = StyleColour(style, "fill");
       const bool triangle = primitive.Kind == TPaintedPrimitive::TKind::Triangle;
-      const TPixelPoint* p = primitive.Points;
-      const bool flat = (p[1].x - p[0].x) * (p[2].y - p[0].y) == (p[2].x - p[0].x) * (p[1].y - p[0].y);
-      const bool fits = StyleColour(style, "stroke") == colour &&
-                        (triangle ? fill == colour || (flat && fill == "none") : fill == "none");
+      const bool fits = PaintColour(paths[i], "stroke") == colour &&
+                        PaintColour(paths[i], "fill") == (triangle ? colour : "none");
       mismatched += !fits;
     }
     EXPECT_EQ(mismatched, 0);
