@@ -75,6 +75,10 @@ public:
   TPaintRecord* Record = nullptr;
 
 private:
+  // A line whose ends lie inside the image, unrecorded: DrawLine's walk, and
+  // the outlines a triangle fill draws for itself, which are part of the
+  // triangle.
+  void PaintLine(TPixelPoint p, TPixelPoint q, TColour colour);
   void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);
   void CheckedTriangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
 };

@@ -24,10 +24,6 @@ bool IsMarker(const std::uint8_t* row, std::int32_t x) noexcept {
          pixel[2] == MarkerColour.Red;
 }
 
-bool IsMarkerColour(TColour colour) noexcept {
-  return colour.Red == MarkerColour.Red && colour.Green == MarkerColour.Green && colour.Blue == MarkerColour.Blue;
-}
-
 bool IsInside(TPixelPoint p, std::int32_t width, std::int32_t height) noexcept {
   return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
 }
@@ -53,10 +49,12 @@ void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour) {
   // A line with an end outside the image is dropped whole, never clipped.
   if (!IsInside(p, Image.Width(), Image.Height()) || !IsInside(q, Image.Width(), Image.Height()))
     return;
-  // The outlines a triangle fill draws for itself are part of the triangle.
   if (Record != nullptr) [[unlikely]]
-    if (!IsMarkerColour(colour)) Record->Line(p, q, colour);
+    Record->Line(p, q, colour);
+  PaintLine(p, q, colour);
+}
 
+void TDraw3D::PaintLine(TPixelPoint p, TPixelPoint q, TColour colour) {
   // Drawing always from the left end is what makes the pixel set the same
   // whichever end the caller names first.
   if (q.x < p.x) std::swap(p, q);
@@ -100,9 +98,9 @@ void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour 
 
   // The outline is drawn in a colour nothing else uses, so that the row scan
   // can find each row's span by looking at the pixels themselves.
-  DrawLine(a, b, MarkerColour);
-  DrawLine(b, c, MarkerColour);
-  DrawLine(a, c, MarkerColour);
+  PaintLine(a, b, MarkerColour);
+  PaintLine(b, c, MarkerColour);
+  PaintLine(a, c, MarkerColour);
 
   for (std::int32_t y = yMin; y <= yMax; ++y) {
     std::uint8_t* row = Image.ScanLine(y);
