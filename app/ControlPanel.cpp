@@ -103,7 +103,7 @@ const TPanelTexts& Defaults() {
 
 }  // namespace
 
-TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
+TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, int threads)
     : StaticText10(Label(this, "StaticText10", {13, 7, 76, 20}, "Perspective", 15)),
       StaticText7(Label(this, "StaticText7", {13, 33, 93, 20}, "Horizont. angle", 15)),
       EditAlfa(Edit(this, "EditAlfa", {124, 33, 39, 21}, Defaults().Alfa.c_str())),
@@ -181,7 +181,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
   const QIcon icon = ProgramIcon();
   setWindowIcon(icon);
   Draw3D->setWindowIcon(icon);
-  Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host);
+  Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host, TSweepLimits{}, threads);
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
 }

@@ -11,7 +11,8 @@ int PointsPerVisit(TVisitShape shape) { return shape == TVisitShape::Cell ? 4 : 
 
 void TBlockWalk::Prepare(const TRunParameters& parameters) {
   Parameters = &parameters;
-  Ahead.emplace(parameters);
+  Ahead.emplace(parameters, Workers);
+  assert(Ahead->Capacity() >= FewestAhead && "a block holds the fewest points a plan takes");
 }
 
 void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape) {
@@ -44,7 +45,7 @@ void TBlockWalk::Plan() {
 
 void TBlockWalk::PlanAgain() {
   assert(Taken % PointsPerVisit(Shape) == 0 && "a Cell visit goes around its cell");
-  LookAhead = Taken == Ahead->Size() ? std::min(2 * LookAhead, MostAhead) : FewestAhead;
+  LookAhead = Taken == Ahead->Size() ? std::min(2 * LookAhead, Ahead->Capacity()) : FewestAhead;
   Plan();
 }
 

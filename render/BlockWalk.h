@@ -12,14 +12,16 @@
 // visit does move the point (a Point visit that goes around its cell), the
 // walk finds itself off the plan at the next visit, drops the rest of the
 // block and plans again from there. A block grows from FewestAhead points to
-// MostAhead while its plans hold, and starts again from the fewest when one
-// fails, so that a walk that often leaves its plan evaluates little in vain.
+// the most a block holds while its plans hold, and starts again from the
+// fewest when one fails, so that a walk that often leaves its plan evaluates
+// little in vain.
+// With more than one worker the largest blocks are evaluated in parts side
+// by side (TPointsAhead); the visits still take the points in walk order.
 class TBlockWalk final : public TSurfaceWalk {
 public:
   static constexpr int FewestAhead = 8;
-  static constexpr int MostAhead = TPointsAhead::Capacity;
 
-  TBlockWalk() = default;
+  explicit TBlockWalk(const TWorkers& workers) : Workers(workers) {}
   // The walker points at this walk's own grid.
   TBlockWalk(const TBlockWalk&) = delete;
   TBlockWalk& operator=(const TBlockWalk&) = delete;
@@ -49,6 +51,7 @@ private:
     return Taken < Ahead->Size() && Ahead->SamePoint(Taken, Walker.R(), Walker.S());
   }
 
+  const TWorkers& Workers;
   const TRunParameters* Parameters = nullptr;
   std::optional<TPointsAhead> Ahead;
   TGrid Grid;

@@ -88,6 +88,9 @@ std::string Usage() {
                    FormatGeneral(TSweepLimits{}.MaxVisits, 3)) +
          "                   (a minute or two of the cheapest formulas); a sweep\n"
          "                   counted beyond it is refused before anything is painted\n" +
+         UsageLine("--threads N", "threads the runs use; 1 runs on one thread alone",
+                   "all cores") +
+         "                   (the pictures, messages and figures are the same)\n" +
          UsageLine("--quiet", "show no progress line (on a terminal, runs over a second", "") +
          "                   show one on standard error)\n" +
          UsageLine("--help", "show this text", "") + UsageLine("--version", "show the version", "") +
@@ -112,6 +115,7 @@ struct TOptions {
   double AlfaStep = 0.0;
   bool HasAlfaStep = false;
   double MaxVisits = TSweepLimits{}.MaxVisits;
+  int Threads = AllCores();
   bool Stats = false;
   bool Quiet = false;
   bool Light = false;
@@ -154,7 +158,7 @@ struct TValueOption {
 constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},      {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
     {"--thickness", TValueKind::Number}, {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
-    {"--max-visits", TValueKind::Number},
+    {"--max-visits", TValueKind::Number}, {"--threads", TValueKind::Number},
 };
 
 TValueKind ValueKind(const std::string& option) {
@@ -233,6 +237,9 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
     } else if (option == "--max-visits") {
       if (!ReadNumber(value, options.MaxVisits) || !(options.MaxVisits > 0) || !std::isfinite(options.MaxVisits))
         return "--max-visits needs a number above 0, not " + value;
+    } else if (option == "--threads") {
+      if (const std::string problem = ReadThreadCount(value, options.Threads); !problem.empty())
+        return "--threads " + problem;
     } else if (option == "--mesh") {
       if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
       options.MeshFile = value;
@@ -468,7 +475,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   host.Panel = options.Panel;
   TSweepLimits limits;
   limits.MaxVisits = options.MaxVisits;
-  TRenderer renderer(view, parameters, host, limits);
+  TRenderer renderer(view, parameters, host, limits, options.Threads);
   TPicture picture{view, host, renderer, meter};
 
   bool failed = false;
