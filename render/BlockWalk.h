@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "render/PointsAhead.h"
 #include "render/SurfaceWalk.h"
 
@@ -21,7 +19,7 @@ class TBlockWalk final : public TSurfaceWalk {
 public:
   static constexpr int FewestAhead = 8;
 
-  explicit TBlockWalk(const TWorkers& workers) : Workers(workers) {}
+  explicit TBlockWalk(const TWorkers& workers) : Ahead(workers) {}
   // The walker points at this walk's own grid.
   TBlockWalk(const TBlockWalk&) = delete;
   TBlockWalk& operator=(const TBlockWalk&) = delete;
@@ -33,7 +31,7 @@ public:
     if (Started && !Walker.Step(view.R, view.S)) return Ended(view);
     Started = true;
     if (!OnPlan()) PlanAgain();
-    return Ahead->TakeNext(Taken, view, point, message);
+    return Ahead.TakeNext(Taken, view, point, message);
   }
   TMessage GoAround(TDraw3D& view, TPoint3D* const (&corners)[3]) override;
   TWalkEnd End() const override { return Walker.End(); }
@@ -48,12 +46,11 @@ private:
   bool Ended(TDraw3D& view);
   // Whether the walker stands where the plan put the next visit.
   bool OnPlan() const {
-    return Taken < Ahead->Size() && Ahead->SamePoint(Taken, Walker.R(), Walker.S());
+    return Taken < Ahead.Size() && Ahead.SamePoint(Taken, Walker.R(), Walker.S());
   }
 
-  const TWorkers& Workers;
   const TRunParameters* Parameters = nullptr;
-  std::optional<TPointsAhead> Ahead;
+  TPointsAhead Ahead;
   TGrid Grid;
   TGridWalker Walker{Grid};
   TVisitShape Shape = TVisitShape::Point;

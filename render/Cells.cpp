@@ -78,11 +78,13 @@ void SortParts(int lo, int hi, int fewestCells) {
 void SortCells(int lo, int hi) { SortParts<false>(lo, hi, 0); }
 
 void SortCells(int lo, int hi, const TWorkers& workers) {
-  if (workers.Count() == 1) {
+  // A store too small for two parts worth a task each is sorted on this
+  // thread alone, without waking the pool.
+  const int fewestCells = workers.Grain().Cells;
+  if (workers.Count() == 1 || hi - lo < 2 * fewestCells) {
     SortCells(lo, hi);
     return;
   }
   // parallel_invoke takes its threads from the arena it is called in.
-  const int fewestCells = workers.Grain().Cells;
   workers.Execute([lo, hi, fewestCells] { SortParts<true>(lo, hi, fewestCells); });
 }

@@ -4,13 +4,27 @@
 
 #include "expr/FormulaVariables.h"
 
-TPointsAhead::TPointsAhead(const TRunParameters& parameters, const TWorkers& workers)
-    : Workers(workers), PartCapacity(workers.Grain().Points), PartOutcomes(static_cast<std::size_t>(workers.Count())),
-      ParameterR(static_cast<std::size_t>(PartCapacity * workers.Count())),
-      ParameterS(ParameterR.size()), Points(ParameterR.size()) {
+TPointsAhead::TPointsAhead(const TWorkers& workers) : Workers(workers) {
+  MakeRoom();
   Evaluators.reserve(static_cast<std::size_t>(workers.Count()));
-  for (int i = 0; i < workers.Count(); ++i)
-    Evaluators.emplace_back(parameters.CodeX, parameters.CodeY, parameters.CodeZ);
+}
+
+void TPointsAhead::MakeRoom() {
+  const auto parts = static_cast<std::size_t>(Workers.Count());
+  PartCapacity = Workers.Grain().Points;
+  ParameterR.resize(static_cast<std::size_t>(PartCapacity) * parts);
+  ParameterS.resize(ParameterR.size());
+  Points.resize(ParameterR.size());
+  PartOutcomes.resize(parts);
+}
+
+void TPointsAhead::Prepare(const TRunParameters& parameters) {
+  if (PartCapacity != Workers.Grain().Points) MakeRoom();
+  Parameters = &parameters;
+  Evaluators.clear();
+  Evaluators.emplace_back(parameters.CodeX, parameters.CodeY, parameters.CodeZ);
+  Count = 0;
+  Outcome = {};
 }
 
 TBlockOutcome TPointsAhead::EvaluatePart(int part, int first, int count) {
@@ -26,6 +40,8 @@ void TPointsAhead::Evaluate() {
     Outcome = EvaluatePart(0, 0, Count);
     return;
   }
+  while (static_cast<int>(Evaluators.size()) < parts)
+    Evaluators.emplace_back(Parameters->CodeX, Parameters->CodeY, Parameters->CodeZ);
   const auto partSize = [this](int part) { return std::min(PartCapacity, Count - part * PartCapacity); };
   Workers.ForEach(parts, [&](int part) {
     PartOutcomes[static_cast<std::size_t>(part)] = EvaluatePart(part, part * PartCapacity, partSize(part));

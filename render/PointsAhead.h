@@ -21,7 +21,12 @@
 // in the block's order, whatever the parts after it found.
 class TPointsAhead {
 public:
-  TPointsAhead(const TRunParameters& parameters, const TWorkers& workers);
+  // Makes room for the points of a block at the workers' grain; it stays
+  // from run to run, so that a run allocates only its evaluators' state.
+  explicit TPointsAhead(const TWorkers& workers);
+
+  // Takes the formulas of a run, and the workers' grain if it changed.
+  void Prepare(const TRunParameters& parameters);
 
   // The most points of one block: the grain of points for each worker (with
   // one thread, 512 points), so that a full block gives each its part.
@@ -68,12 +73,16 @@ public:
   }
 
 private:
+  void MakeRoom();
   // Evaluates points first .. first + count - 1 with one evaluator.
   TBlockOutcome EvaluatePart(int part, int first, int count);
 
   const TWorkers& Workers;
-  int PartCapacity;  // the points one evaluator takes
-  std::vector<TSurfacePointEvaluator> Evaluators;  // one per worker
+  const TRunParameters* Parameters = nullptr;
+  int PartCapacity = 0;  // the points one evaluator takes
+  // One per worker; those beyond the first are made when a block is first
+  // split, so that a run on a small grid makes one as a single thread does.
+  std::vector<TSurfacePointEvaluator> Evaluators;
   std::vector<TBlockOutcome> PartOutcomes;
   int Count = 0;
   std::vector<double> ParameterR;
