@@ -58,8 +58,19 @@ void SortParts(int lo, int hi, int fewestCells) {
     const auto [j, i] = Partition(lo, hi);
     if constexpr (SideBySide) {
       if (j - lo >= fewestCells && hi - i >= fewestCells) {
-        tbb::parallel_invoke([lo, j, fewestCells] { SortParts<true>(lo, j, fewestCells); },
-                             [i, hi, fewestCells] { SortParts<true>(i, hi, fewestCells); });
+        const auto sortLeft = [lo, j, fewestCells] {
+          TakeOver(Cells);
+          SortParts<true>(lo, j, fewestCells);
+          HandOver(Cells);
+        };
+        const auto sortRight = [i, hi, fewestCells] {
+          TakeOver(Cells);
+          SortParts<true>(i, hi, fewestCells);
+          HandOver(Cells);
+        };
+        HandOver(Cells);
+        tbb::parallel_invoke(sortLeft, sortRight);
+        TakeOver(Cells);
         return;
       }
     }

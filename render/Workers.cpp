@@ -24,16 +24,20 @@ void TWorkers::ForEach(int count, const std::function<void(int)>& task) const {
     for (int i = 0; i < count; ++i) task(i);
     return;
   }
+  HandOver(this);
   Arena->Arena.execute([&] {
     // One task per index: the callers hand out parts large enough to pay
     // for a task each.
     tbb::parallel_for(
         tbb::blocked_range<int>(0, count, 1),
         [&](const tbb::blocked_range<int>& range) {
+          TakeOver(this);
           for (int i = range.begin(); i < range.end(); ++i) task(i);
+          HandOver(this);
         },
         tbb::simple_partitioner());
   });
+  TakeOver(this);
 }
 
 void TWorkers::Execute(const std::function<void()>& work) const {
@@ -41,7 +45,13 @@ void TWorkers::Execute(const std::function<void()>& work) const {
     work();
     return;
   }
-  Arena->Arena.execute(work);
+  HandOver(this);
+  Arena->Arena.execute([&] {
+    TakeOver(this);
+    work();
+    HandOver(this);
+  });
+  TakeOver(this);
 }
 
 int AllCores() { return tbb::info::default_concurrency(); }

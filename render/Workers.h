@@ -45,6 +45,22 @@ private:
   std::unique_ptr<TArena> Arena;
 };
 
+// The hand-over of work between threads as ThreadSanitizer is to see it.
+// oneTBB hands a task to another thread inside libtbb.so, which is not built
+// with the sanitizer, so that the writes of the thread that made the work
+// before it (and of the task, before the wait for it ended) look
+// unsynchronised to the sanitizer. HandOver(tag) before a task is passed on
+// and at its end, TakeOver(tag) at its start and after the wait, with the
+// same tag, state the order the pool keeps. Nothing outside the sanitizer.
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+inline void HandOver(const void* tag) { __tsan_release(const_cast<void*>(tag)); }
+inline void TakeOver(const void* tag) { __tsan_acquire(const_cast<void*>(tag)); }
+#else
+inline void HandOver(const void*) {}
+inline void TakeOver(const void*) {}
+#endif
+
 // The threads of the machine: what a run uses when nothing else is asked.
 int AllCores();
 
