@@ -55,7 +55,11 @@ TParts Partition(int lo, int hi) {
 template <bool SideBySide>
 void SortParts(int lo, int hi, int fewestCells) {
   while (lo < hi) {
-    const auto [j, i] = Partition(lo, hi);
+    // Named copies rather than a structured binding: the lambdas below
+    // capture them, which clang before 16 does not allow for a binding.
+    const TParts parts = Partition(lo, hi);
+    const int j = parts.LeftLast;
+    const int i = parts.RightFirst;
     if constexpr (SideBySide) {
       if (j - lo >= fewestCells && hi - i >= fewestCells) {
         const auto sortLeft = [lo, j, fewestCells] {
