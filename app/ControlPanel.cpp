@@ -137,7 +137,7 @@ constexpr const char* TabOrder[] = {
 
 }  // namespace
 
-TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
+TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, int threads)
     : Fields(MakeFields(this)),
       Start_Button(Button(this, "Start_Button", {60, 199, 53, 20}, "Layers")),
       Button1(Button(this, "Button1", {120, 199, 49, 20}, "Sort")),
@@ -186,7 +186,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser)
   const QIcon icon = ProgramIcon();
   setWindowIcon(icon);
   Draw3D->setWindowIcon(icon);
-  Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host);
+  Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host, TSweepLimits{}, threads);
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
 }

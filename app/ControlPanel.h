@@ -36,8 +36,10 @@ class TControl_Panel final : public QWidget {
 public:
   // Errors go to the reporter: the program passes the error box, a test a
   // recorder of its own. The file chooser names the file Ctrl+S saves the
-  // picture to; a test passes its own instead of the dialog.
-  explicit TControl_Panel(TReporter& reporter, TFileChooser& fileChooser = SaveDialogChooser());
+  // picture to; a test passes its own instead of the dialog. The runs use
+  // `threads` threads.
+  explicit TControl_Panel(TReporter& reporter, TFileChooser& fileChooser = SaveDialogChooser(),
+                          int threads = AllCores());
   ~TControl_Panel() override;
 
   TControl_Panel(const TControl_Panel&) = delete;

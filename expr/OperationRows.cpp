@@ -11,8 +11,11 @@
 // for those with AVX2, and the program loader picks the one the processor
 // can run. No build may fuse a multiplication and an addition (the file is
 // compiled with -ffp-contract=off, and AVX2 alone brings no FMA), so every
-// lane rounds exactly as the single-point evaluation does.
-#if defined(__x86_64__) && defined(__has_attribute)
+// lane rounds exactly as the single-point evaluation does. Under
+// ThreadSanitizer they are built once: the loader runs the chooser of a
+// clone before the sanitizer's runtime is up, and its instrumented entry
+// crashes there; both builds give the same bits, so nothing else changes.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__SANITIZE_THREAD__)
 #if __has_attribute(target_clones)
 #define VANTORA_LANE_LOOP __attribute__((target_clones("avx2", "default")))
 #endif

@@ -5,7 +5,8 @@
 // picture, the read-outs and the stored durations are what they must be.
 //
 // The same runs with every point evaluated as its visit comes must leave
-// the program exactly as the runs that evaluate ahead do.
+// the program exactly as the runs that evaluate ahead do, and so must runs
+// on two threads, with a grain fine enough to split these small grids.
 //
 // Input: text lines. The first line picks which method runs first ("l..."
 // for Layers) and, holding a "+", turns the light on; the next sixteen are
@@ -206,11 +207,17 @@ bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRun
          text == SlabBudgetRefusal(std::ceil(slabs), stats.GridPoints, limits);
 }
 
+// How a program evaluates: in blocks on one thread, the program's own way;
+// in blocks on two threads, each block split into parts of a few points and
+// the quicksort's partitions of a few cells sorted side by side; or point
+// by point, the plain way.
+enum class TEvaluation { OneThread, TwoThreads, PointByPoint };
+
 struct TProgram {
-  // A program that runs with the renderer's own walk in blocks, or with
-  // the walk that evaluates point by point.
-  explicit TProgram(bool pointByPoint) {
-    if (pointByPoint) Renderer.SetSurfaceWalk(PointByPoint);
+  explicit TProgram(TEvaluation evaluation)
+      : Renderer(View, Parameters, Host, Limits, evaluation == TEvaluation::TwoThreads ? 2 : 1) {
+    if (evaluation == TEvaluation::PointByPoint) Renderer.SetSurfaceWalk(PointByPoint);
+    if (evaluation == TEvaluation::TwoThreads) Renderer.SetGrain({8, 2});
   }
 
   TPointByPointWalk PointByPoint;
@@ -220,7 +227,7 @@ struct TProgram {
   // Small enough that no input runs for more than a few seconds under the
   // sanitizers; the refusals at the limits are the same as at the program's.
   static constexpr TSweepLimits Limits{2e7, 1e3};
-  TRenderer Renderer{View, Parameters, Host, Limits};
+  TRenderer Renderer;
   // The picture before a run, kept in one buffer for all inputs.
   std::vector<std::uint8_t> ImageBefore;
   // How the last run ended: with an outcome, or cut short by the host.
@@ -230,9 +237,10 @@ struct TProgram {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The program that evaluates point by point, run on the same input, must
-// be left exactly as the one that evaluates ahead: the same picture, the
-// same outcome and boxes, the same counts, the walk ended at the same point.
+// The program that evaluates point by point, or on two threads, run on the
+// same input, must be left exactly as the one that evaluates ahead on one:
+// the same picture, the same outcome and boxes, the same counts, the walk
+// ended at the same point.
 VANTORA_NO_COVERAGE void RequireSameAsPlain(const TProgram& ahead, const TProgram& plain) {
   FUZZ_REQUIRE(ahead.CutShort == plain.CutShort);
   FUZZ_REQUIRE(ahead.Outcome.Kind == plain.Outcome.Kind);
@@ -344,8 +352,9 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One program's state per input, so that every input runs alike; the two
   // runs of an input share it, as two clicks in the program do.
-  static TProgram* const Program = new TProgram(false);
-  static TProgram* const Plain = new TProgram(true);
+  static TProgram* const Program = new TProgram(TEvaluation::OneThread);
+  static TProgram* const Threaded = new TProgram(TEvaluation::TwoThreads);
+  static TProgram* const Plain = new TProgram(TEvaluation::PointByPoint);
   static const TDraw3D Fresh = [] {
     TDraw3D view;
     view.SetImageSize(PictureSize, PictureSize);
@@ -355,7 +364,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TChoices choices;
   const TPanelTexts panel =
       PanelFromInput(std::string_view(reinterpret_cast<const char*>(data), size), choices);
-  for (TProgram* program : {Program, Plain}) {
+  for (TProgram* program : {Program, Threaded, Plain}) {
     program->View = Fresh;
     program->View.Light = choices.Light;
     program->Parameters = TRunParameters{};
@@ -368,6 +377,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunAndCheck(*Program, layers, choices);
     RunAndCheck(*Plain, layers, choices);
     RequireSameAsPlain(*Program, *Plain);
+    RunAndCheck(*Threaded, layers, choices);
+    RequireSameAsPlain(*Threaded, *Program);
   }
 
   const std::string ratioBefore = Program->Host.RatioText;

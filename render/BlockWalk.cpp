@@ -11,11 +11,12 @@ int PointsPerVisit(TVisitShape shape) { return shape == TVisitShape::Cell ? 4 : 
 
 void TBlockWalk::Prepare(const TRunParameters& parameters) {
   Parameters = &parameters;
-  Ahead.emplace(parameters);
+  Ahead.Prepare(parameters);
+  assert(Ahead.Capacity() >= FewestAhead && "a block holds the fewest points a plan takes");
 }
 
 void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape) {
-  assert(Ahead && "a walk starts after Prepare");
+  assert(Parameters && "a walk starts after Prepare");
   Grid = GridOf(view);
   Walker = TGridWalker(Grid);
   Shape = shape;
@@ -25,26 +26,26 @@ void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape) {
 }
 
 void TBlockWalk::Plan() {
-  Ahead->Clear();
+  Ahead.Clear();
   Taken = 0;
   const int pointsPerVisit = PointsPerVisit(Shape);
   for (TGridWalker plan = Walker;;) {
     double r = plan.R();
     double s = plan.S();
-    Ahead->Add(r, s);
+    Ahead.Add(r, s);
     if (Shape == TVisitShape::Cell)
       GoAroundCell(r, s, Grid.DR, Grid.DS, [&](int) {
-        Ahead->Add(r, s);
+        Ahead.Add(r, s);
         return true;
       });
-    if (Ahead->Size() + pointsPerVisit > LookAhead || !plan.Step(r, s)) break;
+    if (Ahead.Size() + pointsPerVisit > LookAhead || !plan.Step(r, s)) break;
   }
-  Ahead->Evaluate();
+  Ahead.Evaluate();
 }
 
 void TBlockWalk::PlanAgain() {
   assert(Taken % PointsPerVisit(Shape) == 0 && "a Cell visit goes around its cell");
-  LookAhead = Taken == Ahead->Size() ? std::min(2 * LookAhead, MostAhead) : FewestAhead;
+  LookAhead = Taken == Ahead.Size() ? std::min(2 * LookAhead, Ahead.Capacity()) : FewestAhead;
   Plan();
 }
 
@@ -60,7 +61,7 @@ TMessage TBlockWalk::GoAround(TDraw3D& view, TPoint3D* const (&corners)[3]) {
   if (Shape == TVisitShape::Point) return GoAroundEvaluating(view, *Parameters, corners);
   TMessage message = TMessage::None;
   GoAroundCell(view.R, view.S, view.DR, view.DS, [&](int corner) {
-    return Ahead->TakeNext(Taken, view, *corners[corner - 1], message);
+    return Ahead.TakeNext(Taken, view, *corners[corner - 1], message);
   });
   return message;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "render/PointsAhead.h"
 #include "render/SurfaceWalk.h"
 
@@ -12,14 +10,16 @@
 // visit does move the point (a Point visit that goes around its cell), the
 // walk finds itself off the plan at the next visit, drops the rest of the
 // block and plans again from there. A block grows from FewestAhead points to
-// MostAhead while its plans hold, and starts again from the fewest when one
-// fails, so that a walk that often leaves its plan evaluates little in vain.
+// the most a block holds while its plans hold, and starts again from the
+// fewest when one fails, so that a walk that often leaves its plan evaluates
+// little in vain.
+// With more than one worker the largest blocks are evaluated in parts side
+// by side (TPointsAhead); the visits still take the points in walk order.
 class TBlockWalk final : public TSurfaceWalk {
 public:
   static constexpr int FewestAhead = 8;
-  static constexpr int MostAhead = TPointsAhead::Capacity;
 
-  TBlockWalk() = default;
+  explicit TBlockWalk(const TWorkers& workers) : Ahead(workers) {}
   // The walker points at this walk's own grid.
   TBlockWalk(const TBlockWalk&) = delete;
   TBlockWalk& operator=(const TBlockWalk&) = delete;
@@ -31,7 +31,7 @@ public:
     if (Started && !Walker.Step(view.R, view.S)) return Ended(view);
     Started = true;
     if (!OnPlan()) PlanAgain();
-    return Ahead->TakeNext(Taken, view, point, message);
+    return Ahead.TakeNext(Taken, view, point, message);
   }
   TMessage GoAround(TDraw3D& view, TPoint3D* const (&corners)[3]) override;
   TWalkEnd End() const override { return Walker.End(); }
@@ -46,11 +46,11 @@ private:
   bool Ended(TDraw3D& view);
   // Whether the walker stands where the plan put the next visit.
   bool OnPlan() const {
-    return Taken < Ahead->Size() && Ahead->SamePoint(Taken, Walker.R(), Walker.S());
+    return Taken < Ahead.Size() && Ahead.SamePoint(Taken, Walker.R(), Walker.S());
   }
 
   const TRunParameters* Parameters = nullptr;
-  std::optional<TPointsAhead> Ahead;
+  TPointsAhead Ahead;
   TGrid Grid;
   TGridWalker Walker{Grid};
   TVisitShape Shape = TVisitShape::Point;

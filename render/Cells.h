@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/Point3D.h"
+#include "render/Workers.h"
 
 // One cell of the grid as the Sort method stores it: its four corners in the
 // order that goes once around the cell, its squared distance from the eye and
@@ -30,3 +31,7 @@ void PrepareCellStore();
 // those of the plain recursive form; only the recursion is bounded, by
 // recursing into the smaller part and looping over the larger.
 void SortCells(int lo, int hi);
+// The same order, with the two parts of each large partition sorted side by
+// side by the workers: each part is sorted as the plain recursion sorts it,
+// and no part touches the other's cells.
+void SortCells(int lo, int hi, const TWorkers& workers);

@@ -1,32 +1,42 @@
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cassert>
+#include <vector>
 
 #include "expr/EvaluatePoints.h"
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/RunParameters.h"
+#include "render/Workers.h"
 
 // The surface points at the coming visits of a walk, evaluated together:
 // a walk's parameter values follow from its own additions alone, so they
 // can be gathered ahead of the visits and evaluated as one block, each
 // formula item once for all of them. Every point is evaluated anew here;
-// nothing is kept from one block to the next.
+// nothing is kept from one block to the next. With more than one worker a
+// block holds a part for each, and the parts are evaluated side by side,
+// each by its own evaluator; the outcome is that of the first failing point
+// in the block's order, whatever the parts after it found.
 class TPointsAhead {
 public:
-  explicit TPointsAhead(const TRunParameters& parameters);
+  // Makes room for the points of a block at the workers' grain; it stays
+  // from run to run, so that a run allocates only its evaluators' state.
+  explicit TPointsAhead(const TWorkers& workers);
 
-  // The most points of one block.
-  static constexpr int Capacity = 512;
+  // Takes the formulas of a run, and the workers' grain if it changed.
+  void Prepare(const TRunParameters& parameters);
+
+  // The most points of one block: the grain of points for each worker (with
+  // one thread, 512 points), so that a full block gives each its part.
+  int Capacity() const { return static_cast<int>(ParameterR.size()); }
 
   // Starts a new block.
   void Clear() { Count = 0; }
   // Adds the point at r, s.
   void Add(double r, double s) {
-    assert(Count < Capacity && "a block holds Capacity points");
+    assert(Count < Capacity() && "a block holds Capacity() points");
     ParameterR[static_cast<std::size_t>(Count)] = r;
     ParameterS[static_cast<std::size_t>(Count)] = s;
     ++Count;
@@ -39,8 +49,8 @@ public:
            std::bit_cast<std::uint64_t>(ParameterS[at]) == std::bit_cast<std::uint64_t>(s);
   }
 
-  // Evaluates the points added since Clear, in order, up to the first one
-  // where a formula fails.
+  // Evaluates the points added since Clear, up to the first one where a
+  // formula fails.
   void Evaluate();
 
   // Point i of the block, taken in the order of the walk: the view moves
@@ -63,10 +73,20 @@ public:
   }
 
 private:
-  TSurfacePointEvaluator Evaluator;
+  void MakeRoom();
+  // Evaluates points first .. first + count - 1 with one evaluator.
+  TBlockOutcome EvaluatePart(int part, int first, int count);
+
+  const TWorkers& Workers;
+  const TRunParameters* Parameters = nullptr;
+  int PartCapacity = 0;  // the points one evaluator takes
+  // One per worker; those beyond the first are made when a block is first
+  // split, so that a run on a small grid makes one as a single thread does.
+  std::vector<TSurfacePointEvaluator> Evaluators;
+  std::vector<TBlockOutcome> PartOutcomes;
   int Count = 0;
-  std::array<double, Capacity> ParameterR;
-  std::array<double, Capacity> ParameterS;
-  std::array<TPoint3D, Capacity> Points;
+  std::vector<double> ParameterR;
+  std::vector<double> ParameterS;
+  std::vector<TPoint3D> Points;
   TBlockOutcome Outcome;
 };

@@ -12,6 +12,7 @@
 #include "render/SurfaceGrid.h"
 #include "render/Timing.h"
 #include "render/Walk.h"
+#include "render/Workers.h"
 
 // What the last run did, for the read-outs of the command-line renderer and
 // for the tests.
@@ -61,8 +62,12 @@ struct TSweepLimits {
 // command returns it.
 class TRenderer {
 public:
-  TRenderer(TDraw3D& view, TRunParameters& parameters, THost& host, TSweepLimits limits = {})
-      : View(view), Parameters(parameters), Host(host), Limits(limits) {}
+  // The runs use `threads` threads (all cores unless told); one keeps
+  // everything on the calling thread. The pictures, messages and counts are
+  // the same for any count.
+  TRenderer(TDraw3D& view, TRunParameters& parameters, THost& host, TSweepLimits limits = {},
+            int threads = AllCores())
+      : View(view), Parameters(parameters), Host(host), Limits(limits), Workers(threads) {}
 
   TRunOutcome HideLayers();
   TRunOutcome HideSort();
@@ -77,6 +82,9 @@ public:
   TRenderer& operator=(const TRenderer&) = delete;
 
   const TRunStats& LastRun() const { return Stats; }
+  int Threads() const { return Workers.Count(); }
+  // The tests and fuzzers split small grids as finely as large ones.
+  void SetGrain(TWorkGrain grain) { Workers.SetGrain(grain); }
   // The walk the runs take in place of the renderer's own walk in blocks:
   // the tests and fuzzers compare that walk with the point-by-point one.
   void SetSurfaceWalk(TSurfaceWalk& walk) { Walk = &walk; }
@@ -110,7 +118,8 @@ private:
   TRunParameters& Parameters;
   THost& Host;
   TSweepLimits Limits;
-  TBlockWalk BlockWalk;
+  TWorkers Workers;
+  TBlockWalk BlockWalk{Workers};
   TSurfaceWalk* Walk = &BlockWalk;
   TStopwatch Stopwatch;
   TRunStats Stats;

@@ -64,7 +64,7 @@ void TRenderer::Sort() {
 
   Stats.FillSeconds = phase.Elapsed();
   phase.Start();
-  SortCells(0, n - 1);
+  SortCells(0, n - 1, Workers);
   Stats.SortSeconds = phase.Elapsed();
   phase.Start();
   for (int i = n - 1; i >= 0; --i) {

@@ -96,6 +96,9 @@ std::string Usage() {
                    FormatGeneral(TSweepLimits{}.MaxVisits, 3)) +
          "                   (a minute or two of the cheapest formulas); a sweep\n"
          "                   counted beyond it is refused before anything is painted\n" +
+         UsageLine("--threads N", "threads the runs use; 1 runs on one thread alone",
+                   "all cores") +
+         "                   (the pictures, messages and figures are the same)\n" +
          UsageLine("--quiet", "show no progress line (on a terminal, runs over a second", "") +
          "                   show one on standard error)\n" +
          UsageLine("--help", "show this text", "") + UsageLine("--version", "show the version", "") +
@@ -121,6 +124,7 @@ struct TOptions {
   double AlfaStep = 0.0;
   bool HasAlfaStep = false;
   double MaxVisits = TSweepLimits{}.MaxVisits;
+  int Threads = AllCores();
   bool Stats = false;
   bool Quiet = false;
   bool Light = false;
@@ -164,6 +168,7 @@ constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},      {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
     {"--thickness", TValueKind::Number}, {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},
+    {"--threads", TValueKind::Number},
 };
 
 TValueKind ValueKind(const std::string& option) {
@@ -244,6 +249,9 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& op
         return "--max-visits needs a number above 0, not " + value;
     } else if (option == "--colour") {
       options.Colour = value;
+    } else if (option == "--threads") {
+      if (const std::string problem = ReadThreadCount(value, options.Threads); !problem.empty())
+        return "--threads " + problem;
     } else if (option == "--mesh") {
       if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
       options.MeshFile = value;
@@ -492,7 +500,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   host.Panel = options.Panel;
   TSweepLimits limits;
   limits.MaxVisits = options.MaxVisits;
-  TRenderer renderer(view, parameters, host, limits);
+  TRenderer renderer(view, parameters, host, limits, options.Threads);
   TPicture picture{view, host, renderer, meter};
 
   bool failed = false;

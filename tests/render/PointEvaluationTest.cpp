@@ -29,13 +29,32 @@ struct TRunRecord {
 
 enum class TEvaluation { PointByPoint, InBlocks };
 
-TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluation) {
+// How the runs in blocks are threaded: the program's grain on one thread or
+// on two, and a grain fine enough that the blocks of these small grids are
+// split into many parts, on two threads and on three (more than this
+// machine may have, so that the parts of a block finish in any order).
+struct TThreading {
+  const char* Name;
+  int Threads;
+  TWorkGrain Grain;
+};
+
+const TThreading Threadings[] = {
+    {"one thread", 1, {}},
+    {"two threads", 2, {}},
+    {"two threads, fine grain", 2, {16, 64}},
+    {"three threads, fine grain", 3, {8, 32}},
+};
+
+TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluation,
+                     const TThreading& threading = Threadings[0]) {
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
   TRunParameters parameters;
   THeadlessHost host;
   host.Panel = panel;
-  TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3});
+  TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3}, threading.Threads);
+  renderer.SetGrain(threading.Grain);
   TPointByPointWalk pointByPoint;
   if (evaluation == TEvaluation::PointByPoint) renderer.SetSurfaceWalk(pointByPoint);
   TRunRecord record;
@@ -106,34 +125,41 @@ const TScene Scenes[] = {
     {"a walk in s that stalls", "r", "s/10^16", "1", "0", "1", "9007199254740992",
      "9007199254741000", "3", "8"},
     {"ranges given backwards", TorusX, TorusY, TorusZ, "6.28", "0", "6.28", "3.14", "40", "20"},
+    // Past r = 2.99 the root fails wherever sin(40s) is low enough, and past
+    // 3.01 everywhere: a block that holds the first failure holds many
+    // after it, in its later parts too, some at an earlier place in their
+    // part than the first failure in its own.
+    {"failures in many parts of one block", "sqrt(sin(40*s)+100*(3-r))", TorusY, TorusZ, "0", "6.28",
+     "0", "6.28", "97", "61"},
 };
 
 class TAheadAgainstPointByPoint : public ::testing::TestWithParam<TScene> {};
 
 TEST_P(TAheadAgainstPointByPoint, LeavesTheSamePictureOutcomeCountsAndWalkEnd) {
   const TPanelTexts panel = PanelOf(GetParam());
-  for (const bool layers : {false, true}) {
-    SCOPED_TRACE(layers ? "Layers" : "Sort");
-    const TRunRecord plain = RunMethod(panel, layers, TEvaluation::PointByPoint);
-    const TRunRecord ahead = RunMethod(panel, layers, TEvaluation::InBlocks);
-    EXPECT_EQ(ahead.Outcome.Kind, plain.Outcome.Kind);
-    EXPECT_EQ(ahead.Outcome.Text, plain.Outcome.Text);
-    EXPECT_EQ(ahead.Outcome.Formula, plain.Outcome.Formula);
-    EXPECT_EQ(ahead.Errors, plain.Errors);
-    EXPECT_EQ(ahead.Stats.GridPoints, plain.Stats.GridPoints);
-    EXPECT_EQ(ahead.Stats.Walks, plain.Stats.Walks);
-    EXPECT_EQ(ahead.Stats.CellsPainted, plain.Stats.CellsPainted);
-    EXPECT_EQ(ahead.Stats.Slabs, plain.Stats.Slabs);
-    EXPECT_EQ(ahead.Stats.Completed, plain.Stats.Completed);
-    EXPECT_EQ(ahead.Repaints, plain.Repaints);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMin),
-              std::bit_cast<std::uint64_t>(plain.Stats.DepthMin));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMax),
-              std::bit_cast<std::uint64_t>(plain.Stats.DepthMax));
-    EXPECT_EQ(ahead.EndR, plain.EndR);
-    EXPECT_EQ(ahead.EndS, plain.EndS);
-    EXPECT_TRUE(ahead.Pixels == plain.Pixels);
-  }
+  for (const bool layers : {false, true})
+    for (const TThreading& threading : Threadings) {
+      SCOPED_TRACE(std::string(layers ? "Layers, " : "Sort, ") + threading.Name);
+      const TRunRecord plain = RunMethod(panel, layers, TEvaluation::PointByPoint);
+      const TRunRecord ahead = RunMethod(panel, layers, TEvaluation::InBlocks, threading);
+      EXPECT_EQ(ahead.Outcome.Kind, plain.Outcome.Kind);
+      EXPECT_EQ(ahead.Outcome.Text, plain.Outcome.Text);
+      EXPECT_EQ(ahead.Outcome.Formula, plain.Outcome.Formula);
+      EXPECT_EQ(ahead.Errors, plain.Errors);
+      EXPECT_EQ(ahead.Stats.GridPoints, plain.Stats.GridPoints);
+      EXPECT_EQ(ahead.Stats.Walks, plain.Stats.Walks);
+      EXPECT_EQ(ahead.Stats.CellsPainted, plain.Stats.CellsPainted);
+      EXPECT_EQ(ahead.Stats.Slabs, plain.Stats.Slabs);
+      EXPECT_EQ(ahead.Stats.Completed, plain.Stats.Completed);
+      EXPECT_EQ(ahead.Repaints, plain.Repaints);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMin),
+                std::bit_cast<std::uint64_t>(plain.Stats.DepthMin));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMax),
+                std::bit_cast<std::uint64_t>(plain.Stats.DepthMax));
+      EXPECT_EQ(ahead.EndR, plain.EndR);
+      EXPECT_EQ(ahead.EndS, plain.EndS);
+      EXPECT_TRUE(ahead.Pixels == plain.Pixels);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TAheadAgainstPointByPoint, ::testing::ValuesIn(Scenes),
@@ -160,6 +186,11 @@ TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
   EXPECT_EQ(outcome(7, false).Outcome.Text, "Floating point overflow");
   EXPECT_TRUE(outcome(8, true).Stats.Completed);
   EXPECT_NE(outcome(9, true).Outcome.Text.find("would never end"), std::string::npos);
+  for (const bool layers : {false, true}) {
+    const TRunRecord manyParts = outcome(11, layers);
+    EXPECT_EQ(manyParts.Outcome.Text, "Záporný argument odmocniny");
+    EXPECT_GT(manyParts.Stats.GridPoints, 2000) << "the failure comes after the blocks have grown";
+  }
 
   // Going around some cell of the third scene leaves the point elsewhere,
   // so a walk planned ahead must be planned again there.

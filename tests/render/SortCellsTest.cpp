@@ -42,12 +42,16 @@ std::vector<TCell> MakeCells(int n, F&& key) {
   return cells;
 }
 
-void ExpectSameOrderAsPlainQuicksort(const std::vector<TCell>& input) {
+// With workers, the parts of the partitions are sorted side by side.
+void ExpectSameOrderAsPlainQuicksort(const std::vector<TCell>& input, const TWorkers* workers = nullptr) {
   const int n = static_cast<int>(input.size());
   std::vector<TCell> expected = input;
   PlainQuicksort(expected, 0, n - 1);
   std::copy(input.begin(), input.end(), Cells);
-  SortCells(0, n - 1);
+  if (workers != nullptr)
+    SortCells(0, n - 1, *workers);
+  else
+    SortCells(0, n - 1);
   for (int i = 0; i < n; ++i) {
     ASSERT_EQ(Cells[i].Key, expected[static_cast<std::size_t>(i)].Key) << i;
     ASSERT_EQ(Cells[i].Corner0.x, expected[static_cast<std::size_t>(i)].Corner0.x) << i;
@@ -70,6 +74,23 @@ TEST(SortCells, LeavesTheOrderOfThePlainRecursiveQuicksort) {
     ExpectSameOrderAsPlainQuicksort(MakeCells(n, [](int i) { return static_cast<double>(i); }));
     ExpectSameOrderAsPlainQuicksort(MakeCells(n, [n](int i) { return static_cast<double>(n - i); }));
     ExpectSameOrderAsPlainQuicksort(MakeCells(n, [](int i) { return static_cast<double>(i % 17); }));
+  }
+}
+
+// A full store splits into parts large enough to be sorted side by side at
+// the program's grain, and a fine grain splits even small ones; either way
+// the order is that of the plain recursion, equal keys included.
+TEST(SortCells, LeavesThePlainOrderWhereItsPartsAreSortedSideBySide) {
+  const TWorkers programGrain(2);
+  const TWorkers fineGrain(3, {8, 2});
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> fewKeys(0, 300);
+  std::uniform_real_distribution<double> anyKey(100, 400);
+  for (const TWorkers* workers : {&programGrain, &fineGrain}) {
+    SCOPED_TRACE(workers->Grain().Cells);
+    ExpectSameOrderAsPlainQuicksort(MakeCells(CellCapacity, [&](int) { return fewKeys(random) * 0.25; }), workers);
+    ExpectSameOrderAsPlainQuicksort(MakeCells(CellCapacity, [&](int) { return anyKey(random); }), workers);
+    ExpectSameOrderAsPlainQuicksort(MakeCells(1000, [](int i) { return static_cast<double>(i % 17); }), workers);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphics/Image.h"
@@ -40,16 +41,20 @@ TImage ReadPicture(const std::string& path) {
   return image;
 }
 
-class TDefaultPictures : public ::testing::TestWithParam<const char*> {};
+// A method and the threads it runs on.
+using TMethodThreads = std::tuple<const char*, const char*>;
+
+class TDefaultPictures : public ::testing::TestWithParam<TMethodThreads> {};
 
 TEST_P(TDefaultPictures, MatchTheReferencePixelForPixel) {
-  const std::string method = GetParam();
+  const std::string method = std::get<0>(GetParam());
+  const std::string threads = std::get<1>(GetParam());
   const std::string reference = std::string(VANTORA_REFERENCE_DIR) + "/default_" + method + ".png";
   // A missing reference is a broken checkout, never a reason to pass.
   ASSERT_TRUE(std::filesystem::exists(reference)) << "no reference picture at " << reference;
 
-  const std::string out = TemporaryPng("default_" + method);
-  const TToolRun run = RunTool({"--method", method, "--out", out});
+  const std::string out = TemporaryPng("default_" + method + "_" + threads);
+  const TToolRun run = RunTool({"--method", method, "--threads", threads, "--out", out});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const TImage ours = ReadPicture(out);
   const TImage theirs = ReadPicture(reference);
@@ -60,7 +65,8 @@ TEST_P(TDefaultPictures, MatchTheReferencePixelForPixel) {
   EXPECT_EQ(DifferingPixels(ours, theirs), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMethods, TDefaultPictures, ::testing::Values("sort", "layers"));
+INSTANTIATE_TEST_SUITE_P(BothMethods, TDefaultPictures,
+                         ::testing::Combine(::testing::Values("sort", "layers"), ::testing::Values("1", "2", "3")));
 
 TEST(RenderTool, StatsDescribeTheDefaultRuns) {
   const TToolRun sort = RunTool({"--stats"});

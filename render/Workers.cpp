@@ -1,0 +1,66 @@
+#include "render/Workers.h"
+
+#include <charconv>
+
+#include <tbb/blocked_range.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
+
+struct TWorkers::TArena {
+  explicit TArena(int threads) : Arena(threads) {}
+  tbb::task_arena Arena;
+};
+
+TWorkers::TWorkers(int threads, TWorkGrain grain) : Threads(threads < 1 ? 1 : threads), GrainSize(grain) {
+  if (Threads > 1) Arena = std::make_unique<TArena>(Threads);
+}
+
+TWorkers::~TWorkers() = default;
+
+void TWorkers::ForEach(int count, const std::function<void(int)>& task) const {
+  if (!Arena || count < 2) {
+    for (int i = 0; i < count; ++i) task(i);
+    return;
+  }
+  HandOver(this);
+  Arena->Arena.execute([&] {
+    // One task per index: the callers hand out parts large enough to pay
+    // for a task each.
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, count, 1),
+        [&](const tbb::blocked_range<int>& range) {
+          TakeOver(this);
+          for (int i = range.begin(); i < range.end(); ++i) task(i);
+          HandOver(this);
+        },
+        tbb::simple_partitioner());
+  });
+  TakeOver(this);
+}
+
+void TWorkers::Execute(const std::function<void()>& work) const {
+  if (!Arena) {
+    work();
+    return;
+  }
+  HandOver(this);
+  Arena->Arena.execute([&] {
+    TakeOver(this);
+    work();
+    HandOver(this);
+  });
+  TakeOver(this);
+}
+
+int AllCores() { return tbb::info::default_concurrency(); }
+
+std::string ReadThreadCount(const std::string& text, int& threads) {
+  int count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > MostThreads)
+    return "must be a whole number from 1 to " + std::to_string(MostThreads) + ", not " + text;
+  threads = count;
+  return {};
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The least work worth a task of its own: below it, handing work to the
+// pool costs more than doing it on the thread at hand. The tests and
+// fuzzers take a finer grain so that small grids are split as well.
+struct TWorkGrain {
+  int Points = 512;  // grid points evaluated together
+  int Cells = 8192;  // cells sorted together
+};
+
+// The threads a renderer's runs may use. With one thread everything runs on
+// the calling thread as it always has, and no pool is made; with more, the
+// work that does not depend on order runs in oneTBB's pool, in an arena of
+// that many threads that this object owns, so that two renderers never
+// share or resize each other's pool.
+class TWorkers {
+public:
+  // A count below 1 is taken as 1.
+  explicit TWorkers(int threads, TWorkGrain grain = {});
+  ~TWorkers();
+  TWorkers(const TWorkers&) = delete;
+  TWorkers& operator=(const TWorkers&) = delete;
+
+  int Count() const { return Threads; }
+  const TWorkGrain& Grain() const { return GrainSize; }
+  // Takes effect from the next run on.
+  void SetGrain(TWorkGrain grain) { GrainSize = grain; }
+
+  // Calls task(0) .. task(count - 1), in parallel where there is more than
+  // one thread; returns when all have returned. The tasks must not throw.
+  void ForEach(int count, const std::function<void(int)>& task) const;
+  // Calls work inside the arena, where oneTBB's own parallel algorithms
+  // (as the cell sort uses them) take their threads from it; on the calling
+  // thread alone with one thread.
+  void Execute(const std::function<void()>& work) const;
+
+private:
+  struct TArena;
+  int Threads = 1;
+  TWorkGrain GrainSize;
+  std::unique_ptr<TArena> Arena;
+};
+
+// The hand-over of work between threads as ThreadSanitizer is to see it.
+// oneTBB hands a task to another thread inside libtbb.so, which is not built
+// with the sanitizer, so that the writes of the thread that made the work
+// before it (and of the task, before the wait for it ended) look
+// unsynchronised to the sanitizer. HandOver(tag) before a task is passed on
+// and at its end, TakeOver(tag) at its start and after the wait, with the
+// same tag, state the order the pool keeps. Nothing outside the sanitizer.
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+inline void HandOver(const void* tag) { __tsan_release(const_cast<void*>(tag)); }
+inline void TakeOver(const void* tag) { __tsan_acquire(const_cast<void*>(tag)); }
+#else
+inline void HandOver(const void*) {}
+inline void TakeOver(const void*) {}
+#endif
+
+// The threads of the machine: what a run uses when nothing else is asked.
+int AllCores();
+
+// The most threads a run takes: far beyond any machine's cores, and few
+// enough that a mistyped count does not exhaust the system's threads.
+inline constexpr int MostThreads = 256;
+
+// Reads a thread count as the programs take it (vantora-render --threads,
+// the desktop's VANTORA_THREADS): a whole number from 1 to MostThreads,
+// nothing around it. Returns the text that says what is wrong, empty when
+// `threads` was set.
+std::string ReadThreadCount(const std::string& text, int& threads);
