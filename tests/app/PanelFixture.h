@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "app/ControlPanel.h"
 #include "app/FileChooser.h"
+#include "app/FormulaQuestion.h"
 #include "app/Reporter.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
@@ -41,8 +43,25 @@ public:
     Parents.push_back(parent);
     return File;
   }
+  TExportFile ChooseExportFile(QWidget* parent) override {
+    Parents.push_back(parent);
+    return {File, Filter};
+  }
   std::string File;
+  TExportFormat Filter = TExportFormat::Svg;
   std::vector<QWidget*> Parents;
+};
+
+// Answers the question for a colour formula with Answer (none: as if
+// cancelled) instead of opening the dialog.
+class TAnsweringQuestion final : public TFormulaQuestion {
+public:
+  std::optional<std::string> AskColourFormula(QWidget* /*parent*/, const std::string& current) override {
+    Asked.push_back(current);
+    return Answer;
+  }
+  std::optional<std::string> Answer;
+  std::vector<std::string> Asked;
 };
 
 // A control of a window found by its object name, as a user finds it by its
@@ -62,7 +81,7 @@ inline QPushButton* PanelButton(const TControl_Panel& panel, const char* name) {
 // with the error box and the file dialog replaced by recorders.
 class TPanelTest : public ::testing::Test {
 protected:
-  TPanelTest() : Control_Panel(Reporter, Chooser) {}
+  TPanelTest() : Control_Panel(Reporter, Chooser, Question) {}
 
   void SetUp() override {
     Control_Panel.show();
@@ -97,6 +116,7 @@ protected:
 
   TRecordingReporter Reporter;
   TRecordingChooser Chooser;
+  TAnsweringQuestion Question;
   TControl_Panel Control_Panel;
 };
 
