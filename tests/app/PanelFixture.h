@@ -12,7 +12,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <memory>
 #include <stdexcept>
@@ -212,6 +215,21 @@ struct THeadlessRun {
   TRunParameters Parameters;
   THeadlessHost Host;
 };
+
+// A file of this test alone, as ctest runs the tests side by side: of this
+// test and this process, since the same test may run at the same time under
+// another locale, and a dialog would ask before replacing a file that the
+// other one saved.
+inline std::string TemporaryFile(const std::string& name) {
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string process = std::to_string(QCoreApplication::applicationPid());
+  return (std::filesystem::temp_directory_path() / ("vantora_" + test + "_" + process + "_" + name)).string();
+}
+
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 // Pixels whose three bytes differ between two pictures of one size.
 inline long DifferingPixels(const TImage& a, const TImage& b) {

@@ -19,19 +19,6 @@
 
 namespace {
 
-// A file of this test and this process: the same test runs at the same time
-// under other locales.
-std::string TemporaryFile(const std::string& name) {
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string process = std::to_string(QCoreApplication::applicationPid());
-  return (std::filesystem::temp_directory_path() / ("vantora_" + test + "_" + process + "_" + name)).string();
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The run vantora-render --colour COLOUR --light makes of the same texts,
 // through the same core, with a record of what it painted.
 struct TChosenRun {
