@@ -280,6 +280,42 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   EXPECT_EQ(LinesStarting(obj, "f "), 1600);
 }
 
+// The extension names the form where it names one the program writes, in
+// any case; otherwise the filter chosen in the dialog does.
+TEST(TExportFormat, TheExtensionDecidesAndOtherwiseTheFilter) {
+  struct TCase {
+    const char* File;
+    TExportFormat Filter;
+    TExportFormat Format;
+  };
+  const TCase cases[] = {
+      {"a.svg", TExportFormat::Stl, TExportFormat::Svg}, {"a.PDF", TExportFormat::Svg, TExportFormat::Pdf},
+      {"a.obj", TExportFormat::Pdf, TExportFormat::Obj}, {"a.Stl", TExportFormat::Obj, TExportFormat::Stl},
+      {"a.ply", TExportFormat::Svg, TExportFormat::Ply}, {"a", TExportFormat::Pdf, TExportFormat::Pdf},
+      {"a.png", TExportFormat::Stl, TExportFormat::Stl}, {"svg", TExportFormat::Obj, TExportFormat::Obj},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ExportFormatOf(c.File, c.Filter), c.Format) << c.File;
+}
+
+// A PDF export is one page of the picture's size; an STL one holds the
+// grid's triangles, 50 bytes each after 84.
+TEST_F(TViewMenuTest, ExportToPdfAndStlByTheFilter) {
+  Sort();
+  Chooser.File = TemporaryFile("view");
+  Chooser.Filter = TExportFormat::Pdf;
+  Choose("Export...");
+  ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
+  const std::string pdf = FileBytes(Chooser.File);
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 500 500 ]"), std::string::npos);
+
+  Chooser.Filter = TExportFormat::Stl;
+  Choose("Export...");
+  ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
+  EXPECT_EQ(FileBytes(Chooser.File).size(), 84u + 50u * 1600u);
+  std::filesystem::remove(Chooser.File);
+}
+
 // An export that cannot be written leaves the old file and says why.
 TEST_F(TViewMenuTest, AFailedExportKeepsTheOldFileAndReportsIt) {
   Sort();
