@@ -22,6 +22,7 @@
 #include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
 #include "app/ProgramIcon.h"
+#include "app/ViewMenu.h"
 #include "app/ViewNavigation.h"
 #include "graphics/PictureSize.h"
 
@@ -137,7 +138,8 @@ constexpr const char* TabOrder[] = {
 
 }  // namespace
 
-TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, int threads)
+TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, TFormulaQuestion& formulaQuestion,
+                               int threads)
     : Fields(MakeFields(this)),
       Start_Button(Button(this, "Start_Button", {60, 199, 53, 20}, "Layers")),
       Button1(Button(this, "Button1", {120, 199, 49, 20}, "Sort")),
@@ -189,6 +191,8 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, i
   Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host, TSweepLimits{}, threads);
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
+  Menu = std::make_unique<TViewMenu>(*Draw3D, *PictureExport, reporter, fileChooser, formulaQuestion);
+  connect(Menu.get(), &TViewMenu::ExportRequested, this, [this] { Menu->Export(Texts()); });
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -247,36 +251,38 @@ template <typename TCommand>
 bool TControl_Panel::Completed(TCommand&& command) {
   // A click that was waiting behind Exit.
   if (ExitGiven) return false;
-  TRunOutcome outcome;
+  Outcome = {};
   try {
-    outcome = command();
+    Outcome = command();
   } catch (const TProgramEnding&) {
     // Exit has already told the event loop to return; the run just ends.
     return false;
   }
   Host.RunEnded();
-  return outcome.Kind == TOutcomeKind::Completed;
+  return Outcome.Kind == TOutcomeKind::Completed;
 }
 
 bool TControl_Panel::Reported(const std::function<void()>& handler) {
   return Completed([&] { return ReportFailures(Host, handler); });
 }
 
-void TControl_Panel::Run(const std::function<TRunOutcome()>& method) {
+void TControl_Panel::Run(TRunOutcome (TRenderer::*method)()) {
   {
     const TRunCount running(RunsInProgress);
-    Completed(method);
+    // The run reads the same texts as it starts.
+    Menu->PrepareRun(Texts(), method == &TRenderer::HideLayers, Parameters);
+    Completed([&] { return (*Renderer.*method)(); });
   }
   // A drag or a wheel turn that arrived during the run is painted now.
   Navigation->RunEnded();
 }
 
 void TControl_Panel::HideLayers() {
-  Run([this] { return Renderer->HideLayers(); });
+  Run(&TRenderer::HideLayers);
 }
 
 void TControl_Panel::HideSort() {
-  Run([this] { return Renderer->HideSort(); });
+  Run(&TRenderer::HideSort);
 }
 
 void TControl_Panel::Ratio() {

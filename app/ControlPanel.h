@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/FileChooser.h"
+#include "app/FormulaQuestion.h"
 #include "app/QtHost.h"
 #include "app/ViewWindow.h"
 #include "render/PanelFields.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class TPictureExport;
 class TReporter;
+class TViewMenu;
 class TViewNavigation;
 
 // The three read-outs under the buttons.
@@ -36,10 +38,11 @@ class TControl_Panel final : public QWidget {
 public:
   // Errors go to the reporter: the program passes the error box, a test a
   // recorder of its own. The file chooser names the file Ctrl+S saves the
-  // picture to; a test passes its own instead of the dialog. The runs use
+  // picture to, and the question the colour formula of the view window's
+  // menu; a test passes its own instead of the dialogs. The runs use
   // `threads` threads.
   explicit TControl_Panel(TReporter& reporter, TFileChooser& fileChooser = SaveDialogChooser(),
-                          int threads = AllCores());
+                          TFormulaQuestion& formulaQuestion = FormulaDialog(), int threads = AllCores());
   ~TControl_Panel() override;
 
   TControl_Panel(const TControl_Panel&) = delete;
@@ -75,6 +78,10 @@ public:
   // it processes included.
   bool RunInProgress() const { return RunsInProgress > 0; }
   const TRunStats& LastRun() const { return Renderer->LastRun(); }
+  // How the last command ended, with the formula a message came from.
+  const TRunOutcome& LastOutcome() const { return Outcome; }
+  // The view window's context menu, with the colour and light choices.
+  TViewMenu& ViewMenu() const { return *Menu; }
   // The least time between two pictures a run brings to the screen
   // (TQtHost::SetFrame): the screen's refresh interval unless set.
   void SetRepaintFrame(std::optional<TRepaintPacer::TClock::duration> frame) { Host.SetFrame(frame); }
@@ -95,8 +102,9 @@ private:
   // command does not run or is cut short.
   template <typename TCommand>
   bool Completed(TCommand&& command);
-  // Runs a method as a command, counted as a run in progress.
-  void Run(const std::function<TRunOutcome()>& method);
+  // Runs a method as a command, counted as a run in progress, with the
+  // colours and light chosen in the view window's menu.
+  void Run(TRunOutcome (TRenderer::*method)());
 
   // The input fields in the order of PanelFields.
   std::array<QLineEdit*, PanelFields.size()> Fields;
@@ -117,7 +125,9 @@ private:
   // could not read: that click is dropped, as if the focus had never left.
   QPointer<QWidget> ClickToDrop;
   int RunsInProgress = 0;
+  TRunOutcome Outcome;
   // Drag and wheel in the view window; saving and copying its picture.
   std::unique_ptr<TViewNavigation> Navigation;
   std::unique_ptr<TPictureExport> PictureExport;
+  std::unique_ptr<TViewMenu> Menu;
 };

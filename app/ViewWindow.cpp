@@ -1,6 +1,7 @@
 #include "app/ViewWindow.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QPalette>
 
 #include "app/DesignFont.h"
@@ -37,4 +38,10 @@ void TViewWindow::SetImageSize(int width, int height) {
 void TViewWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit Closed();
+}
+
+void TViewWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The picture and its frame leave the event to the window.
+  event->accept();
+  emit MenuRequested(event->globalPos());
 }

@@ -27,7 +27,11 @@ public:
 signals:
   // The window was closed: the program is to end.
   void Closed();
+  // A right click on the picture or the Menu key asks for the context menu
+  // at this point of the screen.
+  void MenuRequested(QPoint globalPosition);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };

@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication application(argc, argv);
   TMessageBoxReporter reporter;
-  TControl_Panel Control_Panel(reporter, SaveDialogChooser(), threads);
+  TControl_Panel Control_Panel(reporter, SaveDialogChooser(), FormulaDialog(), threads);
   Control_Panel.show();
   return QApplication::exec();
 }

@@ -84,3 +84,9 @@ TRunOutcome TRenderer::EvaluateGrid(TSurfaceGrid& grid) {
   });
   return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;
 }
+
+std::string HolesText(const TSurfaceGrid& grid) {
+  return "has holes at " + std::to_string(grid.FailedPoints) +
+         (grid.FailedPoints == 1 ? " grid point" : " grid points") + " where a formula fails (" + grid.FirstFailure +
+         ")";
+}

@@ -36,5 +36,9 @@ inline constexpr long long MeshPointLimit = 1000000;
 // or a fault is marked invalid and counted; the evaluation goes on after it.
 void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid);
 
+// What a mesh file of the grid lacks where a formula fails: "has holes at
+// 3 grid points where a formula fails (...)", with the first failure.
+std::string HolesText(const TSurfaceGrid& grid);
+
 // The text of the refusal of a grid too large for a mesh.
 std::string MeshGridRefusal();

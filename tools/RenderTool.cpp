@@ -365,9 +365,7 @@ bool WriteMesh(TRenderer& renderer, const TOptions& options, bool runsFailed, st
     return false;
   }
   if (grid.FailedPoints > 0)
-    PrintError(err, "vantora-render: " + options.MeshFile + " has holes at " + std::to_string(grid.FailedPoints) +
-                        (grid.FailedPoints == 1 ? " grid point" : " grid points") + " where a formula fails (" +
-                        grid.FirstFailure + ")");
+    PrintError(err, "vantora-render: " + options.MeshFile + " " + HolesText(grid));
   return true;
 }
 

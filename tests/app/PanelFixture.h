@@ -12,7 +12,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +24,7 @@
 
 #include "app/ControlPanel.h"
 #include "app/FileChooser.h"
+#include "app/FormulaQuestion.h"
 #include "app/Reporter.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
@@ -41,8 +46,25 @@ public:
     Parents.push_back(parent);
     return File;
   }
+  TExportFile ChooseExportFile(QWidget* parent) override {
+    Parents.push_back(parent);
+    return {File, Filter};
+  }
   std::string File;
+  TExportFormat Filter = TExportFormat::Svg;
   std::vector<QWidget*> Parents;
+};
+
+// Answers the question for a colour formula with Answer (none: as if
+// cancelled) instead of opening the dialog.
+class TAnsweringQuestion final : public TFormulaQuestion {
+public:
+  std::optional<std::string> AskColourFormula(QWidget* /*parent*/, const std::string& current) override {
+    Asked.push_back(current);
+    return Answer;
+  }
+  std::optional<std::string> Answer;
+  std::vector<std::string> Asked;
 };
 
 // A control of a window found by its object name, as a user finds it by its
@@ -62,7 +84,7 @@ inline QPushButton* PanelButton(const TControl_Panel& panel, const char* name) {
 // with the error box and the file dialog replaced by recorders.
 class TPanelTest : public ::testing::Test {
 protected:
-  TPanelTest() : Control_Panel(Reporter, Chooser) {}
+  TPanelTest() : Control_Panel(Reporter, Chooser, Question) {}
 
   void SetUp() override {
     Control_Panel.show();
@@ -97,6 +119,7 @@ protected:
 
   TRecordingReporter Reporter;
   TRecordingChooser Chooser;
+  TAnsweringQuestion Question;
   TControl_Panel Control_Panel;
 };
 
@@ -192,6 +215,21 @@ struct THeadlessRun {
   TRunParameters Parameters;
   THeadlessHost Host;
 };
+
+// A file of this test alone, as ctest runs the tests side by side: of this
+// test and this process, since the same test may run at the same time under
+// another locale, and a dialog would ask before replacing a file that the
+// other one saved.
+inline std::string TemporaryFile(const std::string& name) {
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string process = std::to_string(QCoreApplication::applicationPid());
+  return (std::filesystem::temp_directory_path() / ("vantora_" + test + "_" + process + "_" + name)).string();
+}
+
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 // Pixels whose three bytes differ between two pictures of one size.
 inline long DifferingPixels(const TImage& a, const TImage& b) {

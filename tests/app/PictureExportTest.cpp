@@ -22,21 +22,6 @@
 
 namespace {
 
-// A file of this test alone, as ctest runs the tests side by side.
-// A file of this test and this process: the same test may run at the same
-// time under another locale, and the dialog would ask before replacing a
-// file that the other one saved.
-std::string TemporaryFile(const std::string& name) {
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string process = std::to_string(QCoreApplication::applicationPid());
-  return (std::filesystem::temp_directory_path() / ("vantora_" + test + "_" + process + "_" + name)).string();
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The file vantora-render writes for a view of the default surface.
 std::string RenderedBytes(const char* alfa, const char* beta) {
   const std::string out = TemporaryFile("rendered.png");

@@ -1,0 +1,95 @@
+#include "app/ViewExport.h"
+
+#include "graphics/Draw3D.h"
+#include "graphics/PaintRecord.h"
+#include "io/MeshFiles.h"
+#include "io/VectorFile.h"
+#include "io/WholeFile.h"
+#include "render/HeadlessHost.h"
+#include "render/Renderer.h"
+#include "render/SurfaceGrid.h"
+#include "render/SurfaceMesh.h"
+
+namespace {
+
+bool IsMesh(TExportFormat format) {
+  return format == TExportFormat::Obj || format == TExportFormat::Stl || format == TExportFormat::Ply;
+}
+
+// The picture `run` painted, primitive by primitive.
+TPaintRecord RecordedPicture(const std::optional<TPaintedRun>& run, int width, int height) {
+  TPaintRecord record;
+  record.Clear(width, height, BackgroundColour);
+  if (!run) return record;
+  TDraw3D view;
+  view.SetImageSize(width, height);
+  view.Light = run->Light;
+  view.Record = &record;
+  TRunParameters parameters;
+  parameters.RovColour = run->Colour;
+  THeadlessHost host;
+  host.Panel = run->Texts;
+  TRenderer renderer(view, parameters, host);
+  // A run that ended on a message painted what it painted before; so does
+  // this one.
+  if (run->Layers)
+    renderer.HideLayers();
+  else
+    renderer.HideSort();
+  return record;
+}
+
+TExportResult WriteVector(const TPaintRecord& record, const std::string& path, TExportFormat format) {
+  std::string bytes;
+  std::string problem;
+  if (!EncodeVectorFile(record, format == TExportFormat::Pdf ? TVectorFormat::Pdf : TVectorFormat::Svg, bytes,
+                        problem))
+    return {false, problem};
+  problem = WriteWholeFile(path, bytes);
+  return {problem.empty(), problem};
+}
+
+TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const std::string& path,
+                      TMeshFormat format) {
+  TDraw3D view;
+  view.SetImageSize(width, height);
+  TRunParameters parameters;
+  THeadlessHost host;
+  host.Panel = texts;
+  TRenderer renderer(view, parameters, host);
+  TSurfaceGrid grid;
+  const TRunOutcome outcome = renderer.EvaluateGrid(grid);
+  if (outcome.Kind != TOutcomeKind::Completed)
+    return {false, outcome.Formula.empty() ? outcome.Text : outcome.Text + "\n" + outcome.Formula};
+  if (std::string problem = WriteWholeFile(path, MeshBytes(SurfaceMesh(grid, 0.0), format)); !problem.empty())
+    return {false, problem};
+  if (grid.FailedPoints == 0) return {true, {}};
+  return {true, path + " " + HolesText(grid)};
+}
+
+}  // namespace
+
+TExportFormat ExportFormatOf(const std::string& path, TExportFormat filter) {
+  switch (VectorFormatOf(path)) {
+  case TVectorFormat::Svg: return TExportFormat::Svg;
+  case TVectorFormat::Pdf: return TExportFormat::Pdf;
+  case TVectorFormat::None: break;
+  }
+  switch (MeshFormatOf(path)) {
+  case TMeshFormat::Obj: return TExportFormat::Obj;
+  case TMeshFormat::Stl: return TExportFormat::Stl;
+  case TMeshFormat::Ply: return TExportFormat::Ply;
+  case TMeshFormat::None: break;
+  }
+  return filter;
+}
+
+TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
+                       const std::string& path, TExportFormat format) {
+  if (!IsMesh(format))
+    return WriteVector(RecordedPicture(run, width, height), path, format);
+  const TMeshFormat mesh = format == TExportFormat::Obj   ? TMeshFormat::Obj
+                           : format == TExportFormat::Stl ? TMeshFormat::Stl
+                                                          : TMeshFormat::Ply;
+  return WriteMesh(run ? run->Texts : current, width, height, path, mesh);
+}
