@@ -29,7 +29,7 @@ public:
   void Prepare(const TRunParameters& parameters);
 
   // The most points of one block: the grain of points for each worker (with
-  // one thread, 512 points), so that a full block gives each its part.
+  // one thread, 2048 points), so that a full block gives each its part.
   int Capacity() const { return static_cast<int>(ParameterR.size()); }
 
   // Starts a new block.

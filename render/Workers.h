@@ -8,7 +8,7 @@
 // pool costs more than doing it on the thread at hand. The tests and
 // fuzzers take a finer grain so that small grids are split as well.
 struct TWorkGrain {
-  int Points = 512;  // grid points evaluated together
+  int Points = 2048;  // grid points evaluated together
   int Cells = 8192;  // cells sorted together
 };
 
