@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  const TThreadAllowance allowance(threads);
   QApplication application(argc, argv);
   TMessageBoxReporter reporter;
   TControl_Panel Control_Panel(reporter, SaveDialogChooser(), FormulaDialog(), threads);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
@@ -53,6 +54,18 @@ void TWorkers::Execute(const std::function<void()>& work) const {
   });
   TakeOver(this);
 }
+
+struct TThreadAllowance::TControl {
+  explicit TControl(int threads)
+      : Control(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads)) {}
+  tbb::global_control Control;
+};
+
+TThreadAllowance::TThreadAllowance(int threads) {
+  if (threads > AllCores()) Control = std::make_unique<TControl>(threads);
+}
+
+TThreadAllowance::~TThreadAllowance() = default;
 
 int AllCores() { return tbb::info::default_concurrency(); }
 

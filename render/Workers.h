@@ -45,6 +45,23 @@ private:
   std::unique_ptr<TArena> Arena;
 };
 
+// oneTBB lends a process no more threads than it has cores, and says so on
+// standard error when an arena asks for more. A program asked for more (to
+// see what too many threads cost) holds one of these while its runs go on;
+// for a count within the cores it does nothing. While several are held, the
+// smallest count is the process's limit.
+class TThreadAllowance {
+public:
+  explicit TThreadAllowance(int threads);
+  ~TThreadAllowance();
+  TThreadAllowance(const TThreadAllowance&) = delete;
+  TThreadAllowance& operator=(const TThreadAllowance&) = delete;
+
+private:
+  struct TControl;
+  std::unique_ptr<TControl> Control;
+};
+
 // The hand-over of work between threads as ThreadSanitizer is to see it.
 // oneTBB hands a task to another thread inside libtbb.so, which is not built
 // with the sanitizer, so that the writes of the thread that made the work

@@ -498,6 +498,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   host.Panel = options.Panel;
   TSweepLimits limits;
   limits.MaxVisits = options.MaxVisits;
+  const TThreadAllowance allowance(options.Threads);
   TRenderer renderer(view, parameters, host, limits, options.Threads);
   TPicture picture{view, host, renderer, meter};
 

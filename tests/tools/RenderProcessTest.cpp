@@ -122,6 +122,12 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
        "vantora-render: --threads must be a whole number from 1 to 256, not 1.5\n\n" + Usage, ""},
       {"more threads than a run takes", "$R --threads 257", 2,
        "vantora-render: --threads must be a whole number from 1 to 256, not 257\n\n" + Usage, ""},
+      // Beyond the cores of any machine the tests run on: the run gets the
+      // threads and paints the same picture, with nothing from the pool.
+      {"more threads than cores",
+       "$R --threads 64 --segm-r 200 --segm-s 200 --out many.png && "
+       "$R --threads 1 --segm-r 200 --segm-s 200 --out one.png && cmp many.png one.png && rm many.png one.png",
+       0, "", ""},
       {"escape in a formula", "$R --rx \"$(printf 'r\\033[2J')\"", 1, "Chybny vyraz\nin x(r,s) = r\\e[2J\n", ""},
       {"newline in a formula", "$R --rx \"$(printf 'r\\n+s')\"", 1, "Chybny vyraz\nin x(r,s) = r\\n+s\n", ""},
       {"carriage return in a number", "$R --segm-r \"$(printf '40\\r')\"", 1, "Segm. r: \"40\\r\" is not a number\n",

@@ -66,7 +66,11 @@ TEST_P(TDefaultPictures, MatchTheReferencePixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMethods, TDefaultPictures,
-                         ::testing::Combine(::testing::Values("sort", "layers"), ::testing::Values("1", "2", "3")));
+                         ::testing::Combine(::testing::Values("sort", "layers"), ::testing::Values("1", "2", "3")),
+                         [](const ::testing::TestParamInfo<TMethodThreads>& run) {
+                           return std::string(std::get<0>(run.param)) + "_on_" + std::get<1>(run.param) +
+                                  "_threads";
+                         });
 
 TEST(RenderTool, StatsDescribeTheDefaultRuns) {
   const TToolRun sort = RunTool({"--stats"});
