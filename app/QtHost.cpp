@@ -25,8 +25,9 @@ void TQtHost::ProcessMessages() {
 
 void TQtHost::ShowView() { ControlPanel.ViewWindow().show(); }
 
-void TQtHost::RepaintImage() {
+void TQtHost::RepaintImage(const std::function<void()>& completePicture) {
   if (!Pacer.Due()) return;
+  completePicture();
   ShowPicture();
   Input.ProcessAllButInput();
   Pacer.BeginFrame();

@@ -71,8 +71,18 @@ std::string SweepRefusal(double step) {
 template <typename TMethod>
 TRunOutcome TRenderer::Run(TMethod method) {
   Outcome = {};
+  const TBandPainting::TRunScope painting(Painting);
   try {
-    const TRunOutcome failure = ReportFailures(Host, [&] { (this->*method)(); });
+    const TRunOutcome failure = ReportFailures(Host, [&] {
+      // Whatever ends the run, the picture shows what it painted before
+      // the error box or the caller sees it.
+      try {
+        (this->*method)();
+      } catch (...) {
+        Painting.PaintQueue();
+        throw;
+      }
+    });
     return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;
   } catch (const TRunStopped&) {
     return {TOutcomeKind::Stopped, "The run was stopped.", {}};
@@ -83,6 +93,7 @@ TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
 TRunOutcome TRenderer::HideSort() { return Run(&TRenderer::Sort); }
 
 bool TRenderer::Refuse(const std::string& message) {
+  Painting.PaintQueue();
   Outcome = {TOutcomeKind::Message, message, {}};
   Host.ShowError(message);
   return false;
@@ -165,7 +176,8 @@ bool TRenderer::PrepareRun() {
 
 void TRenderer::Repaint() {
   ++Stats.Repaints;
-  Host.RepaintImage();
+  Host.RepaintImage([this] { Painting.PaintQueue(); });
+  Painting.PaintQueueIfLong();
   Host.ShowProgress(Progress());
   if (Host.StopRequested()) throw TRunStopped{};
 }
@@ -182,6 +194,7 @@ double TRenderer::Progress() const {
 }
 
 void TRenderer::Finish(double& duration, void (THost::*show)(const std::string&)) {
+  Painting.PaintQueue();
   duration = Stopwatch.Elapsed();
   Stats.Seconds = duration;
   Stats.Completed = true;

@@ -272,4 +272,53 @@ TEST_F(TRasterTest, TrianglesFanningFromTheCornersCoverEveryPixel) {
   }
 }
 
+
+// Primitives queued and then painted band by band, the bands in any order,
+// leave every pixel as painting them one by one does: triangles of every
+// shape (flat, thin, spanning many bands), lines of every slope, some
+// reaching outside the image and dropped either way, all overlapping.
+TEST_F(TRasterTest, QueuedPrimitivesPaintedInBandsLeaveThePictureOfPaintingThemAtOnce) {
+  Reset(64, 40);
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<std::int32_t> column(-3, 66);
+  std::uniform_int_distribution<std::int32_t> row(-3, 42);
+  std::uniform_int_distribution<int> shade(0, 200);
+  auto point = [&] { return TPixelPoint{column(random), row(random)}; };
+  auto colour = [&] {
+    return TColour{static_cast<std::uint8_t>(shade(random)), static_cast<std::uint8_t>(shade(random)),
+                   static_cast<std::uint8_t>(shade(random))};
+  };
+  struct TPrimitive {
+    bool Triangle;
+    TPixelPoint A, B, C;
+    TColour Colour;
+  };
+  std::vector<TPrimitive> primitives;
+  for (int i = 0; i < 400; ++i) primitives.push_back({i % 3 != 0, point(), point(), point(), colour()});
+
+  const auto paint = [&] {
+    for (const TPrimitive& p : primitives)
+      if (p.Triangle)
+        View.FillTriangle(p.A, p.B, p.C, p.Colour);
+      else
+        View.DrawLine(p.A, p.B, p.Colour);
+  };
+  View.ClearImage(BackgroundColour);
+  paint();
+  const TImage atOnce = View.Image;
+
+  for (const std::int32_t bandRows : {1, 3, 17, 40}) {
+    SCOPED_TRACE(bandRows);
+    View.ClearImage(BackgroundColour);
+    TPaintRecord queue;
+    View.Queue = &queue;
+    paint();
+    View.Queue = nullptr;
+    EXPECT_EQ(Changed(), TPixelSet{}) << "a queued primitive was painted at once";
+    for (std::int32_t first = (40 - 1) / bandRows * bandRows; first >= 0; first -= bandRows)
+      View.PaintQueued(queue, {first, std::min(first + bandRows, 40) - 1});
+    EXPECT_TRUE(std::equal(atOnce.Bits(), atOnce.Bits() + atOnce.BytesPerLine() * 40, View.Image.Bits()));
+  }
+}
+
 }  // namespace

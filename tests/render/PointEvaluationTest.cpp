@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct TRunRecord {
   std::vector<std::string> Errors;
   TRunStats Stats;
   int Repaints = 0;
+  // The picture at each repaint, as a screen would show it.
+  std::vector<std::vector<std::uint8_t>> Pushed;
   std::uint64_t EndR = 0;
   std::uint64_t EndS = 0;
   std::vector<std::uint8_t> Pixels;
@@ -33,17 +36,45 @@ enum class TEvaluation { PointByPoint, InBlocks };
 // on two, and a grain fine enough that the blocks of these small grids are
 // split into many parts, on two threads and on three (more than this
 // machine may have, so that the parts of a block finish in any order).
+// Each repaint's picture is brought to a screen, as on the desktop, or none
+// is, as in the command-line renderer, where the picture is completed only
+// as the run ends.
 struct TThreading {
   const char* Name;
   int Threads;
   TWorkGrain Grain;
+  bool ShowsRepaints = true;
 };
 
 const TThreading Threadings[] = {
     {"one thread", 1, {}},
     {"two threads", 2, {}},
+    {"two threads, nothing shown before the end", 2, {}, false},
     {"two threads, fine grain", 2, {16, 64}},
     {"three threads, fine grain", 3, {8, 32}},
+};
+
+std::vector<std::uint8_t> PictureBytes(const TImage& image) {
+  const std::size_t bytes = image.BytesPerLine() * static_cast<std::size_t>(image.Height());
+  return {image.Bits(), image.Bits() + bytes};
+}
+
+// Brings every repaint's picture to a screen, as the desktop may, or only
+// counts the repaints.
+class TScreenHost : public THeadlessHost {
+public:
+  TScreenHost(const TDraw3D& view, bool showsRepaints) : View(view), ShowsRepaints(showsRepaints) {}
+  void RepaintImage(const std::function<void()>& completePicture) override {
+    THeadlessHost::RepaintImage(completePicture);
+    if (!ShowsRepaints) return;
+    completePicture();
+    Pushed.push_back(PictureBytes(View.Image));
+  }
+  std::vector<std::vector<std::uint8_t>> Pushed;
+
+private:
+  const TDraw3D& View;
+  bool ShowsRepaints;
 };
 
 TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluation,
@@ -51,7 +82,7 @@ TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluati
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
   TRunParameters parameters;
-  THeadlessHost host;
+  TScreenHost host(view, threading.ShowsRepaints);
   host.Panel = panel;
   TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3}, threading.Threads);
   renderer.SetGrain(threading.Grain);
@@ -64,8 +95,8 @@ TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluati
   record.Repaints = host.Repaints;
   record.EndR = std::bit_cast<std::uint64_t>(view.R);
   record.EndS = std::bit_cast<std::uint64_t>(view.S);
-  const std::size_t bytes = view.Image.BytesPerLine() * static_cast<std::size_t>(view.Image.Height());
-  record.Pixels.assign(view.Image.Bits(), view.Image.Bits() + bytes);
+  record.Pushed = std::move(host.Pushed);
+  record.Pixels = PictureBytes(view.Image);
   return record;
 }
 
@@ -129,6 +160,12 @@ const TScene Scenes[] = {
     // 3.01 everywhere: a block that holds the first failure holds many
     // after it, in its later parts too, some at an earlier place in their
     // part than the first failure in its own.
+    // A plane through the eye, at right angles to the picture: where it
+    // meets the eye the projection fails, after the cells beyond it have
+    // been painted.
+    {"fault of the projection within the painting", "11.773283508320937-0.5*r+0.7848855672213958*s",
+     "6.797308402774874+0.8660254037844387*r+0.4531538935183249*s", "6.339273926110492+0.42261826174069944*s",
+     "-3", "3", "-6", "0", "24", "24"},
     {"failures in many parts of one block", "sqrt(sin(40*s)+100*(3-r))", TorusY, TorusZ, "0", "6.28",
      "0", "6.28", "97", "61"},
 };
@@ -152,6 +189,9 @@ TEST_P(TAheadAgainstPointByPoint, LeavesTheSamePictureOutcomeCountsAndWalkEnd) {
       EXPECT_EQ(ahead.Stats.Slabs, plain.Stats.Slabs);
       EXPECT_EQ(ahead.Stats.Completed, plain.Stats.Completed);
       EXPECT_EQ(ahead.Repaints, plain.Repaints);
+      if (threading.ShowsRepaints) {
+        EXPECT_TRUE(ahead.Pushed == plain.Pushed) << "a repaint showed other cells";
+      }
       EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMin),
                 std::bit_cast<std::uint64_t>(plain.Stats.DepthMin));
       EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMax),
@@ -187,7 +227,11 @@ TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
   EXPECT_TRUE(outcome(8, true).Stats.Completed);
   EXPECT_NE(outcome(9, true).Outcome.Text.find("would never end"), std::string::npos);
   for (const bool layers : {false, true}) {
-    const TRunRecord manyParts = outcome(11, layers);
+    const TRunRecord projection = outcome(11, layers);
+    EXPECT_EQ(projection.Outcome.Text, "Invalid floating point operation");
+    EXPECT_GT(projection.Stats.CellsPainted, 100) << "the fault comes within the painting";
+    EXPECT_GT(projection.Repaints, 2);
+    const TRunRecord manyParts = outcome(12, layers);
     EXPECT_EQ(manyParts.Outcome.Text, "Záporný argument odmocniny");
     EXPECT_GT(manyParts.Stats.GridPoints, 2000) << "the failure comes after the blocks have grown";
   }
