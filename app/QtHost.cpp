@@ -25,9 +25,8 @@ void TQtHost::ProcessMessages() {
 
 void TQtHost::ShowView() { ControlPanel.ViewWindow().show(); }
 
-void TQtHost::RepaintImage(const std::function<void()>& completePicture) {
+void TQtHost::RepaintImage() {
   if (!Pacer.Due()) return;
-  completePicture();
   ShowPicture();
   Input.ProcessAllButInput();
   Pacer.BeginFrame();

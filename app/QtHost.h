@@ -31,7 +31,7 @@ public:
   // A run processes the waiting messages once, as it starts.
   void ProcessMessages() override;
   void ShowView() override;
-  void RepaintImage(const std::function<void()>& completePicture) override;
+  void RepaintImage() override;
   void ShowError(const std::string& message) override;
   void ShowLayerTime(const std::string& text) override;
   void ShowSortTime(const std::string& text) override;

@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <iterator>
 #include <optional>
@@ -59,33 +58,12 @@ struct TStopRun {};
 // shows everything a sweep can do; the rest would only cost time.
 constexpr int RepaintLimit = 6;
 
-// A picture's bytes reduced to one number (FNV-1a), to compare the
-// pictures two runs push to the screen one by one.
-VANTORA_NO_COVERAGE std::uint64_t PictureHash(const TImage& image) {
-  const std::uint8_t* bytes = image.Bits();
-  const std::size_t count = image.BytesPerLine() * static_cast<std::size_t>(image.Height());
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
-  return hash;
-}
-
-// Brings each picture to a screen, as the desktop does: the picture is
-// completed and remembered at every repaint.
 class TFuzzHost : public THeadlessHost {
 public:
-  explicit TFuzzHost(const TDraw3D& view) : View(view) {}
-
-  void RepaintImage(const std::function<void()>& completePicture) override {
-    THeadlessHost::RepaintImage(completePicture);
-    completePicture();
-    Pushed.push_back(PictureHash(View.Image));
+  void RepaintImage() override {
+    THeadlessHost::RepaintImage();
     if (Repaints > RepaintLimit) throw TStopRun{};
   }
-
-  std::vector<std::uint64_t> Pushed;
-
-private:
-  const TDraw3D& View;
 };
 
 // Segment counts stay small so that every grid is a few dozen cells. Counts
@@ -245,7 +223,7 @@ struct TProgram {
   TPointByPointWalk PointByPoint;
   TDraw3D View;
   TRunParameters Parameters;
-  TFuzzHost Host{View};
+  TFuzzHost Host;
   // Small enough that no input runs for more than a few seconds under the
   // sanitizers; the refusals at the limits are the same as at the program's.
   static constexpr TSweepLimits Limits{2e7, 1e3};
@@ -270,7 +248,6 @@ VANTORA_NO_COVERAGE void RequireSameAsPlain(const TProgram& ahead, const TProgra
   FUZZ_REQUIRE(ahead.Outcome.Formula == plain.Outcome.Formula);
   FUZZ_REQUIRE(ahead.Host.Errors == plain.Host.Errors);
   FUZZ_REQUIRE(ahead.Host.Repaints == plain.Host.Repaints);
-  FUZZ_REQUIRE(ahead.Host.Pushed == plain.Host.Pushed);
   const TRunStats& a = ahead.Renderer.LastRun();
   const TRunStats& b = plain.Renderer.LastRun();
   FUZZ_REQUIRE(a.GridPoints == b.GridPoints && a.Walks == b.Walks && a.CellsPainted == b.CellsPainted &&
@@ -295,7 +272,6 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   const int roundsBefore = host.MessageRounds;
   host.ViewShown = false;
   host.Repaints = 0;
-  host.Pushed.clear();
 
   TRunOutcome outcome;
   program.CutShort = false;

@@ -7,13 +7,6 @@
 #include "graphics/PaintRecord.h"
 #include "graphics/Point3D.h"
 
-// The rows of the image from First to Last: what one band of a painting
-// split by rows may write.
-struct TRowBand {
-  std::int32_t First = 0;
-  std::int32_t Last = 0;
-};
-
 // The view: the picture the runs paint and the state they paint it with
 // (perspective, pixel mapping, world window, parameter ranges and the current
 // point of the parameter grid). There is one of it for the whole program;
@@ -25,11 +18,6 @@ public:
   void ClearImage(TColour colour);
   void DrawLine(TPixelPoint p, TPixelPoint q, TColour colour);
   void FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour);
-  // Paints queued primitives (see Queue) in their order, each only where it
-  // meets the band's rows: the band's pixels come out as the primitives
-  // painted one by one would leave them. Writes nothing outside the band,
-  // so that bands that do not overlap may be painted side by side.
-  void PaintQueued(const TPaintRecord& queue, TRowBand band);
 
   // Perspective set-up: writes Eye, Normal and Proj.
   void SetView(double alfa, double beta, double dist);
@@ -85,22 +73,12 @@ public:
   // Where the raster primitives record what they paint, for a vector file
   // of the picture; none (the usual case) records nothing.
   TPaintRecord* Record = nullptr;
-  // Where the raster primitives queue what they would paint, for painting
-  // later in bands side by side (PaintQueued); none (the usual case) paints
-  // at once. A queued primitive has passed the same checks and is recorded
-  // as one painted at once.
-  TPaintRecord* Queue = nullptr;
 
 private:
   // A line whose ends lie inside the image, unrecorded: DrawLine's walk, and
   // the outlines a triangle fill draws for itself, which are part of the
-  // triangle. InBand writes only the band's rows; otherwise the band is
-  // not looked at.
-  template <bool InBand>
-  void PaintLine(TPixelPoint p, TPixelPoint q, TColour colour, TRowBand band);
-  // A triangle inside the image, unrecorded, filled over the band's rows.
-  template <bool InBand>
-  void PaintTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour, TRowBand band);
+  // triangle.
+  void PaintLine(TPixelPoint p, TPixelPoint q, TColour colour);
   void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);
   void CheckedTriangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
 };

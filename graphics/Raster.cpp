@@ -51,15 +51,10 @@ void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour) {
     return;
   if (Record != nullptr) [[unlikely]]
     Record->Line(p, q, colour);
-  if (Queue != nullptr) {
-    Queue->Line(p, q, colour);
-    return;
-  }
-  PaintLine<false>(p, q, colour, {});
+  PaintLine(p, q, colour);
 }
 
-template <bool InBand>
-void TDraw3D::PaintLine(TPixelPoint p, TPixelPoint q, TColour colour, TRowBand band) {
+void TDraw3D::PaintLine(TPixelPoint p, TPixelPoint q, TColour colour) {
   // Drawing always from the left end is what makes the pixel set the same
   // whichever end the caller names first.
   if (q.x < p.x) std::swap(p, q);
@@ -82,33 +77,13 @@ void TDraw3D::PaintLine(TPixelPoint p, TPixelPoint q, TColour colour, TRowBand b
   const std::ptrdiff_t majorStep = steep ? rowStep : 3;
   const std::ptrdiff_t minorStep = steep ? 3 : rowStep;
   std::uint8_t* pixel = Image.ScanLine(p.y) + static_cast<std::ptrdiff_t>(p.x) * 3;
+  PutPixel(pixel, 0, colour);
   std::int32_t error = 2 * minor - major;
-  if constexpr (!InBand) {
+  for (std::int32_t k = major; k > 0; --k) {
+    const bool moveMinor = error > 0;
+    pixel += majorStep + (moveMinor ? minorStep : 0);
+    error += moveMinor ? 2 * (minor - major) : 2 * minor;
     PutPixel(pixel, 0, colour);
-    for (std::int32_t k = major; k > 0; --k) {
-      const bool moveMinor = error > 0;
-      pixel += majorStep + (moveMinor ? minorStep : 0);
-      error += moveMinor ? 2 * (minor - major) : 2 * minor;
-      PutPixel(pixel, 0, colour);
-    }
-  } else {
-    // The same walk, with the row it is on: only the band's rows are
-    // written, and the walk ends where it has left the band for good.
-    const std::int32_t rowDirection = dy < 0 ? -1 : 1;
-    const std::int32_t majorRows = steep ? rowDirection : 0;
-    const std::int32_t minorRows = steep ? 0 : rowDirection;
-    std::int32_t y = p.y;
-    if (y >= band.First && y <= band.Last) PutPixel(pixel, 0, colour);
-    for (std::int32_t k = major; k > 0; --k) {
-      const bool moveMinor = error > 0;
-      pixel += majorStep + (moveMinor ? minorStep : 0);
-      y += majorRows + (moveMinor ? minorRows : 0);
-      error += moveMinor ? 2 * (minor - major) : 2 * minor;
-      if (y >= band.First && y <= band.Last)
-        PutPixel(pixel, 0, colour);
-      else if (rowDirection > 0 ? y > band.Last : y < band.First)
-        break;
-    }
   }
 }
 
@@ -120,29 +95,14 @@ void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour 
   if (xMin < 0 || xMax >= Image.Width() || yMin < 0 || yMax >= Image.Height()) return;
   if (Record != nullptr) [[unlikely]]
     Record->Triangle(a, b, c, colour);
-  if (Queue != nullptr) {
-    Queue->Triangle(a, b, c, colour);
-    return;
-  }
-  PaintTriangle<false>(a, b, c, colour, {yMin, yMax});
-}
-
-template <bool InBand>
-void TDraw3D::PaintTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour, TRowBand band) {
-  const std::int32_t xMin = std::min({a.x, b.x, c.x});
-  const std::int32_t xMax = std::max({a.x, b.x, c.x});
-  const std::int32_t yFirst = std::max(std::min({a.y, b.y, c.y}), band.First);
-  const std::int32_t yLast = std::min(std::max({a.y, b.y, c.y}), band.Last);
 
   // The outline is drawn in a colour nothing else uses, so that the row scan
-  // can find each row's span by looking at the pixels themselves. A row's
-  // span depends only on the outline's pixels in that row, so a band of rows
-  // fills exactly as the whole triangle does there.
-  PaintLine<InBand>(a, b, MarkerColour, band);
-  PaintLine<InBand>(b, c, MarkerColour, band);
-  PaintLine<InBand>(a, c, MarkerColour, band);
+  // can find each row's span by looking at the pixels themselves.
+  PaintLine(a, b, MarkerColour);
+  PaintLine(b, c, MarkerColour);
+  PaintLine(a, c, MarkerColour);
 
-  for (std::int32_t y = yFirst; y <= yLast; ++y) {
+  for (std::int32_t y = yMin; y <= yMax; ++y) {
     std::uint8_t* row = Image.ScanLine(y);
     std::int32_t left = xMin;
     while (left <= xMax && !IsMarker(row, left)) ++left;
@@ -150,21 +110,5 @@ void TDraw3D::PaintTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour
     std::int32_t right = xMax;
     while (right > left && !IsMarker(row, right)) --right;
     for (std::int32_t x = left; x <= right; ++x) PutPixel(row, x, colour);
-  }
-}
-
-void TDraw3D::PaintQueued(const TPaintRecord& queue, TRowBand band) {
-  for (const TPaintedPrimitive& primitive : queue.Primitives) {
-    const TPixelPoint* points = primitive.Points;
-    if (primitive.Kind == TPaintedPrimitive::TKind::Triangle) {
-      if (std::max({points[0].y, points[1].y, points[2].y}) < band.First ||
-          std::min({points[0].y, points[1].y, points[2].y}) > band.Last)
-        continue;
-      PaintTriangle<true>(points[0], points[1], points[2], primitive.Colour, band);
-    } else {
-      if (std::max(points[0].y, points[1].y) < band.First || std::min(points[0].y, points[1].y) > band.Last)
-        continue;
-      PaintLine<true>(points[0], points[1], primitive.Colour, band);
-    }
   }
 }

@@ -7,8 +7,7 @@
 
 // A host without windows: the panel is a set of texts, the read-outs are
 // remembered, error boxes are collected instead of shown and a repaint only
-// counts (the picture is complete when the run returns). Tests,
-// benchmarks and the command-line renderer run on it.
+// counts. Tests, benchmarks and the command-line renderer run on it.
 class THeadlessHost : public THost {
 public:
   TPanelTexts Panel;
@@ -23,7 +22,7 @@ public:
   TPanelTexts ReadPanel() override { return Panel; }
   void ProcessMessages() override { ++MessageRounds; }
   void ShowView() override { ViewShown = true; }
-  void RepaintImage(const std::function<void()>& /*completePicture*/) override { ++Repaints; }
+  void RepaintImage() override { ++Repaints; }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
   void ShowLayerTime(const std::string& text) override { LayerTime = text; }
   void ShowSortTime(const std::string& text) override { SortTime = text; }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "render/PanelTexts.h"
@@ -17,11 +16,8 @@ public:
   // Lets the waiting window messages be processed, once.
   virtual void ProcessMessages() = 0;
   virtual void ShowView() = 0;
-  // A run's repaint. Brings the image to the screen before returning, or
-  // does nothing where no one would see it. `completePicture` paints what
-  // the run has queued for painting (on more than one thread) into the
-  // image: a host calls it before it shows or reads the image.
-  virtual void RepaintImage(const std::function<void()>& completePicture) = 0;
+  // Brings the image to the screen before returning.
+  virtual void RepaintImage() = 0;
   // Shows a message in a modal error box and returns when it is closed.
   virtual void ShowError(const std::string& message) = 0;
   virtual void ShowLayerTime(const std::string& text) = 0;

@@ -71,18 +71,8 @@ std::string SweepRefusal(double step) {
 template <typename TMethod>
 TRunOutcome TRenderer::Run(TMethod method) {
   Outcome = {};
-  const TBandPainting::TRunScope painting(Painting);
   try {
-    const TRunOutcome failure = ReportFailures(Host, [&] {
-      // Whatever ends the run, the picture shows what it painted before
-      // the error box or the caller sees it.
-      try {
-        (this->*method)();
-      } catch (...) {
-        Painting.PaintQueue();
-        throw;
-      }
-    });
+    const TRunOutcome failure = ReportFailures(Host, [&] { (this->*method)(); });
     return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;
   } catch (const TRunStopped&) {
     return {TOutcomeKind::Stopped, "The run was stopped.", {}};
@@ -93,7 +83,6 @@ TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
 TRunOutcome TRenderer::HideSort() { return Run(&TRenderer::Sort); }
 
 bool TRenderer::Refuse(const std::string& message) {
-  Painting.PaintQueue();
   Outcome = {TOutcomeKind::Message, message, {}};
   Host.ShowError(message);
   return false;
@@ -176,8 +165,7 @@ bool TRenderer::PrepareRun() {
 
 void TRenderer::Repaint() {
   ++Stats.Repaints;
-  Host.RepaintImage([this] { Painting.PaintQueue(); });
-  Painting.PaintQueueIfLong();
+  Host.RepaintImage();
   Host.ShowProgress(Progress());
   if (Host.StopRequested()) throw TRunStopped{};
 }
@@ -194,7 +182,6 @@ double TRenderer::Progress() const {
 }
 
 void TRenderer::Finish(double& duration, void (THost::*show)(const std::string&)) {
-  Painting.PaintQueue();
   duration = Stopwatch.Elapsed();
   Stats.Seconds = duration;
   Stats.Completed = true;

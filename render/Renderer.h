@@ -12,7 +12,6 @@
 #include "render/SurfaceGrid.h"
 #include "render/Timing.h"
 #include "render/Walk.h"
-#include "render/BandPainting.h"
 #include "render/Workers.h"
 
 // What the last run did, for the read-outs of the command-line renderer and
@@ -121,7 +120,6 @@ private:
   TSweepLimits Limits;
   TWorkers Workers;
   TBlockWalk BlockWalk{Workers};
-  TBandPainting Painting{View, Workers};
   TSurfaceWalk* Walk = &BlockWalk;
   TStopwatch Stopwatch;
   TRunStats Stats;

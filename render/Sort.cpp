@@ -74,7 +74,6 @@ void TRenderer::Sort() {
     ++Stats.CellsPainted;
     if (i % 100 == 0) Repaint();
   }
-  Painting.PaintQueue();
   Stats.PaintSeconds = phase.Elapsed();
   Finish(Parameters.TimeSort, &THost::ShowSortTime);
 }

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,20 +35,15 @@ enum class TEvaluation { PointByPoint, InBlocks };
 // on two, and a grain fine enough that the blocks of these small grids are
 // split into many parts, on two threads and on three (more than this
 // machine may have, so that the parts of a block finish in any order).
-// Each repaint's picture is brought to a screen, as on the desktop, or none
-// is, as in the command-line renderer, where the picture is completed only
-// as the run ends.
 struct TThreading {
   const char* Name;
   int Threads;
   TWorkGrain Grain;
-  bool ShowsRepaints = true;
 };
 
 const TThreading Threadings[] = {
     {"one thread", 1, {}},
     {"two threads", 2, {}},
-    {"two threads, nothing shown before the end", 2, {}, false},
     {"two threads, fine grain", 2, {16, 64}},
     {"three threads, fine grain", 3, {8, 32}},
 };
@@ -59,22 +53,18 @@ std::vector<std::uint8_t> PictureBytes(const TImage& image) {
   return {image.Bits(), image.Bits() + bytes};
 }
 
-// Brings every repaint's picture to a screen, as the desktop may, or only
-// counts the repaints.
+// Remembers the picture at every repaint, as a screen would show it.
 class TScreenHost : public THeadlessHost {
 public:
-  TScreenHost(const TDraw3D& view, bool showsRepaints) : View(view), ShowsRepaints(showsRepaints) {}
-  void RepaintImage(const std::function<void()>& completePicture) override {
-    THeadlessHost::RepaintImage(completePicture);
-    if (!ShowsRepaints) return;
-    completePicture();
+  explicit TScreenHost(const TDraw3D& view) : View(view) {}
+  void RepaintImage() override {
+    THeadlessHost::RepaintImage();
     Pushed.push_back(PictureBytes(View.Image));
   }
   std::vector<std::vector<std::uint8_t>> Pushed;
 
 private:
   const TDraw3D& View;
-  bool ShowsRepaints;
 };
 
 TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluation,
@@ -82,7 +72,7 @@ TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluati
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
   TRunParameters parameters;
-  TScreenHost host(view, threading.ShowsRepaints);
+  TScreenHost host(view);
   host.Panel = panel;
   TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3}, threading.Threads);
   renderer.SetGrain(threading.Grain);
@@ -189,9 +179,7 @@ TEST_P(TAheadAgainstPointByPoint, LeavesTheSamePictureOutcomeCountsAndWalkEnd) {
       EXPECT_EQ(ahead.Stats.Slabs, plain.Stats.Slabs);
       EXPECT_EQ(ahead.Stats.Completed, plain.Stats.Completed);
       EXPECT_EQ(ahead.Repaints, plain.Repaints);
-      if (threading.ShowsRepaints) {
-        EXPECT_TRUE(ahead.Pushed == plain.Pushed) << "a repaint showed other cells";
-      }
+      EXPECT_TRUE(ahead.Pushed == plain.Pushed) << "a repaint showed other cells";
       EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMin),
                 std::bit_cast<std::uint64_t>(plain.Stats.DepthMin));
       EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead.Stats.DepthMax),
