@@ -43,4 +43,6 @@ TPanelTexts TorusPanel(int points) {
   return panel;
 }
 
-TBenchProgram::TBenchProgram() { View.SetImageSize(PictureSize, PictureSize); }
+TBenchProgram::TBenchProgram(int threads) : Renderer(View, Parameters, Host, TSweepLimits{}, threads) {
+  View.SetImageSize(PictureSize, PictureSize);
+}

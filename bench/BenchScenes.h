@@ -13,10 +13,11 @@
 TPanelTexts TorusPanel(int points);
 
 // A view and its run state on a headless host, as one program has them.
+// Its runs take `threads` threads, all cores unless told.
 struct TBenchProgram {
-  TBenchProgram();
+  explicit TBenchProgram(int threads = AllCores());
   TDraw3D View;
   TRunParameters Parameters;
   THeadlessHost Host;
-  TRenderer Renderer{View, Parameters, Host};
+  TRenderer Renderer;
 };

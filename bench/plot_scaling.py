@@ -1,6 +1,7 @@
 """Draws the scaling table of the two methods (CSV from `scaling_table --csv`
-on standard input) as a chart: run time against grid points, both axes
-logarithmic, with the slab count of Layers on a second axis."""
+on standard input) as a chart: run time against grid points on one thread
+and on all cores, both axes logarithmic, with the slab count of Layers on a
+second axis."""
 import csv
 import sys
 
@@ -13,11 +14,16 @@ rows = list(csv.DictReader(sys.stdin))
 points = [int(row["grid_points"]) for row in rows]
 sort_ms = [float(row["sort_ms"]) for row in rows]
 layers_ms = [float(row["layers_ms"]) for row in rows]
+sort_all_ms = [float(row["sort_all_ms"]) for row in rows]
+layers_all_ms = [float(row["layers_all_ms"]) for row in rows]
 slabs = [int(row["slabs"]) for row in rows]
+cores = int(rows[0]["cores"])
 
 figure, axes = plt.subplots(figsize=(7, 4.5), dpi=100)
-axes.loglog(points, layers_ms, "o-", color="#d9772b", label="Layers")
-axes.loglog(points, sort_ms, "s-", color="#3a8fc9", label="Sort")
+axes.loglog(points, layers_ms, "o-", color="#d9772b", label="Layers, 1 thread")
+axes.loglog(points, layers_all_ms, "o--", color="#d9772b", alpha=0.6, label=f"Layers, {cores} threads")
+axes.loglog(points, sort_ms, "s-", color="#3a8fc9", label="Sort, 1 thread")
+axes.loglog(points, sort_all_ms, "s--", color="#3a8fc9", alpha=0.6, label=f"Sort, {cores} threads")
 axes.set_xlabel("grid points (n x n)")
 axes.set_ylabel("run time, ms")
 axes.grid(True, which="both", alpha=0.3)
