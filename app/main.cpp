@@ -7,6 +7,7 @@
 
 #include "app/ControlPanel.h"
 #include "app/Reporter.h"
+#include "base/EscapedText.h"
 #include "render/Workers.h"
 
 int main(int argc, char* argv[]) {
@@ -18,7 +19,9 @@ int main(int argc, char* argv[]) {
   int threads = AllCores();
   if (const char* text = std::getenv("VANTORA_THREADS"); text != nullptr) {
     if (const std::string problem = ReadThreadCount(text, threads); !problem.empty()) {
-      std::fputs(("vantora: VANTORA_THREADS " + problem + "\n").c_str(), stderr);
+      // The value is echoed with its control characters escaped, as the
+      // command-line renderer echoes its options.
+      std::fputs(("vantora: VANTORA_THREADS " + EscapedText(problem) + "\n").c_str(), stderr);
       return 2;
     }
   }

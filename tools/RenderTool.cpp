@@ -24,7 +24,7 @@
 #include "io/PngFile.h"
 #include "io/VectorFile.h"
 #include "io/WholeFile.h"
-#include "tools/EscapedText.h"
+#include "base/EscapedText.h"
 #include "tools/ProgressMeter.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/EscapedText.h"
+#include "base/EscapedText.h"
 
 #include <cstddef>
 
