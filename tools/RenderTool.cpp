@@ -11,6 +11,7 @@
 #include <ostream>
 #include <utility>
 
+#include "base/EscapedText.h"
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "graphics/Draw3D.h"
@@ -24,7 +25,6 @@
 #include "io/PngFile.h"
 #include "io/VectorFile.h"
 #include "io/WholeFile.h"
-#include "base/EscapedText.h"
 #include "tools/ProgressMeter.h"
 
 namespace {
