@@ -3,7 +3,7 @@
 # surface in this folder, each made by the command printed before it, and a
 # second one, NAME-lit.png, coloured by its height (its z formula as the
 # colour formula) and shaded by the light. At the end it prints the two
-# grids of thumbnails with their commands for the README.
+# grids of thumbnails with their commands for docs/gallery.md.
 #
 #   docs/gallery/make-gallery.sh [path/to/vantora-render]
 #
@@ -43,7 +43,7 @@ paint() {
   commands+=("$name|$caption|$command")
 }
 
-# The README's grid: four thumbnails a row, each with its command under it.
+# The grid of docs/gallery.md: four thumbnails a row, each with its command under it.
 grid() {
   echo
   echo '<table>'
@@ -51,7 +51,7 @@ grid() {
     echo '<tr>'
     for ((j = i; j < i + 4 && j < ${#commands[@]}; ++j)); do
       IFS='|' read -r name caption command <<<"${commands[j]}"
-      echo "<td valign=\"top\"><img src=\"docs/gallery/$name.png\" width=\"160\" alt=\"$caption\"><br><b>$caption</b><br><code>$command</code></td>"
+      echo "<td valign=\"top\"><img src=\"gallery/$name.png\" width=\"160\" alt=\"$caption\"><br><b>$caption</b><br><code>$command</code></td>"
     done
     echo '</tr>'
   done
