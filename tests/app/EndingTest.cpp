@@ -90,7 +90,7 @@ TEST_F(TEnding, ClicksDuringARunWaitForItsEnd) {
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
-// The example of the README: while Layers paints, Sort and then Ratio are
+// The example of docs/desktop.md: while Layers paints, Sort and then Ratio are
 // clicked. When Layers ends, Sort starts, takes the Ratio click as it
 // starts, and so shows the ratio of the new Layers time to the previous
 // Sort time.
