@@ -493,7 +493,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TPaintRecord record;
   record.Clear(PictureSize, PictureSize, BackgroundColour);
   if (VectorFormatOf(options.OutFile) != TVectorFormat::None) view.Record = &record;
-  TProgressMeter meter(err);
+  TProgressMeter meter(err, context.Clock);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   host.Panel = options.Panel;
   TSweepLimits limits;
