@@ -142,7 +142,10 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
        "\"paint_ms\":null}\n"},
       {"a refused method has no time and no ratio", "$R --method both --rz '1/(s-s)'", 1,
        "Dělení nulou\nin z(r,s) = 1/(s-s)\nDělení nulou\nin z(r,s) = 1/(s-s)\n", ""},
-      {"version", "$R --version", 0, "", std::string("vantora-render ") + VANTORA_VERSION + "\n"},
+      {"version", "$R --version", 0, "",
+       std::string("vantora-render ") + VANTORA_VERSION +
+           "\nLicence: GPL-3.0-or-later\nThis is free software: you are free to change and redistribute it. "
+           "There is NO WARRANTY, to the extent permitted by law.\n"},
   };
   for (const TProcessCase& item : cases) {
     SCOPED_TRACE(item.Name);
