@@ -9,6 +9,7 @@
 #include "app/PictureExport.h"
 #include "app/Reporter.h"
 #include "app/ViewWindow.h"
+#include "render/ProgramAbout.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   QAction* copy = Popup->addAction(QStringLiteral("Copy"));
   copy->setShortcut(QKeySequence::Copy);
   Popup->addAction(QStringLiteral("Export..."), this, &TViewMenu::ExportRequested);
+  Popup->addSeparator();
+  Popup->addAction(QStringLiteral("About Vantora..."), this, [this] { Reporter.ShowAbout(VersionText("Vantora")); });
 
   // The shortcuts are the view window's own (TPictureExport); here they are
   // only shown.

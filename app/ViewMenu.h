@@ -19,8 +19,8 @@ class TReporter;
 class TViewWindow;
 
 // The view window's context menu, opened by a right click on the picture or
-// by the Menu key: how the runs colour and light the surface, and saving,
-// copying and exporting what the view shows. The colour and light choices
+// by the Menu key: how the runs colour and light the surface; saving,
+// copying and exporting what the view shows; and the About box. The colour and light choices
 // apply from the next run on, drag steps included.
 class TViewMenu final : public QObject {
   Q_OBJECT

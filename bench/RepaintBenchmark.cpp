@@ -83,6 +83,7 @@ void BM_DefaultSortPainting(benchmark::State& state) {
 class TKeptMessages final : public TReporter {
 public:
   void ShowError(const std::string& message) override { Messages.push_back(message); }
+  void ShowAbout(const std::string& /*text*/) override {}
   std::vector<std::string> Messages;
 };
 

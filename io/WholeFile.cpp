@@ -83,10 +83,10 @@ bool KeepMode(int file, const std::string& target) {
 
 // The rename is on the disk only once the folder is; a folder that cannot be
 // opened or flushed (some file systems refuse) does not undo the write.
-void FlushFolder(const std::string& folder) {
+void FlushFolder(const std::string& folder, TSyncCall sync) {
   const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
-  ::fsync(handle);
+  sync(handle);
   ::close(handle);
 }
 
@@ -114,6 +114,10 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 std::string WriteWholeFile(const std::string& path, std::string_view bytes, TWriteCall write) {
+  return WriteWholeFile(path, bytes, write, &::fsync);
+}
+
+std::string WriteWholeFile(const std::string& path, std::string_view bytes, TWriteCall write, TSyncCall sync) {
   const auto failure = [&path](int error) { return "cannot write " + path + ": " + std::strerror(error); };
   if (path.empty()) return failure(ENOENT);
   if (IsStream(path)) return WriteIntoStream(path, bytes, write) ? std::string() : failure(errno);
@@ -123,7 +127,7 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes, TWri
   std::string temporary;
   const int file = CreateTemporary(target, temporary);
   if (file < 0) return failure(errno);
-  const bool written = WriteAll(file, bytes, write) && KeepMode(file, target) && ::fsync(file) == 0;
+  const bool written = WriteAll(file, bytes, write) && KeepMode(file, target) && sync(file) == 0;
   const int writeError = errno;
   const bool closed = ::close(file) == 0;
   const int closeError = errno;
@@ -136,6 +140,6 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes, TWri
     ::unlink(temporary.c_str());
     return failure(renameError);
   }
-  FlushFolder(FolderOf(target));
+  FlushFolder(FolderOf(target), sync);
   return {};
 }

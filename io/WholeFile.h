@@ -21,3 +21,10 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 // returns the bytes written, or -1 with errno set.
 using TWriteCall = ssize_t (*)(int fileDescriptor, const void* bytes, std::size_t count);
 std::string WriteWholeFile(const std::string& path, std::string_view bytes, TWriteCall write);
+
+// The same with the call that flushes the temporary file and then the
+// folder to the disk put in too, so that a test can see both flushed and
+// make them fail as a failing disk would. It behaves as fsync(2): returns 0,
+// or -1 with errno set.
+using TSyncCall = int (*)(int fileDescriptor);
+std::string WriteWholeFile(const std::string& path, std::string_view bytes, TWriteCall write, TSyncCall sync);

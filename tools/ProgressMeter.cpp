@@ -1,5 +1,6 @@
 #include "tools/ProgressMeter.h"
 
+#include <chrono>
 #include <cmath>
 #include <ostream>
 
@@ -30,16 +31,17 @@ std::string ProgressLine(const std::string& method, double fraction, double elap
   return line;
 }
 
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void TProgressMeter::Start(const std::string& method) {
   Method = method;
-  Started = std::chrono::steady_clock::now();
+  Started = Clock();
   LastShown = 0.0;
 }
 
-void TProgressMeter::Show(double fraction) {
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - Started;
-  Show(fraction, elapsed.count());
-}
+void TProgressMeter::Show(double fraction) { Show(fraction, Clock() - Started); }
 
 void TProgressMeter::Show(double fraction, double elapsedSeconds) {
   if (elapsedSeconds < FirstShownAfter || elapsedSeconds - LastShown < RedrawnAfter) return;

@@ -1,8 +1,15 @@
 #pragma once
 
-#include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
+
+// Seconds on a clock that never goes back, from an origin of its own.
+using TSecondsClock = std::function<double()>;
+
+// The system's steady clock.
+double SteadySeconds();
 
 // The one-line progress meter of a long run on a terminal: the method, the
 // fraction done, the time so far and an estimate of the time left, redrawn
@@ -10,20 +17,23 @@
 // short runs print nothing, and is redrawn at most ten times a second.
 class TProgressMeter {
 public:
-  explicit TProgressMeter(std::ostream& terminal) : Terminal(terminal) {}
+  // The meter reads `clock` for the time a run has taken.
+  explicit TProgressMeter(std::ostream& terminal, TSecondsClock clock = SteadySeconds)
+      : Terminal(terminal), Clock(std::move(clock)) {}
 
   // A run of `method` starts now.
   void Start(const std::string& method);
   void Show(double fraction);
-  // The same with the time since Start given, for a clock of one's own.
+  // The same with the time since Start given.
   void Show(double fraction, double elapsedSeconds);
   // Removes the line, if one is shown, so that what follows starts clean.
   void Clear();
 
 private:
   std::ostream& Terminal;
+  TSecondsClock Clock;
   std::string Method;
-  std::chrono::steady_clock::time_point Started;
+  double Started = 0.0;
   double LastShown = 0.0;
   bool Shown = false;
 };

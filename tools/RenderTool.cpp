@@ -19,6 +19,7 @@
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/PanelTexts.h"
+#include "render/ProgramAbout.h"
 #include "render/Renderer.h"
 #include "render/SurfaceMesh.h"
 #include "io/MeshFiles.h"
@@ -479,7 +480,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     return ExitCode(2, err);
   }
   if (options.Help || options.Version) {
-    out << (options.Help ? Usage() : std::string("vantora-render ") + VANTORA_VERSION + "\n");
+    out << (options.Help ? Usage() : VersionText("vantora-render"));
     return ExitCode(OutputWritten(out, err) ? 0 : 1, err);
   }
 
@@ -493,7 +494,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TPaintRecord record;
   record.Clear(PictureSize, PictureSize, BackgroundColour);
   if (VectorFormatOf(options.OutFile) != TVectorFormat::None) view.Record = &record;
-  TProgressMeter meter(err);
+  TProgressMeter meter(err, context.Clock);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   host.Panel = options.Panel;
   TSweepLimits limits;

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/ProgressMeter.h"
+
 // How the tool meets its process: whether standard error is a terminal, on
-// which a long run shows its progress, and the flag the interrupt handler
-// sets, at which a run stops at its next repaint.
+// which a long run shows its progress, timed by `Clock`, and the flag the
+// interrupt handler sets, at which a run stops at its next repaint.
 struct TToolContext {
   bool ErrIsTerminal = false;
   const volatile std::sig_atomic_t* Interrupt = nullptr;
+  TSecondsClock Clock = SteadySeconds;
 };
 
 // The command-line renderer: runs a method through the core with a headless

@@ -35,7 +35,9 @@
 class TRecordingReporter final : public TReporter {
 public:
   void ShowError(const std::string& message) override { Messages.push_back(message); }
+  void ShowAbout(const std::string& text) override { Abouts.push_back(text); }
   std::vector<std::string> Messages;
+  std::vector<std::string> Abouts;
 };
 
 // Answers every request for a file with File (empty: as if cancelled)

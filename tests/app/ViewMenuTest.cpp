@@ -2,6 +2,7 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,7 +86,8 @@ TEST_F(TViewMenuTest, TheMenuHasItsEntriesAndTwoColoursIsChosen) {
   texts.clear();
   for (const QAction* action : Menu().actions())
     if (!action->isSeparator()) texts.push_back(action->text().toStdString());
-  EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Save Picture...", "Copy", "Export..."}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Save Picture...", "Copy", "Export...",
+                                             "About Vantora..."}));
   EXPECT_TRUE(Entry("Light")->isCheckable());
   EXPECT_FALSE(Entry("Light")->isChecked());
 }
@@ -111,6 +113,60 @@ TEST_F(TViewMenuTest, ARightClickAndTheMenuKeyOpenTheMenu) {
   });
   EXPECT_TRUE(QTest::qWaitFor([&] { return Menu().isVisible(); }));
   Menu().hide();
+}
+
+// About names the program, its version and its licence, and changes
+// nothing else: no error, no run, the panel's buttons as they were.
+TEST_F(TViewMenuTest, AboutShowsTheNameVersionAndLicence) {
+  Choose("About Vantora...");
+  ASSERT_EQ(Reporter.Abouts.size(), 1u);
+  EXPECT_EQ(Reporter.Abouts[0], std::string("Vantora ") + VANTORA_VERSION +
+                                    "\nLicence: GPL-3.0-or-later\n"
+                                    "This is free software: you are free to change and redistribute it. "
+                                    "There is NO WARRANTY, to the extent permitted by law.\n");
+  EXPECT_TRUE(Reporter.Messages.empty());
+  EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("0"));
+}
+
+// The real About box, read and closed by a timer; a watchdog closes
+// whatever modal window is left, so that the test cannot hang.
+TEST(TAboutBox, ShowsTheTextWithTheProgramIconCaptionAndOneOkButton) {
+  TMessageBoxReporter reporter;
+  QString title;
+  QString text;
+  QStringList buttons;
+  bool hasIcon = false;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    title = box->windowTitle();
+    text = box->text();
+    for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+    hasIcon = !box->iconPixmap().isNull();
+    format = box->textFormat();
+    box->button(QMessageBox::Ok)->click();
+  });
+  bool watchdogFired = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    watchdogFired = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  closer.start();
+  watchdog.start(20000);
+
+  reporter.ShowAbout("Vantora 1.2.3\nLicence: <b>GPL</b>\n");
+  EXPECT_FALSE(watchdogFired);
+  EXPECT_EQ(title, QStringLiteral("About Vantora"));
+  // Shown as it is, never taken for markup.
+  EXPECT_EQ(text, QStringLiteral("Vantora 1.2.3\nLicence: <b>GPL</b>\n"));
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_TRUE(hasIcon);
 }
 
 struct TChoiceCase {

@@ -31,7 +31,9 @@ TEST(TextToReal, ReadsWellFormedNumbers) {
 
 TEST(TextToReal, RefusesMalformedTextsQuotingThem) {
   for (const char* text : {"2,5", "1.5x", "abc", "-", ".", "1.2.3", "1e", "1e+", "- 7", "7 7",
-                           "0x10", "inf", "nan", "1_000", "e5", "--1", "1,5"}) {
+                           "0x10", "inf", "nan", "1_000", "e5", "--1", "1,5",
+                           // Only spaces and tabs are blanks; other white space is refused.
+                           "7\n", "\r7", "\n", "7\r\n", "\v7", "7\f"}) {
     SCOPED_TRACE(text);
     try {
       TextToReal(text);

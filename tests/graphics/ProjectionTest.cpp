@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "graphics/Draw3D.h"
 #include "graphics/Projection.h"
@@ -147,6 +150,70 @@ TEST_F(TUnitWindowTest, PixelValuesOutsideThe32BitRangeAreInvalid) {
     EXPECT_EQ(FaultText([&] { View.ScreenX(value); }), "Invalid floating point operation");
     EXPECT_EQ(FaultText([&] { View.ScreenY(500.0 - value); }), "Invalid floating point operation");
   }
+}
+
+// The fast way of a point to its pixel against the checked way: the same
+// pixel wherever the checked way raises no fault, and `valid` false exactly
+// where it raises one.
+void ExpectFastPixelAsChecked(const TDraw3D& view, TPoint3D p) {
+  bool valid = false;
+  const TPixelPoint fast = view.FastPixel(p, valid);
+  TPixelPoint checked{};
+  const std::string fault = FaultText([&] {
+    double u = 0.0;
+    double v = 0.0;
+    view.PlaneCoords(view.CentralProject(p), u, v);
+    checked = {view.ScreenX(u), view.ScreenY(v)};
+  });
+  const auto point = [&] { return testing::Message() << "at (" << p.x << ", " << p.y << ", " << p.z << ")"; };
+  ASSERT_EQ(valid, fault == "no fault") << point() << ": " << fault;
+  if (!valid) return;
+  ASSERT_EQ(fast.x, checked.x) << point();
+  ASSERT_EQ(fast.y, checked.y) << point();
+}
+
+// A view that carries every point of the plane z = 0 onto itself and its
+// (x, y) onto column x and row 500 - y exactly, so that points can be put
+// on the boundary between two pixels, where the rounding decides.
+TEST_F(TUnitWindowTest, FastPixelAgreesWithTheCheckedWayOnPixelBoundaries) {
+  View.Eye = {0, 0, 15};
+  View.Normal = {0, 0, 1};
+  View.Proj[0][0] = 1;
+  View.Proj[1][1] = 1;
+  for (int column = -4; column <= 8; ++column) {
+    for (int row = -4; row <= 8; ++row) {
+      ExpectFastPixelAsChecked(View, {column + 0.5, row + 0.5, 0.0});
+      ExpectFastPixelAsChecked(View, {column + 0.5, static_cast<double>(row), 0.0});
+    }
+  }
+  // The ends of the 32-bit range, where halves turn a pixel invalid or not.
+  for (const double edge : {2147483646.5, 2147483647.0, 2147483647.5, 2147483648.0, -2147483648.5, -2147483649.0,
+                            -2147483649.5, 4294967296.0, -4294967296.0, 1e300}) {
+    ExpectFastPixelAsChecked(View, {edge, 0.0, 0.0});
+    ExpectFastPixelAsChecked(View, {0.0, 500.0 - edge, 0.0});
+  }
+}
+
+TEST_F(TDefaultViewTest, FastPixelGivesTheCheckedPixelsOrTurnsInvalid) {
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> coordinate(-10, 10);
+  std::uniform_real_distribution<double> exponent(-5, 310);
+  for (int i = 0; i < 100000; ++i) {
+    ExpectFastPixelAsChecked(View, {coordinate(random), coordinate(random), coordinate(random)});
+    if (HasFatalFailure()) return;
+  }
+  // Far points, out to the double range: pixels beyond 32 bits and
+  // overflows on the way.
+  for (int i = 0; i < 10000; ++i) {
+    const double scale = std::pow(10.0, exponent(random));
+    ExpectFastPixelAsChecked(View, {scale * coordinate(random), scale * coordinate(random), coordinate(random)});
+    if (HasFatalFailure()) return;
+  }
+  // The eye itself, and a point beside it on its plane parallel to the
+  // picture, have no image.
+  ExpectFastPixelAsChecked(View, View.Eye);
+  const TPoint3D side = Cross(View.Normal, {0, 0, 1});
+  ExpectFastPixelAsChecked(View, {View.Eye.x + side.x, View.Eye.y + side.y, View.Eye.z + side.z});
 }
 
 TEST(SetWindow, AnEmptyOrTooNarrowWindowFaults) {

@@ -234,6 +234,22 @@ TEST(ManPage, ListsExactlyTheExitCodesOfHelp) {
   EXPECT_EQ(ManExitCodes(FileText(VANTORA_MAN_PAGE)), helpCodes);
 }
 
+// The man page shows what --version prints, line by line.
+TEST(ManPage, ShowsWhatVersionPrints) {
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunRenderTool({"--version"}, out, err), 0) << err.str();
+  const std::vector<std::string> printed = Lines(out.str());
+  ASSERT_EQ(printed.size(), 3u) << out.str();
+  const std::vector<TOptionEntry> options = ManOptions(FileText(VANTORA_MAN_PAGE));
+  const auto entry = std::find_if(options.begin(), options.end(),
+                                  [](const TOptionEntry& option) { return option.Name == "--version"; });
+  ASSERT_NE(entry, options.end()) << "--version is not in the man page";
+  for (const std::string& line : printed)
+    EXPECT_NE(entry->Text.find(JoinWords(Words(line))), std::string::npos)
+        << "\"" << line << "\" is not in \"" << entry->Text << "\"";
+}
+
 // Small pages in the man page's own style, checked against one help text:
 // each drift is named, and explanations after the help's line are allowed.
 TEST(ManPage, ComparisonNamesEachDrift) {

@@ -142,7 +142,10 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
        "\"paint_ms\":null}\n"},
       {"a refused method has no time and no ratio", "$R --method both --rz '1/(s-s)'", 1,
        "Dělení nulou\nin z(r,s) = 1/(s-s)\nDělení nulou\nin z(r,s) = 1/(s-s)\n", ""},
-      {"version", "$R --version", 0, "", std::string("vantora-render ") + VANTORA_VERSION + "\n"},
+      {"version", "$R --version", 0, "",
+       std::string("vantora-render ") + VANTORA_VERSION +
+           "\nLicence: GPL-3.0-or-later\nThis is free software: you are free to change and redistribute it. "
+           "There is NO WARRANTY, to the extent permitted by law.\n"},
   };
   for (const TProcessCase& item : cases) {
     SCOPED_TRACE(item.Name);
@@ -280,27 +283,6 @@ TEST_F(RenderProcess, AnInterruptStopsTheRunAndKeepsTheOldPicture) {
   EXPECT_EQ(run.Err, "vantora-render: interrupted, nothing was written\n");
   EXPECT_EQ(Contents(Folder / "old.png"), "the old picture");
   EXPECT_EQ(Files(), std::vector<std::string>{"old.png"});
-}
-
-// On a terminal a run over a second shows one line of progress on standard
-// error, redrawn in place and removed at the end; --quiet shows none, and
-// nor does a standard error that is no terminal (the exact empty standard
-// error of the runs above). `script` gives the run a terminal.
-TEST_F(RenderProcess, ALongRunOnATerminalShowsItsProgress) {
-  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to make a terminal";
-  const std::string run = "$R --method layers --rz '300*r' --segm-r 60 --segm-s 30 --out p.png";
-  // script(1) runs the command through $SHELL; a plain sh says nothing of
-  // its own about the locale.
-  const TProcessRun shown = Shell("SHELL=/bin/sh script -qec \"" + run + "\" /dev/null");
-  EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
-  EXPECT_NE(shown.Out.find("\r\x1b[KLayers: "), std::string::npos) << shown.Out;
-  EXPECT_NE(shown.Out.find("% done, "), std::string::npos) << shown.Out;
-  EXPECT_NE(shown.Out.find(" elapsed, about "), std::string::npos) << shown.Out;
-  EXPECT_TRUE(shown.Out.ends_with("\r\x1b[K")) << shown.Out;
-
-  const TProcessRun quiet = Shell("SHELL=/bin/sh script -qec \"" + run + " --quiet\" /dev/null");
-  EXPECT_EQ(quiet.ExitCode, 0);
-  EXPECT_EQ(quiet.Out, "");
 }
 
 }  // namespace

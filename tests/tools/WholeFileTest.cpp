@@ -79,27 +79,76 @@ ssize_t Interrupted(int file, const void* bytes, std::size_t count) {
   return ::write(file, bytes, std::min<std::size_t>(count, 1000));
 }
 
-// Each failure of the writer leaves the old file as it was, no temporary
-// file, and says which file and why.
+// A disk that cannot keep what it was given.
+int FailingSync(int) {
+  errno = EIO;
+  return -1;
+}
+
+// What a flush was called on: the file or folder, and its size then.
+struct TSynced {
+  ino_t Inode = 0;
+  bool Folder = false;
+  off_t Size = 0;
+  bool operator==(const TSynced&) const = default;
+};
+
+std::vector<TSynced>& SyncedSoFar() {
+  thread_local std::vector<TSynced> synced;
+  return synced;
+}
+
+// Flushes as fsync does, and notes what it flushed.
+int RecordingSync(int file) {
+  struct stat status {};
+  ::fstat(file, &status);
+  SyncedSoFar().push_back({status.st_ino, S_ISDIR(status.st_mode), S_ISDIR(status.st_mode) ? 0 : status.st_size});
+  return ::fsync(file);
+}
+
+TSynced SyncedFile(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return {status.st_ino, S_ISDIR(status.st_mode), S_ISDIR(status.st_mode) ? 0 : status.st_size};
+}
+
+// Each failure of the writer or of the disk leaves the old file as it was,
+// no temporary file, and says which file and why.
 TEST_F(WholeFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   struct TCase {
     const char* Name;
     TWriteCall Write;
+    TSyncCall Sync;
     int Reason;
   };
   const TCase cases[] = {
-      {"disk full", &FullAfter4K, ENOSPC},
-      {"write takes nothing", &TakesNothing, ENOSPC},
+      {"disk full", &FullAfter4K, &::fsync, ENOSPC},
+      {"write takes nothing", &TakesNothing, &::fsync, ENOSPC},
+      {"flush fails", &::write, &FailingSync, EIO},
   };
   for (const TCase& item : cases) {
     SCOPED_TRACE(item.Name);
     const std::string path = PathOf("picture.png");
     Put(path, "the old picture");
-    const std::string problem = WriteWholeFile(path, Bytes(20000, 'a'), item.Write);
+    const std::string problem = WriteWholeFile(path, Bytes(20000, 'a'), item.Write, item.Sync);
     EXPECT_EQ(problem, "cannot write " + path + ": " + std::strerror(item.Reason));
     EXPECT_EQ(Contents(path), "the old picture");
     EXPECT_EQ(Leftovers({"picture.png"}), std::vector<std::string>());
   }
+}
+
+// The new file is on the disk, all of it, before it takes the old one's
+// name, and the folder after: the file that became the target, then its
+// folder, each flushed once.
+TEST_F(WholeFile, FlushesTheWholeNewFileAndThenItsFolder) {
+  const std::string path = PathOf("picture.png");
+  Put(path, "the old picture");
+  const std::string bytes = Bytes(20000, 'g');
+  SyncedSoFar().clear();
+  EXPECT_EQ(WriteWholeFile(path, bytes, &::write, &RecordingSync), "");
+  EXPECT_EQ(Contents(path), bytes);
+  EXPECT_EQ(SyncedSoFar(), (std::vector<TSynced>{SyncedFile(path), SyncedFile(Folder.string())}));
+  EXPECT_EQ(SyncedSoFar().front().Size, 20000);
 }
 
 TEST_F(WholeFile, WritesThroughInterruptionsAndPartialWrites) {
