@@ -274,7 +274,7 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   gridHost.Panel = texts;
   TRunParameters gridParameters;
   ASSERT_EQ(TRenderer(view, gridParameters, gridHost).EvaluateGrid(grid).Kind, TOutcomeKind::Completed);
-  const TMesh mesh = SurfaceMesh(grid, 0.0);
+  const TMesh mesh = SurfaceMesh(grid, 0.0).Mesh;
   EXPECT_EQ(LinesStarting(obj, "v "), static_cast<long>(mesh.Vertices.size()));
   // The default grid: 40 x 20 cells, two triangles each.
   EXPECT_EQ(LinesStarting(obj, "f "), 1600);
