@@ -27,7 +27,8 @@ std::vector<TEdgePass> EdgePasses(const TMeshTriangles& triangles) {
       const int b = triangles[t][(k + 1) % 3].Vertex;
       const auto low = static_cast<std::uint32_t>(std::min(a, b));
       const auto high = static_cast<std::uint32_t>(std::max(a, b));
-      passes.push_back({(static_cast<std::uint64_t>(low) << 32) | high, static_cast<int>(t), static_cast<int>(k), a < b});
+      const std::uint64_t edge = (static_cast<std::uint64_t>(low) << 32) | high;
+      passes.push_back({edge, static_cast<int>(t), static_cast<int>(k), a < b});
     }
   }
   // Within an edge, in the order of the triangles, so that walls and
