@@ -115,6 +115,8 @@ std::string MeshProblemText(TMeshProblem problem) {
   case TMeshProblem::None: break;
   case TMeshProblem::NotOrientable:
     return "the surface is one-sided (not orientable): a thickness makes no solid of it";
+  case TMeshProblem::NotManifold:
+    return "the surface meets itself along edges of more than two triangles: a thickness makes no solid of it";
   case TMeshProblem::BeyondRange: return "the thickness puts the solid's vertices beyond the range of numbers";
   }
   return {};
@@ -130,6 +132,8 @@ TMeshOutcome SurfaceMesh(const TSurfaceGrid& grid, double thickness) {
     // The sheets lie in front of the triangles and behind them, which needs
     // all of them wound alike; a grid's triangles are, unless a seam joins
     // them the other way round.
+    const TMeshCheck check = CheckMesh(mesh);
+    if (check.NonManifoldEdges > 0) return {{}, TMeshProblem::NotManifold};
     const std::optional<std::vector<bool>> turns = ConsistentTurns(mesh.Triangles);
     if (!turns) return {{}, TMeshProblem::NotOrientable};
     for (std::size_t t = 0; t < mesh.Triangles.size(); ++t)

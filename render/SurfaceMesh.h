@@ -15,6 +15,7 @@ inline constexpr double WeldShare = 1e-9;
 enum class TMeshProblem {
   None,
   NotOrientable,  // a one-sided surface has no front sheet and back sheet
+  NotManifold,    // the surface meets itself along edges of more than two triangles
   BeyondRange,    // the sheets lie beyond the double range
 };
 
@@ -42,5 +43,7 @@ struct TMeshOutcome {
 // back sheet half the thickness in, wound the other way, and walls joining
 // them along the surface's open edges. A closed surface gives two closed
 // shells, one inside the other. A one-sided surface (a Möbius strip, a
-// Klein bottle) has no front and back to offset: it gives NotOrientable.
+// Klein bottle) has no front and back to offset: it gives NotOrientable;
+// one whose grid meets itself along an edge of more than two triangles
+// gives NotManifold, as its sheets would.
 TMeshOutcome SurfaceMesh(const TSurfaceGrid& grid, double thickness);

@@ -416,6 +416,21 @@ TEST_F(TSurfaceMeshTest, AThicknessMakesAManifoldSolidOfEveryTwoSidedSurfaceAndR
   }
 }
 
+TEST_F(TSurfaceMeshTest, ASurfaceThatMeetsItselfAlongAnEdgeIsToldAndGetsNoThickness) {
+  // The Klein bottle over an even count of s segments: the grid rows at
+  // s = 0 and s = pi fall on one another where its lobes cross, and weld
+  // into 36 edges of four triangles each.
+  TSurfaceCase surface = Klein;
+  surface.SegmR = "36";
+  surface.SegmS = "18";
+  const TMesh mesh = MeshOf(surface, 0);
+  EXPECT_EQ(Topology(VertexTriangles(mesh)).NonManifold, 36);
+  EXPECT_EQ(CheckMesh(mesh).NonManifoldEdges, 36);
+  const TMeshOutcome solid = SurfaceMesh(Grid(), 0.1);
+  EXPECT_EQ(solid.Problem, TMeshProblem::NotManifold);
+  EXPECT_TRUE(solid.Mesh.Triangles.empty());
+}
+
 TEST_F(TSurfaceMeshTest, SheetsBeyondTheDoubleRangeAreAProblemNotAMesh) {
   // A plane at x = 1.7e308, its normals along x: half the thickness added
   // carries the front sheet past the largest double.
