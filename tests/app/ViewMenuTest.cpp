@@ -364,4 +364,35 @@ TEST_F(TViewMenuTest, AFailedExportKeepsTheOldFileAndReportsIt) {
   std::filesystem::remove(old);
 }
 
+// A mesh export of a surface that is not a surface a slicer takes as it is,
+// or with holes where a formula fails, is written and that is told; an
+// open or closed one is not worth a word.
+TEST_F(TViewMenuTest, AMeshExportTellsAOneSidedSurfaceAndHoles) {
+  Control_Panel.SetText(&TPanelTexts::RovX, "(4+s*cos(r/2))*cos(r)");
+  Control_Panel.SetText(&TPanelTexts::RovY, "(4+s*cos(r/2))*sin(r)");
+  Control_Panel.SetText(&TPanelTexts::RovZ, "s*sin(r/2)");
+  Control_Panel.SetText(&TPanelTexts::R2, "6.2831853072");
+  Control_Panel.SetText(&TPanelTexts::S1, "-1.5");
+  Control_Panel.SetText(&TPanelTexts::S2, "1.5");
+  Control_Panel.SetText(&TPanelTexts::SegmR, "60");
+  Control_Panel.SetText(&TPanelTexts::SegmS, "8");
+  Sort();
+  Reporter.Messages.clear();
+  Chooser.File = TemporaryFile("moebius.obj");
+  Choose("Export...");
+  EXPECT_EQ(Reporter.Messages,
+            std::vector<std::string>{Chooser.File + ": open: 120 boundary edges, not orientable, 960 triangles"});
+  EXPECT_EQ(LinesStarting(FileBytes(Chooser.File), "f "), 960);
+
+  // Half a strip, two-sided, with holes: its points of s below 0 fail.
+  Control_Panel.SetText(&TPanelTexts::RovZ, "sqrt(s)");
+  Sort();
+  Reporter.Messages.clear();
+  Choose("Export...");
+  EXPECT_EQ(Reporter.Messages,
+            std::vector<std::string>{Chooser.File +
+                                     " has holes at 244 grid points where a formula fails (Záporný argument odmocniny)"});
+  std::filesystem::remove(Chooser.File);
+}
+
 }  // namespace
