@@ -50,6 +50,58 @@ void ForEachEdge(const std::vector<TEdgePass>& passes, TVisit&& visitEdge) {
   }
 }
 
+// The triangle across each side of a triangle, where the side's edge lies
+// in exactly two triangles, and whether the two pass it the same way, so
+// that one must turn if the other does not.
+struct TNeighbour {
+  int Triangle = -1;
+  bool Opposed = false;
+};
+using TNeighbours = std::vector<std::array<TNeighbour, 3>>;
+
+TNeighbours Neighbours(const std::vector<TEdgePass>& passes, std::size_t triangles) {
+  TNeighbours neighbours(triangles);
+  ForEachEdge(passes, [&](std::size_t first, std::size_t count) {
+    if (count != 2) return;
+    const TEdgePass& p = passes[first];
+    const TEdgePass& q = passes[first + 1];
+    const bool opposed = p.Forward == q.Forward;
+    neighbours[static_cast<std::size_t>(p.Triangle)][static_cast<std::size_t>(p.Side)] = {q.Triangle, opposed};
+    neighbours[static_cast<std::size_t>(q.Triangle)][static_cast<std::size_t>(q.Side)] = {p.Triangle, opposed};
+  });
+  return neighbours;
+}
+
+// Spreads turns from each part's first triangle; a triangle reached two
+// ways that disagree closes a one-sided loop.
+std::optional<std::vector<bool>> TurnsOf(const TNeighbours& neighbours) {
+  std::vector<signed char> turn(neighbours.size(), -1);
+  std::vector<int> pending;
+  for (std::size_t start = 0; start < neighbours.size(); ++start) {
+    if (turn[start] >= 0) continue;
+    turn[start] = 0;
+    pending.push_back(static_cast<int>(start));
+    while (!pending.empty()) {
+      const auto t = static_cast<std::size_t>(pending.back());
+      pending.pop_back();
+      for (const TNeighbour& n : neighbours[t]) {
+        if (n.Triangle < 0) continue;
+        const auto wanted = static_cast<signed char>(turn[t] ^ (n.Opposed ? 1 : 0));
+        signed char& other = turn[static_cast<std::size_t>(n.Triangle)];
+        if (other < 0) {
+          other = wanted;
+          pending.push_back(n.Triangle);
+        } else if (other != wanted) {
+          return std::nullopt;
+        }
+      }
+    }
+  }
+  std::vector<bool> turns(neighbours.size());
+  for (std::size_t t = 0; t < neighbours.size(); ++t) turns[t] = turn[t] == 1;
+  return turns;
+}
+
 // Six times the signed volume under the triangles, measured from the first
 // vertex so that a shape far from the origin keeps its digits.
 double SignedVolume(const std::vector<TPoint3D>& vertices, const TMeshTriangles& triangles) {
@@ -82,49 +134,7 @@ std::string VolumeText(double volume) {
 }  // namespace
 
 std::optional<std::vector<bool>> ConsistentTurns(const TMeshTriangles& triangles) {
-  // The triangles across each edge in two, and whether the two pass it the
-  // same way, so that one must turn if the other does not.
-  struct TNeighbour {
-    int Triangle = 0;
-    bool Opposed = false;
-  };
-  std::vector<std::vector<TNeighbour>> neighbours(triangles.size());
-  const std::vector<TEdgePass> passes = EdgePasses(triangles);
-  ForEachEdge(passes, [&](std::size_t first, std::size_t count) {
-    if (count != 2) return;
-    const TEdgePass& p = passes[first];
-    const TEdgePass& q = passes[first + 1];
-    const bool opposed = p.Forward == q.Forward;
-    neighbours[static_cast<std::size_t>(p.Triangle)].push_back({q.Triangle, opposed});
-    neighbours[static_cast<std::size_t>(q.Triangle)].push_back({p.Triangle, opposed});
-  });
-
-  // Spreads turns from each part's first triangle; a triangle reached two
-  // ways that disagree closes a one-sided loop.
-  std::vector<signed char> turn(triangles.size(), -1);
-  std::vector<int> pending;
-  for (std::size_t start = 0; start < triangles.size(); ++start) {
-    if (turn[start] >= 0) continue;
-    turn[start] = 0;
-    pending.push_back(static_cast<int>(start));
-    while (!pending.empty()) {
-      const auto t = static_cast<std::size_t>(pending.back());
-      pending.pop_back();
-      for (const TNeighbour& n : neighbours[t]) {
-        const signed char wanted = static_cast<signed char>(turn[t] ^ (n.Opposed ? 1 : 0));
-        signed char& other = turn[static_cast<std::size_t>(n.Triangle)];
-        if (other < 0) {
-          other = wanted;
-          pending.push_back(n.Triangle);
-        } else if (other != wanted) {
-          return std::nullopt;
-        }
-      }
-    }
-  }
-  std::vector<bool> turns(triangles.size());
-  for (std::size_t t = 0; t < triangles.size(); ++t) turns[t] = turn[t] == 1;
-  return turns;
+  return TurnsOf(Neighbours(EdgePasses(triangles), triangles.size()));
 }
 
 std::vector<std::array<int, 2>> OpenSides(const TMeshTriangles& triangles) {
@@ -147,7 +157,7 @@ TMeshCheck CheckMesh(const TMesh& mesh) {
     if (count > 2) ++check.NonManifoldEdges;
     if (count == 2 && passes[first].Forward == passes[first + 1].Forward) ++check.OpposedEdges;
   });
-  check.Orientable = ConsistentTurns(triangles).has_value();
+  check.Orientable = TurnsOf(Neighbours(passes, triangles.size())).has_value();
   check.Volume = SignedVolume(mesh.Vertices, triangles);
   return check;
 }
