@@ -1,6 +1,7 @@
 #include "app/ViewExport.h"
 
 #include "graphics/Draw3D.h"
+#include "graphics/MeshCheck.h"
 #include "graphics/PaintRecord.h"
 #include "io/MeshFiles.h"
 #include "io/VectorFile.h"
@@ -61,10 +62,16 @@ TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const s
   const TRunOutcome outcome = renderer.EvaluateGrid(grid);
   if (outcome.Kind != TOutcomeKind::Completed)
     return {false, outcome.Formula.empty() ? outcome.Text : outcome.Text + "\n" + outcome.Formula};
-  if (std::string problem = WriteWholeFile(path, MeshBytes(SurfaceMesh(grid, 0.0), format)); !problem.empty())
-    return {false, problem};
-  if (grid.FailedPoints == 0) return {true, {}};
-  return {true, path + " " + HolesText(grid)};
+  const TMesh mesh = SurfaceMesh(grid, 0.0).Mesh;
+  if (std::string problem = MeshRangeProblem(mesh, format); !problem.empty()) return {false, problem};
+  if (std::string problem = WriteWholeFile(path, MeshBytes(mesh, format)); !problem.empty()) return {false, problem};
+  // An open or closed mesh is as the surface is; one that is not a surface
+  // a slicer takes as it is, or has holes, is told.
+  const TMeshCheck check = CheckMesh(mesh);
+  std::string told;
+  if (check.NonManifoldEdges > 0 || !check.Orientable) told = path + ": " + MeshCheckText(check);
+  if (grid.FailedPoints > 0) told += (told.empty() ? "" : "\n") + path + " " + HolesText(grid);
+  return {true, told};
 }
 
 }  // namespace

@@ -24,11 +24,13 @@ TExportFormat ExportFormatOf(const std::string& path, TExportFormat filter);
 // of its own with a record attached, so the window, the read-outs and the
 // times stay as they are; before the first run (none), a blank page. OBJ
 // and STL get the mesh of the run's grid (of the panel's texts `current`
-// before the first run). A mesh with holes where a formula fails is written and
-// the holes are told.
+// before the first run). A mesh with holes where a formula fails, or of a
+// one-sided surface, is written and that is told.
 struct TExportResult {
   bool Written = false;
-  // Why nothing was written; or, written, the holes of a mesh.
+  // Why nothing was written; or, written, what a mesh lacks: a surface
+  // that is one-sided or meets itself along an edge (told with the mesh's
+  // summary), holes where a formula fails.
   std::string Text;
 };
 TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,

@@ -152,3 +152,15 @@ std::string ShortestText(double value) {
   const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
   return {buffer, written.ptr};
 }
+
+std::string GroupedInteger(long long value) {
+  const std::string digits = std::to_string(value);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  std::string grouped = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    // A comma wherever a multiple of three digits remains.
+    if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}

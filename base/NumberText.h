@@ -38,3 +38,7 @@ std::string FormatGeneral(double value, int significantDigits);
 // The shortest text that reads back as the same double ("80", "37.5",
 // "-12.5"), whatever the locale.
 std::string ShortestText(double value);
+
+// A whole number with its digits grouped in threes by ",", whatever the
+// locale: "2,304", "-1,000,000".
+std::string GroupedInteger(long long value);

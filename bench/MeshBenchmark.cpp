@@ -29,7 +29,7 @@ void BM_MeshOfGrid(benchmark::State& state) {
   const double thickness = static_cast<double>(state.range(1)) / 10;
   TMesh mesh;
   for (auto _ : state) {
-    mesh = SurfaceMesh(grid, thickness);
+    mesh = SurfaceMesh(grid, thickness).Mesh;
     benchmark::DoNotOptimize(mesh.Vertices.data());
   }
   state.counters["triangles"] = static_cast<double>(mesh.Triangles.size());
@@ -40,7 +40,7 @@ void BM_MeshBytes(benchmark::State& state) {
   program.Host.Panel = TorusPanel(447);
   TSurfaceGrid grid;
   program.Renderer.EvaluateGrid(grid);
-  const TMesh mesh = SurfaceMesh(grid, 0);
+  const TMesh mesh = SurfaceMesh(grid, 0).Mesh;
   const auto format = static_cast<TMeshFormat>(state.range(0));
   std::size_t size = 0;
   for (auto _ : state) {
@@ -59,7 +59,7 @@ void BM_MeshExport(benchmark::State& state) {
   for (auto _ : state) {
     TSurfaceGrid grid;
     program.Renderer.EvaluateGrid(grid);
-    const std::string bytes = MeshBytes(SurfaceMesh(grid, 0), format);
+    const std::string bytes = MeshBytes(SurfaceMesh(grid, 0).Mesh, format);
     benchmark::DoNotOptimize(bytes.data());
   }
 }

@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -161,6 +163,16 @@ std::string PlyBytes(const TMesh& mesh) {
     out += '\n';
   }
   return out;
+}
+
+std::string MeshRangeProblem(const TMesh& mesh, TMeshFormat format) {
+  const double largest =
+      format == TMeshFormat::Stl ? double{std::numeric_limits<float>::max()} : std::numeric_limits<double>::max();
+  for (const TPoint3D& v : mesh.Vertices)
+    if (!(std::fabs(v.x) <= largest && std::fabs(v.y) <= largest && std::fabs(v.z) <= largest))
+      return format == TMeshFormat::Stl ? "a vertex lies beyond the range of the 32-bit numbers of STL"
+                                        : "a vertex lies beyond the range of numbers";
+  return {};
 }
 
 std::string MeshBytes(const TMesh& mesh, TMeshFormat format) {

@@ -27,5 +27,9 @@ std::string StlBytes(const TMesh& mesh);
 // vertex indices counted from 0.
 std::string PlyBytes(const TMesh& mesh);
 
+// Why the mesh cannot be written in the format, or "": every coordinate
+// must be a finite number of its kind, and binary STL holds 32-bit floats.
+std::string MeshRangeProblem(const TMesh& mesh, TMeshFormat format);
+
 // The bytes of the mesh in the given format.
 std::string MeshBytes(const TMesh& mesh, TMeshFormat format);

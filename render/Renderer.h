@@ -72,8 +72,8 @@ public:
   TRunOutcome HideLayers();
   TRunOutcome HideSort();
   TRunOutcome Ratio();
-  // Prepares as a run does and evaluates the surface at the grid points of
-  // a Sort run, for a mesh; nothing is painted. A formula failing at a point
+  // Prepares as a run does and evaluates the surface at the points of the
+  // run's grid, for a mesh; nothing is painted. A formula failing at a point
   // leaves it out and is counted in the grid rather than ending the command.
   TRunOutcome EvaluateGrid(TSurfaceGrid& grid);
 

@@ -3,14 +3,29 @@
 #include <algorithm>
 
 #include "base/FloatingPointFault.h"
+#include "base/NumberText.h"
 #include "expr/EvaluatePoints.h"
 #include "expr/FormulaVariables.h"
 #include "render/Renderer.h"
-#include "render/Walk.h"
 
-std::string MeshGridRefusal() {
-  return "The grid has more than " + std::to_string(MeshPointLimit) +
-         " points, the most a mesh takes. Use fewer segments.";
+namespace {
+
+// How many values a mesh takes along a range: one a segment and the upper
+// limit where the runs' walk goes up the range, and only the first where
+// the walk ends after it (a range that runs down).
+long long GridValues(double first, double last, double step, std::int32_t segments) {
+  return step > 0 && last > first ? static_cast<long long>(segments) + 1 : 1;
+}
+
+}  // namespace
+
+double GridValue(double first, double last, double step, long long index, long long segments) {
+  return index == segments ? last : first + static_cast<double>(index) * step;
+}
+
+std::string MeshGridRefusal(long long points) {
+  return "The grid has " + GroupedInteger(points) + " points, more than the " + GroupedInteger(MeshPointLimit) +
+         " a mesh takes. Use fewer segments.";
 }
 
 void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid) {
@@ -62,21 +77,23 @@ TRunOutcome TRenderer::EvaluateGrid(TSurfaceGrid& grid) {
   grid = TSurfaceGrid{};
   const TRunOutcome failure = ReportFailures(Host, [&] {
     if (!PrepareRun()) return;
-    // The grid points are those of a Sort run: the walk goes around every
-    // cell, and goes on from where that leaves r and s.
-    long long cells = 0;
-    if (!AdmitCells(MeshPointLimit, MeshGridRefusal, cells)) return;
-    grid.Points.reserve(static_cast<std::size_t>(cells));
-    // Every row starts at s1, and within a row s only grows: the walk
-    // refuses a step that does not move it on.
-    double r = 0.0;
-    double s = 0.0;
-    WalkCells(GridOf(View), r, s, [&] {
-      if (s == View.S1) grid.RowStarts.push_back(static_cast<int>(grid.Points.size()));
-      grid.Points.push_back({r, s, {}, false});
-      return true;
-    });
-    grid.RowStarts.push_back(static_cast<int>(grid.Points.size()));
+    // The ranges and segments of the runs, but each value computed from the
+    // limits: the walk's added-up steps may stop a step short of an upper
+    // limit, and a closed surface would then not close.
+    const long long rows = GridValues(View.R1, View.R2, View.DR, Parameters.SegmR);
+    const long long columns = GridValues(View.S1, View.S2, View.DS, Parameters.SegmS);
+    if (rows * columns > MeshPointLimit) {
+      Refuse(MeshGridRefusal(rows * columns));
+      return;
+    }
+    grid.Rows = static_cast<int>(rows);
+    grid.Columns = static_cast<int>(columns);
+    grid.Points.reserve(static_cast<std::size_t>(rows * columns));
+    for (long long i = 0; i < rows; ++i) {
+      const double r = GridValue(View.R1, View.R2, View.DR, i, Parameters.SegmR);
+      for (long long j = 0; j < columns; ++j)
+        grid.Points.push_back({r, GridValue(View.S1, View.S2, View.DS, j, Parameters.SegmS), {}, false});
+    }
     EvaluateGridPoints(Parameters, grid);
     Stats.Walks = 1;
     Stats.GridPoints = static_cast<long long>(grid.Points.size());

@@ -6,8 +6,8 @@
 #include "graphics/Point3D.h"
 #include "render/RunParameters.h"
 
-// One grid point of a run: its parameters as the walk reached them, and the
-// surface point there, unless a formula fails at it.
+// One grid point of a mesh: its parameters, and the surface point there,
+// unless a formula fails at it.
 struct TGridPoint {
   double R = 0.0;
   double S = 0.0;
@@ -15,12 +15,13 @@ struct TGridPoint {
   bool Valid = false;
 };
 
-// The grid points of a run in walk order, r in the outer loop: row i holds
-// Points[RowStarts[i]] up to Points[RowStarts[i + 1]] (exclusive), the
-// last entry of RowStarts being the number of points.
+// The grid points of a mesh, r in the outer loop: row i, at the i-th value
+// of r, holds Points[i * Columns] up to Points[(i + 1) * Columns]
+// (exclusive), one for each value of s.
 struct TSurfaceGrid {
   std::vector<TGridPoint> Points;
-  std::vector<int> RowStarts;
+  int Rows = 0;
+  int Columns = 0;
   // Grid points where a formula fails, and what the first of them gave, as
   // the run would show it.
   long long FailedPoints = 0;
@@ -40,5 +41,12 @@ void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid);
 // 3 grid points where a formula fails (...)", with the first failure.
 std::string HolesText(const TSurfaceGrid& grid);
 
-// The text of the refusal of a grid too large for a mesh.
-std::string MeshGridRefusal();
+// The value at `index` of a range from `first` to `last` cut into
+// `segments` steps of `step`: first + index * step, computed rather than
+// added up step by step, and `last` itself at the last index, so that a mesh
+// reaches the upper limit whatever rounding does to the steps.
+double GridValue(double first, double last, double step, long long index, long long segments);
+
+// The text of the refusal of a grid of `points` points, more than a mesh
+// takes.
+std::string MeshGridRefusal(long long points);

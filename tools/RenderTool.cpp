@@ -15,6 +15,7 @@
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "graphics/Draw3D.h"
+#include "graphics/MeshCheck.h"
 #include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
@@ -350,7 +351,8 @@ private:
 
 // Evaluates the grid once more, as a run prepares it, and writes its mesh.
 // A preparation that fails has failed the runs the same way, and was
-// printed with them. Holes where a formula fails are counted on `err`.
+// printed with them. What the mesh is (closed or open, ...) and its holes
+// where a formula fails are told on `err`.
 bool WriteMesh(TRenderer& renderer, const TOptions& options, bool runsFailed, std::ostream& err) {
   TSurfaceGrid grid;
   const TRunOutcome outcome = renderer.EvaluateGrid(grid);
@@ -359,12 +361,19 @@ bool WriteMesh(TRenderer& renderer, const TOptions& options, bool runsFailed, st
     PrintError(err, "vantora-render: " + options.MeshFile + " not written");
     return false;
   }
-  const TMesh mesh = SurfaceMesh(grid, options.Thickness);
-  if (const std::string problem = WriteWholeFile(options.MeshFile, MeshBytes(mesh, MeshFormatOf(options.MeshFile)));
+  const TMeshOutcome built = SurfaceMesh(grid, options.Thickness);
+  const TMeshFormat format = MeshFormatOf(options.MeshFile);
+  if (const std::string problem = built.Problem != TMeshProblem::None ? MeshProblemText(built.Problem)
+                                                                      : MeshRangeProblem(built.Mesh, format);
       !problem.empty()) {
+    PrintError(err, "vantora-render: " + options.MeshFile + " not written: " + problem);
+    return false;
+  }
+  if (const std::string problem = WriteWholeFile(options.MeshFile, MeshBytes(built.Mesh, format)); !problem.empty()) {
     PrintError(err, "vantora-render: " + problem);
     return false;
   }
+  PrintError(err, "vantora-render: " + options.MeshFile + ": " + MeshCheckText(CheckMesh(built.Mesh)));
   if (grid.FailedPoints > 0)
     PrintError(err, "vantora-render: " + options.MeshFile + " " + HolesText(grid));
   return true;

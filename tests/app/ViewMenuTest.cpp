@@ -330,7 +330,7 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   gridHost.Panel = texts;
   TRunParameters gridParameters;
   ASSERT_EQ(TRenderer(view, gridParameters, gridHost).EvaluateGrid(grid).Kind, TOutcomeKind::Completed);
-  const TMesh mesh = SurfaceMesh(grid, 0.0);
+  const TMesh mesh = SurfaceMesh(grid, 0.0).Mesh;
   EXPECT_EQ(LinesStarting(obj, "v "), static_cast<long>(mesh.Vertices.size()));
   // The default grid: 40 x 20 cells, two triangles each.
   EXPECT_EQ(LinesStarting(obj, "f "), 1600);
@@ -418,6 +418,37 @@ TEST_F(TViewMenuTest, AFailedExportKeepsTheOldFileAndReportsIt) {
             std::vector<std::string>{"The export was not written: Chybny vyraz\ny(r,s) = cos(r"});
   EXPECT_EQ(FileBytes(old), "old");
   std::filesystem::remove(old);
+}
+
+// A mesh export of a surface that is not a surface a slicer takes as it is,
+// or with holes where a formula fails, is written and that is told; an
+// open or closed one is not worth a word.
+TEST_F(TViewMenuTest, AMeshExportTellsAOneSidedSurfaceAndHoles) {
+  Control_Panel.SetText(&TPanelTexts::RovX, "(4+s*cos(r/2))*cos(r)");
+  Control_Panel.SetText(&TPanelTexts::RovY, "(4+s*cos(r/2))*sin(r)");
+  Control_Panel.SetText(&TPanelTexts::RovZ, "s*sin(r/2)");
+  Control_Panel.SetText(&TPanelTexts::R2, "6.2831853072");
+  Control_Panel.SetText(&TPanelTexts::S1, "-1.5");
+  Control_Panel.SetText(&TPanelTexts::S2, "1.5");
+  Control_Panel.SetText(&TPanelTexts::SegmR, "60");
+  Control_Panel.SetText(&TPanelTexts::SegmS, "8");
+  Sort();
+  Reporter.Messages.clear();
+  Chooser.File = TemporaryFile("moebius.obj");
+  Choose("Export...");
+  EXPECT_EQ(Reporter.Messages,
+            std::vector<std::string>{Chooser.File + ": open: 120 boundary edges, not orientable, 960 triangles"});
+  EXPECT_EQ(LinesStarting(FileBytes(Chooser.File), "f "), 960);
+
+  // Half a strip, two-sided, with holes: its points of s below 0 fail.
+  Control_Panel.SetText(&TPanelTexts::RovZ, "sqrt(s)");
+  Sort();
+  Reporter.Messages.clear();
+  Choose("Export...");
+  EXPECT_EQ(Reporter.Messages,
+            std::vector<std::string>{Chooser.File +
+                                     " has holes at 244 grid points where a formula fails (Záporný argument odmocniny)"});
+  std::filesystem::remove(Chooser.File);
 }
 
 }  // namespace

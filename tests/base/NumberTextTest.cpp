@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "base/NumberText.h"
 #include "tests/FaultText.h"
@@ -96,6 +97,15 @@ TEST(FormatGeneral, WritesAsPrintfDoesInTheCLocale) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(FormatGeneral(c.Value, c.Digits), c.Text);
   }
+}
+
+TEST(GroupedInteger, GroupsDigitsInThreesWithCommas) {
+  const std::pair<long long, const char*> cases[] = {
+      {0, "0"},         {999, "999"},         {1000, "1,000"},     {2304, "2,304"},
+      {-1000000, "-1,000,000"}, {-999, "-999"}, {123456, "123,456"},
+      {9223372036854775807LL, "9,223,372,036,854,775,807"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(GroupedInteger(value), text);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../MeshTopology.h"
+#include "graphics/MeshCheck.h"
 #include "graphics/Vector.h"
 #include "render/Cells.h"
 #include "render/Facet.h"
@@ -50,16 +51,7 @@ std::vector<TIndexTriangle> VertexTriangles(const TMesh& mesh) {
 
 // The volume a closed mesh encloses, positive when its triangles go round
 // its outside counter-clockwise.
-double EnclosedVolume(const TMesh& mesh) {
-  double six = 0;
-  for (const auto& t : mesh.Triangles) {
-    const TPoint3D a = mesh.Vertices[static_cast<std::size_t>(t[0].Vertex)];
-    const TPoint3D b = mesh.Vertices[static_cast<std::size_t>(t[1].Vertex)];
-    const TPoint3D c = mesh.Vertices[static_cast<std::size_t>(t[2].Vertex)];
-    six += Dot(a, Cross(b, c));
-  }
-  return six / 6;
-}
+double EnclosedVolume(const TMesh& mesh) { return SignedVolume(mesh.Vertices, VertexTriangles(mesh)); }
 
 double Area(const TMesh& mesh) {
   double twice = 0;
@@ -72,48 +64,67 @@ double Area(const TMesh& mesh) {
   return twice / 2;
 }
 
-TEST_F(TSurfaceMeshTest, TheGridIsTheSortRunsGridPointsEvaluatedAsTheRunsEvaluate) {
-  ASSERT_EQ(RunSort(), "");
-  const int cells = static_cast<int>(Stats().GridPoints);
-  ASSERT_EQ(cells, 861);
-  std::vector<std::tuple<double, double, double>> stored;
-  for (int i = 0; i < cells; ++i) stored.emplace_back(Cells[i].Corner0.x, Cells[i].Corner0.y, Cells[i].Corner0.z);
-
+TEST_F(TSurfaceMeshTest, TheGridsValuesAreComputedFromTheLimitsAndEvaluatedAsTheRunsEvaluate) {
   const TSurfaceGrid grid = Grid();
+  ASSERT_EQ(grid.Rows, 41);
+  ASSERT_EQ(grid.Columns, 21);
   ASSERT_EQ(grid.Points.size(), 861u);
-  ASSERT_EQ(grid.RowStarts.size(), 42u);
-  for (std::size_t row = 0; row + 1 < grid.RowStarts.size(); ++row)
-    EXPECT_EQ(grid.RowStarts[row + 1] - grid.RowStarts[row], 21) << "row " << row;
   EXPECT_EQ(grid.FailedPoints, 0);
-
-  std::vector<std::tuple<double, double, double>> evaluated;
-  for (const TGridPoint& point : grid.Points) {
-    ASSERT_TRUE(point.Valid);
-    evaluated.emplace_back(point.Point.x, point.Point.y, point.Point.z);
-    // Each point is the one the single-point evaluation gives at its r, s.
-    View.R = point.R;
-    View.S = point.S;
-    TPoint3D single;
-    ASSERT_EQ(EvaluatePoint(View, Parameters, single), TMessage::None);
-    EXPECT_EQ(single.x, point.Point.x);
-    EXPECT_EQ(single.y, point.Point.y);
-    EXPECT_EQ(single.z, point.Point.z);
+  const double dr = (6.28 - 0) / 40;
+  const double ds = (6.28 - 3.14) / 20;
+  for (int i = 0; i < 41; ++i) {
+    for (int j = 0; j < 21; ++j) {
+      const TGridPoint& point = grid.Points[static_cast<std::size_t>(i * 21 + j)];
+      // r1 + i DR, s1 + j DS, and the upper limits themselves at the ends,
+      // where the walk's sums of steps would fall short or overshoot.
+      EXPECT_EQ(point.R, i == 40 ? 6.28 : i * dr) << i;
+      EXPECT_EQ(point.S, j == 20 ? 6.28 : 3.14 + j * ds) << j;
+      ASSERT_TRUE(point.Valid);
+      // Each point is the one the single-point evaluation gives at its r, s.
+      View.R = point.R;
+      View.S = point.S;
+      TPoint3D single;
+      ASSERT_EQ(EvaluatePoint(View, Parameters, single), TMessage::None);
+      EXPECT_EQ(single.x, point.Point.x);
+      EXPECT_EQ(single.y, point.Point.y);
+      EXPECT_EQ(single.z, point.Point.z);
+    }
   }
-  // The same points, bit for bit, as the Sort run stored as first corners.
-  std::sort(stored.begin(), stored.end());
-  std::sort(evaluated.begin(), evaluated.end());
-  EXPECT_EQ(evaluated, stored);
-  // Walk order: r in the outer loop, s in the inner one.
-  EXPECT_EQ(grid.Points[0].R, 0.0);
-  EXPECT_EQ(grid.Points[0].S, 3.14);
-  EXPECT_NEAR(grid.Points[20].S, 6.28, 1e-12);
-  EXPECT_NEAR(grid.Points[21].R, 0.157, 1e-15);
-  EXPECT_NEAR(grid.Points.back().R, 6.28, 1e-12);
+}
+
+TEST_F(TSurfaceMeshTest, TheLastRowAndColumnLieOnTheUpperLimitsWhereTheWalkFallsShort) {
+  // The sphere's s over 18 segments: the walk's added steps stop short of
+  // s2, and its last row lies a step below the pole.
+  Host.Panel.S1 = "-1.5707963268";
+  Host.Panel.S2 = "1.5707963268";
+  Host.Panel.SegmS = "18";
+  Host.Panel.R2 = "6.2831853072";
+  Host.Panel.SegmR = "36";
+  double walkS = -1.5707963268;
+  int walkValues = 0;
+  for (; walkS <= 1.5707963268; walkS += (1.5707963268 - -1.5707963268) / 18) ++walkValues;
+  ASSERT_EQ(walkValues, 18) << "the walk no longer falls short here; choose other limits";
+  const TSurfaceGrid grid = Grid();
+  EXPECT_EQ(grid.Rows, 37);
+  EXPECT_EQ(grid.Columns, 19);
+  EXPECT_EQ(grid.Points[18].S, 1.5707963268);
+  EXPECT_EQ(grid.Points.back().R, 6.2831853072);
+  EXPECT_EQ(grid.Points.back().S, 1.5707963268);
+}
+
+TEST_F(TSurfaceMeshTest, ARangeThatRunsDownGivesOneValueAsTheWalkDoes) {
+  Host.Panel.R1 = "1";
+  Host.Panel.R2 = "0";
+  const TSurfaceGrid grid = Grid();
+  EXPECT_EQ(grid.Rows, 1);
+  EXPECT_EQ(grid.Columns, 21);
+  EXPECT_EQ(grid.Points.front().R, 1.0);
+  EXPECT_TRUE(SurfaceMesh(grid, 0).Mesh.Triangles.empty());
 }
 
 TEST_F(TSurfaceMeshTest, TheDefaultMeshHasTheGridsPointsAndTheRunsSplitOfEachCell) {
   const TSurfaceGrid grid = Grid();
-  const TMesh mesh = SurfaceMesh(grid, 0);
+  const TMesh mesh = SurfaceMesh(grid, 0).Mesh;
   ASSERT_EQ(mesh.Vertices.size(), 861u);
   ASSERT_EQ(mesh.Normals.size(), 861u);
   ASSERT_EQ(mesh.TexCoords.size(), 861u);
@@ -160,12 +171,13 @@ TMesh TSurfaceMeshTest::MeshOf(const TSurfaceCase& surface, double thickness) {
   Host.Panel.S1 = surface.S1;
   Host.Panel.S2 = surface.S2;
   Host.Panel.SegmS = surface.SegmS;
-  return SurfaceMesh(Grid(), thickness);
+  const TMeshOutcome outcome = SurfaceMesh(Grid(), thickness);
+  EXPECT_EQ(outcome.Problem, TMeshProblem::None);
+  return outcome.Mesh;
 }
 
-// 6.2831853072 lies 2e-11 above 2 pi. A closed range closes only where the
-// walk's additions reach its upper limit, which for these limits 48 and 24
-// segments do (36 and 18 would stop a step short, as the runs would).
+// 6.2831853072 lies 2e-11 above 2 pi: points on either side of the seam
+// come together by welding.
 const TSurfaceCase Torus = {"torus", "(4+2*cos(s))*sin(r)", "(4+2*cos(s))*cos(r)", "2*sin(s)", "0",
                             "6.2831853072", "48", "0", "6.2831853072", "24"};
 const TSurfaceCase Sphere = {"sphere", "5*sin(r)*cos(s)", "5*cos(r)*cos(s)", "5*sin(s)", "0", "6.2831853072",
@@ -206,7 +218,7 @@ TEST_F(TSurfaceMeshTest, PointsWhereAFormulaFailsLeaveHolesAndAreCounted) {
   EXPECT_EQ(grid.FailedPoints, 7 * 21);
   EXPECT_EQ(grid.FirstFailure, "Záporný argument odmocniny");
   for (std::size_t i = 0; i < grid.Points.size(); ++i) EXPECT_EQ(grid.Points[i].Valid, i >= 7 * 21) << i;
-  const TMesh mesh = SurfaceMesh(grid, 0);
+  const TMesh mesh = SurfaceMesh(grid, 0).Mesh;
   EXPECT_EQ(mesh.Vertices.size(), 861u - 7 * 21);
   EXPECT_EQ(mesh.Triangles.size(), 2u * (40 - 7) * 20);
 
@@ -216,7 +228,7 @@ TEST_F(TSurfaceMeshTest, PointsWhereAFormulaFailsLeaveHolesAndAreCounted) {
   const TSurfaceGrid single = Grid();
   EXPECT_EQ(single.FailedPoints, 1);
   EXPECT_FALSE(single.Points[20 * 21 + 10].Valid);
-  const TMesh holed = SurfaceMesh(single, 0);
+  const TMesh holed = SurfaceMesh(single, 0).Mesh;
   EXPECT_EQ(holed.Vertices.size(), 860u);
   EXPECT_EQ(holed.Triangles.size(), 1600u - 6);
   // The hole's rim is open, six edges round it, besides the grid's sides.
@@ -228,7 +240,7 @@ TEST_F(TSurfaceMeshTest, AFormulaFailingEverywhereLeavesNoMesh) {
   const TSurfaceGrid grid = Grid();
   EXPECT_EQ(grid.FailedPoints, 861);
   EXPECT_EQ(grid.FirstFailure, "Nepřípustný argument logaritmu");
-  const TMesh mesh = SurfaceMesh(grid, 1);
+  const TMesh mesh = SurfaceMesh(grid, 1).Mesh;
   EXPECT_TRUE(mesh.Vertices.empty());
   EXPECT_TRUE(mesh.Triangles.empty());
 }
@@ -242,12 +254,10 @@ TEST_F(TSurfaceMeshTest, AFaultAtAPointIsCountedAsItsFailure) {
 
 TEST_F(TSurfaceMeshTest, AThicknessMakesAClosedSolidOfTheSurfacesAreaTimesTheThickness) {
   // Two sheets, two triangles a cell each, and walls of two triangles along
-  // every open edge. The sheets of a closed surface weld at its seams and
-  // need no walls there; across the Möbius strip's seam each sheet runs on
-  // into the other, and its rim is one loop of 2 x 60 edges.
+  // every open edge. The sheets of a closed surface are offset from its
+  // welded vertices and need no walls at its seams.
   const TMeshCase cases[] = {
       {Saddle, 2 * 21 * 21, 2 * 2 * 20 * 20 + 2 * 4 * 20},
-      {Moebius, 2 * 60 * 9, 2 * 2 * 60 * 8 + 2 * 2 * 60},
       {TorusPart, 2 * 41 * 21, 2 * 2 * 40 * 20 + 2 * 2 * (40 + 20)},
       {Torus, 2 * 48 * 24, 2 * 2 * 48 * 24},
   };
@@ -276,8 +286,161 @@ TEST_F(TSurfaceMeshTest, APreparationThatFailsFailsAsTheRunsDo) {
   Host.Panel.SegmR = "1100";
   Host.Panel.SegmS = "1100";
   const TRunOutcome refused = Renderer.EvaluateGrid(grid);
-  EXPECT_EQ(refused.Text, MeshGridRefusal());
+  EXPECT_EQ(refused.Text, "The grid has 1,212,201 points, more than the 1,000,000 a mesh takes. Use fewer segments.");
   EXPECT_TRUE(grid.Points.empty());
+}
+
+// The figure-8 Klein bottle: the seam r = 2 pi meets r = 0 with s turned
+// round, s to -s. Its two lobes cross along s = 0 and s = pi; an odd count
+// of s segments keeps grid points off s = pi, where they would fall on those
+// of s = 0 and weld into edges of four triangles.
+const TSurfaceCase Klein = {"klein bottle",
+                            "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*cos(r)",
+                            "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*sin(r)",
+                            "sin(r/2)*sin(s)+cos(r/2)*sin(2*s)",
+                            "0", "6.2831853072", "", "0", "6.2831853072", ""};
+const TSurfaceCase Plate = {"plate", "r", "s", "0", "-2", "2", "", "-1", "1", ""};
+
+struct TShapeCase {
+  const TSurfaceCase& Surface;
+  const char* SegmR;
+  const char* SegmS;
+  bool Closed;
+  bool Orientable;
+  // The volume the surface encloses where it is closed and orientable, and
+  // how far a mesh of this grid may stay below it.
+  double Volume;
+  double VolumeShare;
+};
+
+constexpr double SphereVolume = 4.0 / 3 * 3.14159265358979 * 125;
+constexpr double TorusVolume = 2 * 3.14159265358979 * 3.14159265358979 * 4 * 2 * 2;
+
+// 36 x 18, 40 and 64 are the counts at which the walk's sums of steps fell
+// short of the upper limits, and a sphere's mesh stayed open at one pole.
+const TShapeCase ShapeCases[] = {
+    {Sphere, "36", "18", true, true, SphereVolume, 0.02},
+    {Sphere, "40", "20", true, true, SphereVolume, 0.02},
+    {Sphere, "64", "32", true, true, SphereVolume, 0.01},
+    {Sphere, "48", "24", true, true, SphereVolume, 0.01},
+    {Sphere, "7", "3", true, true, SphereVolume, 0.6},
+    {Torus, "36", "18", true, true, TorusVolume, 0.03},
+    {Torus, "64", "40", true, true, TorusVolume, 0.01},
+    {Klein, "36", "17", true, false, 0, 0},
+    {Klein, "40", "21", true, false, 0, 0},
+    {Klein, "64", "33", true, false, 0, 0},
+    {Moebius, "36", "4", false, false, 0, 0},
+    {Moebius, "64", "8", false, false, 0, 0},
+    {Plate, "36", "18", false, true, 0, 0},
+    {Plate, "40", "20", false, true, 0, 0},
+};
+
+TEST_F(TSurfaceMeshTest, AClosedSurfaceGivesAClosedMeshAtAnySegmentCountAndAOneSidedOneIsTold) {
+  for (const TShapeCase& c : ShapeCases) {
+    TSurfaceCase surface = c.Surface;
+    surface.SegmR = c.SegmR;
+    surface.SegmS = c.SegmS;
+    SCOPED_TRACE(std::string(surface.Name) + " " + c.SegmR + " x " + c.SegmS);
+    const TMesh mesh = MeshOf(surface, 0);
+    const TTopology topology = Topology(VertexTriangles(mesh));
+    EXPECT_EQ(topology.Closed(), c.Closed) << topology.Boundary << " boundary edges";
+    EXPECT_TRUE(topology.Manifold()) << topology.NonManifold << " edges in more than two triangles";
+    EXPECT_EQ(topology.Orientable, c.Orientable);
+    if (c.Orientable) {
+      EXPECT_EQ(topology.Opposed, 0);
+    }
+    if (!c.Closed) {
+      // The rim: the plate's four sides, the Möbius strip's one loop round
+      // both its edges.
+      const int segmR = std::stoi(c.SegmR);
+      const int segmS = std::stoi(c.SegmS);
+      EXPECT_EQ(topology.Boundary, &c.Surface == &Plate ? 2 * (segmR + segmS) : 2 * segmR);
+    }
+    if (c.Closed && c.Orientable) {
+      const double volume = EnclosedVolume(mesh);
+      EXPECT_LE(volume, c.Volume);
+      EXPECT_GE(volume, c.Volume * (1 - c.VolumeShare));
+    }
+    // The program's own check agrees with the plain one.
+    const TMeshCheck check = CheckMesh(mesh);
+    EXPECT_EQ(check.BoundaryEdges, topology.Boundary);
+    EXPECT_EQ(check.NonManifoldEdges, topology.NonManifold);
+    EXPECT_EQ(check.OpposedEdges, topology.Opposed);
+    EXPECT_EQ(check.Orientable, topology.Orientable);
+    // Measured from any point, the same for a closed mesh.
+    if (c.Closed) {
+      EXPECT_NEAR(check.Volume, EnclosedVolume(mesh), 1e-9 * c.Volume + 1e-9);
+    }
+    // Welding leaves no triangle with a corner twice.
+    for (const auto& t : mesh.Triangles) {
+      EXPECT_NE(t[0].Vertex, t[1].Vertex);
+      EXPECT_NE(t[1].Vertex, t[2].Vertex);
+      EXPECT_NE(t[2].Vertex, t[0].Vertex);
+    }
+  }
+}
+
+TEST_F(TSurfaceMeshTest, AThicknessMakesAManifoldSolidOfEveryTwoSidedSurfaceAndRefusesAOneSidedOne) {
+  constexpr double Thickness = 0.25;
+  for (const TShapeCase& c : ShapeCases) {
+    TSurfaceCase surface = c.Surface;
+    surface.SegmR = c.SegmR;
+    surface.SegmS = c.SegmS;
+    SCOPED_TRACE(std::string(surface.Name) + " " + c.SegmR + " x " + c.SegmS);
+    const TMesh sheet = MeshOf(surface, 0);
+    const TMeshOutcome solid = SurfaceMesh(Grid(), Thickness);
+    if (!c.Orientable) {
+      EXPECT_EQ(solid.Problem, TMeshProblem::NotOrientable);
+      EXPECT_TRUE(solid.Mesh.Vertices.empty());
+      EXPECT_TRUE(solid.Mesh.Triangles.empty());
+      continue;
+    }
+    ASSERT_EQ(solid.Problem, TMeshProblem::None);
+    const TTopology topology = Topology(VertexTriangles(solid.Mesh));
+    EXPECT_TRUE(topology.Closed()) << topology.Boundary << " boundary edges";
+    EXPECT_TRUE(topology.Manifold()) << topology.NonManifold << " edges in more than two triangles";
+    EXPECT_EQ(topology.Opposed, 0);
+    EXPECT_TRUE(CheckMesh(solid.Mesh).Solid());
+    // A closed surface gives two shells and no walls; an open one two
+    // sheets and a wall of two triangles along each edge of its rim.
+    const std::size_t walls = c.Closed ? 0 : 2 * static_cast<std::size_t>(Topology(VertexTriangles(sheet)).Boundary);
+    EXPECT_EQ(solid.Mesh.Vertices.size(), 2 * sheet.Vertices.size());
+    EXPECT_EQ(solid.Mesh.Triangles.size(), 2 * sheet.Triangles.size() + walls);
+    // Wound outwards all round, and as thick as asked, but on the coarsest
+    // grid, whose vertex normals lean far from its faces' normals.
+    if (std::stoi(c.SegmR) > 10) {
+      EXPECT_NEAR(EnclosedVolume(solid.Mesh), Area(sheet) * Thickness, 0.02 * Area(sheet) * Thickness);
+    }
+    EXPECT_GT(EnclosedVolume(solid.Mesh), 0);
+    for (const TPoint3D& v : solid.Mesh.Vertices) EXPECT_TRUE(std::isfinite(v.x + v.y + v.z));
+  }
+}
+
+TEST_F(TSurfaceMeshTest, ASurfaceThatMeetsItselfAlongAnEdgeIsToldAndGetsNoThickness) {
+  // The Klein bottle over an even count of s segments: the grid rows at
+  // s = 0 and s = pi fall on one another where its lobes cross, and weld
+  // into 36 edges of four triangles each.
+  TSurfaceCase surface = Klein;
+  surface.SegmR = "36";
+  surface.SegmS = "18";
+  const TMesh mesh = MeshOf(surface, 0);
+  EXPECT_EQ(Topology(VertexTriangles(mesh)).NonManifold, 36);
+  EXPECT_EQ(CheckMesh(mesh).NonManifoldEdges, 36);
+  const TMeshOutcome solid = SurfaceMesh(Grid(), 0.1);
+  EXPECT_EQ(solid.Problem, TMeshProblem::NotManifold);
+  EXPECT_TRUE(solid.Mesh.Triangles.empty());
+}
+
+TEST_F(TSurfaceMeshTest, SheetsBeyondTheDoubleRangeAreAProblemNotAMesh) {
+  // A plane at x = 1.7e308, its normals along x: half the thickness added
+  // carries the front sheet past the largest double.
+  Host.Panel.RovX = "17*10^307";
+  Host.Panel.RovY = "r";
+  Host.Panel.RovZ = "s";
+  const TMeshOutcome outcome = SurfaceMesh(Grid(), 1e308);
+  EXPECT_EQ(outcome.Problem, TMeshProblem::BeyondRange);
+  EXPECT_TRUE(outcome.Mesh.Vertices.empty());
+  EXPECT_EQ(MeshProblemText(outcome.Problem), "the thickness puts the solid's vertices beyond the range of numbers");
 }
 
 }  // namespace

@@ -185,14 +185,22 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TParsedMesh WriteAndParse(const TFormat& format, const std::string& name, std::vector<std::string> arguments) {
+// Writes the mesh with the tool and reads it back; what the tool told of
+// the mesh after "vantora-render: FILE: " goes to `told`.
+TParsedMesh WriteAndParse(const TFormat& format, const std::string& name, std::vector<std::string> arguments,
+                          std::string* told = nullptr) {
   const std::string path =
       TemporaryPath("mesh_" + name + "." + format.Extension).string();
   std::filesystem::remove(path);
   arguments.insert(arguments.end(), {"--mesh", path});
   const TToolRun run = RunTool(arguments);
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(run.Err, "");
+  const std::string start = "vantora-render: " + path + ": ";
+  EXPECT_TRUE(run.Err.starts_with(start) && run.Err.ends_with("\n") &&
+              run.Err.find('\n') == run.Err.size() - 1)
+      << "one line telling what the mesh is: " << run.Err;
+  if (told != nullptr && run.Err.size() > start.size())
+    *told = run.Err.substr(start.size(), run.Err.size() - start.size() - 1);
   return format.Parse(ReadBytes(path));
 }
 
@@ -213,7 +221,9 @@ TEST(MeshFiles, TheDefaultRunsGridWithTwoTrianglesPerCellInTheRunsSplit) {
   }
   for (const TFormat& format : Formats) {
     SCOPED_TRACE(format.Extension);
-    const TParsedMesh mesh = WriteAndParse(format, "default", {});
+    std::string told;
+    const TParsedMesh mesh = WriteAndParse(format, "default", {}, &told);
+    EXPECT_EQ(told, "open: 120 boundary edges, 1,600 triangles");
     ASSERT_EQ(mesh.Vertices.size(), 41u * 21);
     ASSERT_EQ(mesh.Triangles.size(), 2u * 40 * 20);
     if (format.Parse != ParseStl) {
@@ -324,6 +334,7 @@ TEST(MeshFiles, HolesWhereAFormulaFailsAreCountedAndTheRestIsWritten) {
   // the 7 rows of r below 1.
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "Záporný argument odmocniny\nin z(r,s) = sqrt(r-1)\nvantora-render: " + path +
+                         ": open: 106 boundary edges, 1,320 triangles\nvantora-render: " + path +
                          " has holes at 147 grid points where a formula fails (Záporný argument odmocniny)\n");
   const TParsedMesh mesh = ParseObj(ReadBytes(path));
   EXPECT_EQ(mesh.Vertices.size(), 861u - 147);
@@ -343,6 +354,124 @@ TEST(MeshFiles, NoMeshIsWrittenWhereTheRunCannotStartOrTheFileCannotBeWritten) {
   const TToolRun unwritable = RunTool({"--mesh", missing});
   EXPECT_EQ(unwritable.ExitCode, 1);
   EXPECT_EQ(unwritable.Err, "vantora-render: cannot write " + missing + ": No such file or directory\n");
+}
+
+// The gallery's sphere, a torus, the figure-8 Klein bottle (an odd count of
+// s segments keeps its grid off the line where its lobes cross), a Möbius
+// strip and a plate.
+const std::vector<std::string> Sphere = {"--rx", "5*sin(r)*cos(s)", "--ry", "5*cos(r)*cos(s)", "--rz", "5*sin(s)",
+                                         "--r1", "0", "--r2", "6.2831853072", "--s1", "-1.5707963268", "--s2",
+                                         "1.5707963268"};
+const std::vector<std::string> Torus = {"--rx", "(4+2*cos(s))*sin(r)", "--ry", "(4+2*cos(s))*cos(r)", "--rz",
+                                        "2*sin(s)", "--r1", "0", "--r2", "6.2831853072", "--s1", "0", "--s2",
+                                        "6.2831853072"};
+const std::vector<std::string> Klein = {
+    "--rx", "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*cos(r)", "--ry", "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*sin(r)",
+    "--rz", "sin(r/2)*sin(s)+cos(r/2)*sin(2*s)", "--r1", "0", "--r2", "6.2831853072", "--s1", "0", "--s2",
+    "6.2831853072"};
+const std::vector<std::string> Moebius = {"--rx", "(4+s*cos(r/2))*cos(r)", "--ry", "(4+s*cos(r/2))*sin(r)", "--rz",
+                                          "s*sin(r/2)", "--r1", "0", "--r2", "6.2831853072", "--s1", "-1.5", "--s2",
+                                          "1.5"};
+const std::vector<std::string> Plate = {"--rx", "r", "--ry", "s", "--rz", "0", "--r1", "-2", "--r2", "2",
+                                        "--s1", "-1", "--s2", "1"};
+
+struct TShapeCase {
+  const char* Name;
+  const std::vector<std::string>& Surface;
+  const char* SegmR;
+  const char* SegmS;
+  const char* Thickness;  // "" for the surface alone
+  const TFormat& Format;
+  // What the tool tells, and the volume the file's triangles enclose (0 where
+  // they enclose none), within a share of it.
+  const char* Told;
+  double Volume;
+  double VolumeShare;
+};
+
+constexpr double Pi = 3.14159265358979;
+// A shell of the sphere's area times the thickness.
+constexpr double SphereShell = 4 * Pi * 25 * 0.5;
+// The plate's two sheets 0.25 apart and its walls: a box.
+constexpr double PlateBox = 4 * 2 * 0.25;
+
+const TShapeCase ShapeCases[] = {
+    {"sphere", Sphere, "36", "18", "", Formats[0], "closed, 1,224 triangles, volume 517", 4 * Pi * 125 / 3, 0.02},
+    {"sphere", Sphere, "40", "20", "", Formats[2], "closed, 1,520 triangles, volume 518.2", 4 * Pi * 125 / 3, 0.02},
+    {"sphere", Sphere, "64", "32", "", Formats[1], "closed, 3,968 triangles, volume 521.5", 4 * Pi * 125 / 3, 0.01},
+    {"sphere", Sphere, "36", "18", "0.5", Formats[2], "closed, 2,448 triangles, volume 155.2", SphereShell, 0.02},
+    {"sphere", Sphere, "48", "24", "0.5", Formats[0], "closed, 4,416 triangles, volume 156.1", SphereShell, 0.01},
+    {"torus", Torus, "36", "18", "", Formats[1], "closed, 1,296 triangles, volume 307.9", 2 * Pi * Pi * 16, 0.03},
+    {"torus", Torus, "40", "20", "0.25", Formats[2], "closed, 3,200 triangles, volume 77.35",
+     4 * Pi * Pi * 8 * 0.25, 0.03},
+    {"klein bottle", Klein, "36", "17", "", Formats[0], "closed, not orientable, 1,224 triangles", 0, 0},
+    {"klein bottle", Klein, "64", "33", "", Formats[2], "closed, not orientable, 4,224 triangles", 0, 0},
+    {"moebius strip", Moebius, "36", "4", "", Formats[1], "open: 72 boundary edges, not orientable, 288 triangles",
+     0, 0},
+    {"plate", Plate, "36", "18", "", Formats[0], "open: 108 boundary edges, 1,296 triangles", 0, 0},
+    {"plate", Plate, "40", "20", "0.25", Formats[1], "closed, 3,440 triangles, volume 2", PlateBox, 1e-9},
+};
+
+TEST(MeshFiles, ClosedSurfacesGiveClosedFilesAndThicknessAManifoldSolidWhateverTheSegments) {
+  for (const TShapeCase& c : ShapeCases) {
+    std::vector<std::string> arguments = c.Surface;
+    arguments.insert(arguments.end(), {"--segm-r", c.SegmR, "--segm-s", c.SegmS});
+    if (*c.Thickness != 0) arguments.insert(arguments.end(), {"--thickness", c.Thickness});
+    SCOPED_TRACE(std::string(c.Name) + " " + c.SegmR + " x " + c.SegmS + " thickness " + c.Thickness + " " +
+                 c.Format.Extension);
+    std::string told;
+    const TParsedMesh mesh = WriteAndParse(c.Format, "shape", arguments, &told);
+    EXPECT_EQ(told, c.Told);
+    const TTopology topology = Topology(mesh.Triangles);
+    const bool oneSided = std::string(c.Told).find("not orientable") != std::string::npos;
+    EXPECT_EQ(topology.Closed(), std::string(c.Told).starts_with("closed"));
+    EXPECT_TRUE(topology.Manifold());
+    EXPECT_EQ(topology.Orientable, !oneSided);
+    if (!oneSided) {
+      EXPECT_EQ(topology.Opposed, 0);
+    }
+    if (c.Volume > 0) {
+      EXPECT_NEAR(SignedVolume(mesh.Vertices, mesh.Triangles), c.Volume, c.Volume * c.VolumeShare);
+    }
+  }
+}
+
+TEST(MeshFiles, AOneSidedSurfaceWithAThicknessIsRefusedAndNothingWritten) {
+  for (const std::vector<std::string>* surface : {&Klein, &Moebius}) {
+    const std::string path = TemporaryPath("mesh_one_sided.stl").string();
+    std::filesystem::remove(path);
+    std::vector<std::string> arguments = *surface;
+    arguments.insert(arguments.end(), {"--segm-r", "36", "--segm-s", "17", "--thickness", "0.1", "--mesh", path});
+    const TToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "vantora-render: " + path + " not written: the surface is one-sided (not orientable): " +
+                           "a thickness makes no solid of it\n");
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+TEST(MeshFiles, AVertexBeyondTheFormatsNumbersIsRefusedAndTheOldFileKept) {
+  // The sphere 1e308 thick: the sheets hold in doubles, not in the 32-bit
+  // floats of STL, which would turn them into infinities.
+  const std::string path = TemporaryPath("mesh_thick.stl").string();
+  {
+    std::ofstream old(path, std::ios::binary);
+    old << "old";
+  }
+  std::vector<std::string> arguments = Sphere;
+  arguments.insert(arguments.end(), {"--segm-r", "48", "--segm-s", "24", "--thickness", "1e308", "--mesh", path});
+  const TToolRun run = RunTool(arguments);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "vantora-render: " + path +
+                         " not written: a vertex lies beyond the range of the 32-bit numbers of STL\n");
+  EXPECT_EQ(ReadBytes(path), "old");
+
+  // A PLY file holds them, every one finite.
+  std::string told;
+  arguments.resize(arguments.size() - 2);
+  const TParsedMesh ply = WriteAndParse(Formats[1], "thick", arguments, &told);
+  EXPECT_EQ(told, "closed, 4,416 triangles");
+  for (const TPoint3D& v : ply.Vertices) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
 }
 
 }  // namespace
