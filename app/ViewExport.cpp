@@ -50,7 +50,7 @@ TExportResult WriteVector(const TPaintRecord& record, const std::string& path, T
 }
 
 TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const std::string& path,
-                      TMeshFormat format) {
+                      TMeshFormat format, double thickness) {
   TDraw3D view;
   view.SetImageSize(width, height);
   TRunParameters parameters;
@@ -61,7 +61,7 @@ TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const s
   const TRunOutcome outcome = renderer.EvaluateGrid(grid);
   if (outcome.Kind != TOutcomeKind::Completed)
     return {false, outcome.Formula.empty() ? outcome.Text : outcome.Text + "\n" + outcome.Formula};
-  if (std::string problem = WriteWholeFile(path, MeshBytes(SurfaceMesh(grid, 0.0), format)); !problem.empty())
+  if (std::string problem = WriteWholeFile(path, MeshBytes(SurfaceMesh(grid, thickness), format)); !problem.empty())
     return {false, problem};
   if (grid.FailedPoints == 0) return {true, {}};
   return {true, path + " " + HolesText(grid)};
@@ -69,27 +69,12 @@ TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const s
 
 }  // namespace
 
-TExportFormat ExportFormatOf(const std::string& path, TExportFormat filter) {
-  switch (VectorFormatOf(path)) {
-  case TVectorFormat::Svg: return TExportFormat::Svg;
-  case TVectorFormat::Pdf: return TExportFormat::Pdf;
-  case TVectorFormat::None: break;
-  }
-  switch (MeshFormatOf(path)) {
-  case TMeshFormat::Obj: return TExportFormat::Obj;
-  case TMeshFormat::Stl: return TExportFormat::Stl;
-  case TMeshFormat::Ply: return TExportFormat::Ply;
-  case TMeshFormat::None: break;
-  }
-  return filter;
-}
-
 TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
-                       const std::string& path, TExportFormat format) {
+                       const std::string& path, TExportFormat format, double thickness) {
   if (!IsMesh(format))
     return WriteVector(RecordedPicture(run, width, height), path, format);
   const TMeshFormat mesh = format == TExportFormat::Obj   ? TMeshFormat::Obj
                            : format == TExportFormat::Stl ? TMeshFormat::Stl
                                                           : TMeshFormat::Ply;
-  return WriteMesh(run ? run->Texts : current, width, height, path, mesh);
+  return WriteMesh(run ? run->Texts : current, width, height, path, mesh, thickness);
 }
