@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -74,6 +75,10 @@ TEST_F(TExport, CtrlSSavesThePictureAsVantoraRenderWritesIt) {
 
   ASSERT_EQ(Chooser.Parents, std::vector<QWidget*>{&View()});
   EXPECT_TRUE(Reporter.Messages.empty());
+  // The foot of the view window says where the picture went.
+  const QLabel* status = Named<QLabel>(View(), "Status");
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text().toStdString(), "Saved " + std::filesystem::path(Saved).filename().string());
   const std::string bytes = FileBytes(Saved);
   ASSERT_FALSE(bytes.empty());
   EXPECT_TRUE(bytes == RenderedBytes("80", "37.5"));
