@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 #include "app/ExportName.h"
 
@@ -58,13 +59,17 @@ std::string ChosenFile(const QFileDialog& dialog) {
   return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen.front()).toStdString();
 }
 
-// Asks for an export file in one of `filters`, the first selected.
+// Asks for an export file in one of `filters`, the one of `suggested`
+// selected and "vantora" in its form suggested.
 TExportFile ChooseExportFileOf(QWidget* parent, const char* title, const char* name,
-                               std::span<const TExportFilter> filters, const char* suggested) {
+                               std::span<const TExportFilter> filters, TExportFormat suggested) {
   QFileDialog dialog(parent, QString::fromUtf8(title));
   QStringList texts;
   for (const TExportFilter& filter : filters) texts << QString::fromUtf8(filter.Filter);
-  PrepareSaveDialog(dialog, name, texts, ExportExtension(filters.front().Format), suggested);
+  const std::string extension = ExportExtension(suggested);
+  PrepareSaveDialog(dialog, name, texts, extension.c_str(), ("vantora." + extension).c_str());
+  for (const TExportFilter& filter : filters)
+    if (filter.Format == suggested) dialog.selectNameFilter(QString::fromUtf8(filter.Filter));
   // A name typed without an extension takes that of the selected filter.
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& selected) {
     dialog.setDefaultSuffix(QString::fromUtf8(ExportExtension(FilterNamed(filters, selected).Format)));
@@ -83,11 +88,11 @@ std::string TSaveDialogChooser::ChooseSaveFile(QWidget* parent) {
 }
 
 TExportFile TSaveDialogChooser::ChooseExportFile(QWidget* parent) {
-  return ChooseExportFileOf(parent, "Export", "ExportDialog", ExportFilters, "vantora.svg");
+  return ChooseExportFileOf(parent, "Export", "ExportDialog", ExportFilters, TExportFormat::Svg);
 }
 
 TExportFile TSaveDialogChooser::ChooseSolidFile(QWidget* parent) {
-  return ChooseExportFileOf(parent, "Export Solid", "ExportSolidDialog", MeshFilters, "vantora.stl");
+  return ChooseExportFileOf(parent, "Export Solid", "ExportSolidDialog", MeshFilters, TExportFormat::Stl);
 }
 
 TRenameAnswer TSaveDialogChooser::AskRename(QWidget* parent, const std::string& typed, const std::string& renamed,
@@ -99,7 +104,7 @@ TRenameAnswer TSaveDialogChooser::AskRename(QWidget* parent, const std::string& 
                      .arg(typedName, extension, extension.toUpper(), newName);
   if (QFileInfo::exists(QFile::decodeName(renamed.c_str())))
     text += QStringLiteral(" The file there will be replaced.");
-  text += QStringLiteral("\n\nNo writes the export to %1 as typed.").arg(typedName);
+  text += QStringLiteral("\n\nNo writes %1 to %2 as typed.").arg(extension.toUpper(), typedName);
   QMessageBox box(QMessageBox::Question, QStringLiteral("Export"), text,
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
   box.setObjectName(QStringLiteral("RenameQuestion"));
