@@ -17,6 +17,7 @@
 #include "base/NumberText.h"
 #include "expr/Compile.h"
 #include "render/Colouring.h"
+#include "render/RunOutcome.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ QAction* Checkable(QMenu& menu, QActionGroup* group, const char* text, bool chec
   return action;
 }
 
-// A formula as the messages name it: "colour(r,s) = sin(".
-std::string ColourLine(const std::string& formula) { return std::string(ColourLabel) + " = " + formula; }
-
 // Why the colour formula cannot colour a run, as a run would say it,
 // naming the formula; empty when it compiles.
 std::string ColourFormulaProblem(const std::string& formula) {
@@ -38,9 +36,9 @@ std::string ColourFormulaProblem(const std::string& formula) {
   try {
     const TMessage message = CompileExpression(formula, code);
     if (message == TMessage::None) return {};
-    return std::string(MessageText(message)) + "\n" + ColourLine(formula);
+    return std::string(MessageText(message)) + "\n" + FormulaLine(ColourLabel, formula);
   } catch (const TFloatingPointFault& fault) {
-    return std::string(fault.what()) + "\n" + ColourLine(formula);
+    return std::string(fault.what()) + "\n" + FormulaLine(ColourLabel, formula);
   }
 }
 

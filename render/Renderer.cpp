@@ -29,11 +29,6 @@ double Step(double first, double last, std::int32_t segments) {
   return CheckedResult(range / segments);
 }
 
-// A formula as a message names it, by the label of its field: "y(r,s) = cos(r".
-std::string FormulaLine(const char* label, const std::string& formula) {
-  return std::string(label) + " = " + formula;
-}
-
 const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
 
 }  // namespace
