@@ -193,6 +193,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
   Menu = std::make_unique<TViewMenu>(*Draw3D, *PictureExport, reporter, fileChooser, formulaQuestion);
   connect(Menu.get(), &TViewMenu::ExportRequested, this, [this] { Menu->Export(Texts()); });
+  connect(Menu.get(), &TViewMenu::ExportSolidRequested, this, [this] { Menu->ExportSolid(Texts()); });
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -272,6 +273,7 @@ void TControl_Panel::Run(TRunOutcome (TRenderer::*method)()) {
     // The run reads the same texts as it starts.
     Menu->PrepareRun(Texts(), method == &TRenderer::HideLayers, Parameters);
     Completed([&] { return (*Renderer.*method)(); });
+    Menu->RunEnded(Renderer->LastRun());
   }
   // A drag or a wheel turn that arrived during the run is painted now.
   Navigation->RunEnded();

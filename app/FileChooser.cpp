@@ -2,31 +2,43 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <string>
+
+#include "app/ExportName.h"
 
 namespace {
 
 struct TExportFilter {
   TExportFormat Format;
   const char* Filter;
-  const char* Suffix;
 };
 
-constexpr std::array<TExportFilter, 4> ExportFilters{{
-    {TExportFormat::Svg, "SVG files (*.svg)", "svg"},
-    {TExportFormat::Pdf, "PDF files (*.pdf)", "pdf"},
-    {TExportFormat::Obj, "OBJ meshes (*.obj)", "obj"},
-    {TExportFormat::Stl, "STL meshes (*.stl)", "stl"},
+// The vector forms first, then the meshes, which are all "Export solid..."
+// offers.
+constexpr std::array<TExportFilter, 5> ExportFilters{{
+    {TExportFormat::Svg, "SVG files (*.svg)"},
+    {TExportFormat::Pdf, "PDF files (*.pdf)"},
+    {TExportFormat::Obj, "OBJ meshes (*.obj)"},
+    {TExportFormat::Stl, "STL meshes (*.stl)"},
+    {TExportFormat::Ply, "PLY meshes (*.ply)"},
 }};
+constexpr std::span<const TExportFilter> MeshFilters(ExportFilters.begin() + 2, ExportFilters.end());
 
 // The export filter of that text; the first for a text that is none of
 // them.
-const TExportFilter& FilterNamed(const QStringList& filters, const QString& text) {
-  const qsizetype index = filters.indexOf(text);
-  return ExportFilters.at(index < 0 ? 0 : static_cast<std::size_t>(index));
+const TExportFilter& FilterNamed(std::span<const TExportFilter> filters, const QString& text) {
+  const auto named = std::find_if(filters.begin(), filters.end(), [&text](const TExportFilter& filter) {
+    return QString::fromUtf8(filter.Filter) == text;
+  });
+  return named == filters.end() ? filters.front() : *named;
 }
 
 // A save dialog of Qt's own: a platform dialog would look different on each
@@ -47,6 +59,25 @@ std::string ChosenFile(const QFileDialog& dialog) {
   return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen.front()).toStdString();
 }
 
+// Asks for an export file in one of `filters`, the one of `suggested`
+// selected and "vantora" in its form suggested.
+TExportFile ChooseExportFileOf(QWidget* parent, const char* title, const char* name,
+                               std::span<const TExportFilter> filters, TExportFormat suggested) {
+  QFileDialog dialog(parent, QString::fromUtf8(title));
+  QStringList texts;
+  for (const TExportFilter& filter : filters) texts << QString::fromUtf8(filter.Filter);
+  const std::string extension = ExportExtension(suggested);
+  PrepareSaveDialog(dialog, name, texts, extension.c_str(), ("vantora." + extension).c_str());
+  for (const TExportFilter& filter : filters)
+    if (filter.Format == suggested) dialog.selectNameFilter(QString::fromUtf8(filter.Filter));
+  // A name typed without an extension takes that of the selected filter.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& selected) {
+    dialog.setDefaultSuffix(QString::fromUtf8(ExportExtension(FilterNamed(filters, selected).Format)));
+  });
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return {ChosenFile(dialog), FilterNamed(filters, dialog.selectedNameFilter()).Format};
+}
+
 }  // namespace
 
 std::string TSaveDialogChooser::ChooseSaveFile(QWidget* parent) {
@@ -57,16 +88,34 @@ std::string TSaveDialogChooser::ChooseSaveFile(QWidget* parent) {
 }
 
 TExportFile TSaveDialogChooser::ChooseExportFile(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Export"));
-  QStringList filters;
-  for (const TExportFilter& filter : ExportFilters) filters << QString::fromUtf8(filter.Filter);
-  PrepareSaveDialog(dialog, "ExportDialog", filters, "svg", "vantora.svg");
-  // A name typed without an extension takes that of the selected filter.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& selected) {
-    dialog.setDefaultSuffix(QString::fromUtf8(FilterNamed(filters, selected).Suffix));
-  });
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return {ChosenFile(dialog), FilterNamed(filters, dialog.selectedNameFilter()).Format};
+  return ChooseExportFileOf(parent, "Export", "ExportDialog", ExportFilters, TExportFormat::Svg);
+}
+
+TExportFile TSaveDialogChooser::ChooseSolidFile(QWidget* parent) {
+  return ChooseExportFileOf(parent, "Export Solid", "ExportSolidDialog", MeshFilters, TExportFormat::Stl);
+}
+
+TRenameAnswer TSaveDialogChooser::AskRename(QWidget* parent, const std::string& typed, const std::string& renamed,
+                                            TExportFormat format) {
+  const QString typedName = QFileInfo(QFile::decodeName(typed.c_str())).fileName();
+  const QString newName = QFileInfo(QFile::decodeName(renamed.c_str())).fileName();
+  const QString extension = QString::fromUtf8(ExportExtension(format));
+  QString text = QStringLiteral("%1 does not end in .%2, but %3 was chosen.\n\nExport to %4 instead?")
+                     .arg(typedName, extension, extension.toUpper(), newName);
+  if (QFileInfo::exists(QFile::decodeName(renamed.c_str())))
+    text += QStringLiteral(" The file there will be replaced.");
+  text += QStringLiteral("\n\nNo writes %1 to %2 as typed.").arg(extension.toUpper(), typedName);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Export"), text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box.setObjectName(QStringLiteral("RenameQuestion"));
+  // The names are the user's; they must never be taken for markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Yes);
+  switch (box.exec()) {
+  case QMessageBox::Yes: return TRenameAnswer::Rename;
+  case QMessageBox::No: return TRenameAnswer::KeepName;
+  default: return TRenameAnswer::Cancel;
+  }
 }
 
 TFileChooser& SaveDialogChooser() {

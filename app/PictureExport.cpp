@@ -1,6 +1,8 @@
 #include "app/PictureExport.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QShortcut>
@@ -14,19 +16,30 @@
 #include "io/PngFile.h"
 
 TPictureExport::TPictureExport(TViewWindow& view, TReporter& reporter, TFileChooser& chooser)
-    : View(view), Reporter(reporter), Chooser(chooser) {
-  // The keys act wherever the focus is in the view window, and only there.
-  auto* save = new QShortcut(QKeySequence::Save, &view);
-  auto* copy = new QShortcut(QKeySequence::Copy, &view);
-  connect(save, &QShortcut::activated, this, &TPictureExport::Save);
-  connect(copy, &QShortcut::activated, this, &TPictureExport::Copy);
+    : View(view),
+      Reporter(reporter),
+      Chooser(chooser),
+      // The keys act wherever the focus is in the view window, and only there.
+      SaveKey(new QShortcut(QKeySequence::Save, &view)),
+      CopyKey(new QShortcut(QKeySequence::Copy, &view)) {
+  connect(SaveKey, &QShortcut::activated, this, &TPictureExport::Save);
+  connect(CopyKey, &QShortcut::activated, this, &TPictureExport::Copy);
+}
+
+void TPictureExport::SetEnabled(bool enabled) {
+  SaveKey->setEnabled(enabled);
+  CopyKey->setEnabled(enabled);
 }
 
 void TPictureExport::Save() {
   const std::string file = Chooser.ChooseSaveFile(&View);
   if (file.empty()) return;
   std::string problem;
-  if (!WritePngFile(View.View.Image, file, problem)) Reporter.ShowError("The picture was not saved: " + problem);
+  if (!WritePngFile(View.View.Image, file, problem)) {
+    Reporter.ShowError("The picture was not saved: " + problem);
+    return;
+  }
+  View.ShowStatus(QStringLiteral("Saved %1").arg(QFileInfo(QFile::decodeName(file.c_str())).fileName()));
 }
 
 void TPictureExport::Copy() { QGuiApplication::clipboard()->setImage(PictureImage(View.View.Image)); }

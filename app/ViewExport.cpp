@@ -45,13 +45,13 @@ TExportResult WriteVector(const TPaintRecord& record, const std::string& path, T
   std::string problem;
   if (!EncodeVectorFile(record, format == TExportFormat::Pdf ? TVectorFormat::Pdf : TVectorFormat::Svg, bytes,
                         problem))
-    return {false, problem};
+    return {false, problem, {}};
   problem = WriteWholeFile(path, bytes);
-  return {problem.empty(), problem};
+  return {problem.empty(), problem, {}};
 }
 
 TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const std::string& path,
-                      TMeshFormat format) {
+                      TMeshFormat format, double thickness) {
   TDraw3D view;
   view.SetImageSize(width, height);
   TRunParameters parameters;
@@ -61,42 +61,29 @@ TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const s
   TSurfaceGrid grid;
   const TRunOutcome outcome = renderer.EvaluateGrid(grid);
   if (outcome.Kind != TOutcomeKind::Completed)
-    return {false, outcome.Formula.empty() ? outcome.Text : outcome.Text + "\n" + outcome.Formula};
-  const TMesh mesh = SurfaceMesh(grid, 0.0).Mesh;
-  if (std::string problem = MeshRangeProblem(mesh, format); !problem.empty()) return {false, problem};
-  if (std::string problem = WriteWholeFile(path, MeshBytes(mesh, format)); !problem.empty()) return {false, problem};
+    return {false, outcome.Formula.empty() ? outcome.Text : outcome.Text + "\n" + outcome.Formula, {}};
+  const TMeshOutcome built = SurfaceMesh(grid, thickness);
+  if (built.Problem != TMeshProblem::None) return {false, MeshProblemText(built.Problem), {}};
+  if (std::string problem = MeshRangeProblem(built.Mesh, format); !problem.empty()) return {false, problem, {}};
+  if (std::string problem = WriteWholeFile(path, MeshBytes(built.Mesh, format)); !problem.empty())
+    return {false, problem, {}};
   // An open or closed mesh is as the surface is; one that is not a surface
   // a slicer takes as it is, or has holes, is told.
-  const TMeshCheck check = CheckMesh(mesh);
+  const TMeshCheck check = CheckMesh(built.Mesh);
   std::string told;
   if (check.NonManifoldEdges > 0 || !check.Orientable) told = path + ": " + MeshCheckText(check);
   if (grid.FailedPoints > 0) told += (told.empty() ? "" : "\n") + path + " " + HolesText(grid);
-  return {true, told};
+  return {true, told, MeshCheckText(check)};
 }
 
 }  // namespace
 
-TExportFormat ExportFormatOf(const std::string& path, TExportFormat filter) {
-  switch (VectorFormatOf(path)) {
-  case TVectorFormat::Svg: return TExportFormat::Svg;
-  case TVectorFormat::Pdf: return TExportFormat::Pdf;
-  case TVectorFormat::None: break;
-  }
-  switch (MeshFormatOf(path)) {
-  case TMeshFormat::Obj: return TExportFormat::Obj;
-  case TMeshFormat::Stl: return TExportFormat::Stl;
-  case TMeshFormat::Ply: return TExportFormat::Ply;
-  case TMeshFormat::None: break;
-  }
-  return filter;
-}
-
 TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
-                       const std::string& path, TExportFormat format) {
+                       const std::string& path, TExportFormat format, double thickness) {
   if (!IsMesh(format))
     return WriteVector(RecordedPicture(run, width, height), path, format);
   const TMeshFormat mesh = format == TExportFormat::Obj   ? TMeshFormat::Obj
                            : format == TExportFormat::Stl ? TMeshFormat::Stl
                                                           : TMeshFormat::Ply;
-  return WriteMesh(run ? run->Texts : current, width, height, path, mesh);
+  return WriteMesh(run ? run->Texts : current, width, height, path, mesh, thickness);
 }

@@ -14,17 +14,13 @@ struct TPaintedRun {
   bool Light = false;
 };
 
-// The form an export is written in: the one the file's extension names
-// (.svg, .pdf, .obj, .stl, and .ply, the other mesh form, in any case),
-// otherwise the one of the filter chosen.
-TExportFormat ExportFormatOf(const std::string& path, TExportFormat filter);
-
 // Writes the view's export, whole or not at all. SVG and PDF get the
 // picture `run` painted as vector paths: the run is painted again, on a view
 // of its own with a record attached, so the window, the read-outs and the
-// times stay as they are; before the first run (none), a blank page. OBJ
-// and STL get the mesh of the run's grid (of the panel's texts `current`
-// before the first run). A mesh with holes where a formula fails, or of a
+// times stay as they are; before the first run (none), a blank page. OBJ,
+// STL and PLY get the mesh of the run's grid (of the panel's texts `current`
+// before the first run), a solid `thickness` thick around it when that is
+// above 0 (SurfaceMesh). A mesh with holes where a formula fails, or of a
 // one-sided surface, is written and that is told.
 struct TExportResult {
   bool Written = false;
@@ -32,6 +28,8 @@ struct TExportResult {
   // that is one-sided or meets itself along an edge (told with the mesh's
   // summary), holes where a formula fails.
   std::string Text;
+  // Of a mesh written: what it is, "closed, 2,304 triangles, volume 311.3".
+  std::string Summary;
 };
 TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
-                       const std::string& path, TExportFormat format);
+                       const std::string& path, TExportFormat format, double thickness = 0.0);

@@ -4,10 +4,12 @@
 #include <QPoint>
 
 #include <optional>
+#include <string>
 
 #include "app/ViewChoices.h"
 #include "app/ViewExport.h"
 #include "render/PanelTexts.h"
+#include "render/Renderer.h"
 #include "render/RunParameters.h"
 
 class QAction;
@@ -20,8 +22,9 @@ class TViewWindow;
 
 // The view window's context menu, opened by a right click on the picture or
 // by the Menu key: how the runs colour and light the surface; saving,
-// copying and exporting what the view shows; and the About box. The colour and light choices
-// apply from the next run on, drag steps included.
+// copying and exporting what the view shows; and the About box. The colour
+// and light choices apply from the next run on, drag steps included.
+// Saving, copying and exporting wait for the first run that paints.
 class TViewMenu final : public QObject {
   Q_OBJECT
 
@@ -33,23 +36,38 @@ public:
   // run the colour formula and the view the light, and keeps them for an
   // export of the picture.
   void PrepareRun(const TPanelTexts& texts, bool layers, TRunParameters& parameters);
+  // Called as a run ends, with what it did: a run that painted lets the
+  // picture be saved and exported, and a coloured one shows its range.
+  void RunEnded(const TRunStats& stats);
 
   const TViewChoices& Choices() const { return Chosen; }
   QMenu& Menu() const { return *Popup; }
 
   // Asks for a file and writes the picture or the mesh there.
   void Export(const TPanelTexts& current);
+  // Asks for a thickness and a file and writes the solid mesh there.
+  void ExportSolid(const TPanelTexts& current);
 
 signals:
   void ExportRequested();
+  void ExportSolidRequested();
 
 private:
   void Open(QPoint globalPosition);
   void ChooseColour(TColourChoice choice);
   void AskFormula();
   QAction* ColourAction(TColourChoice choice) const;
+  // The thickness typed, above 0; none when the user cancelled or typed
+  // something else, which is reported.
+  std::optional<double> AskThickness();
+  // The file the export goes to: the name typed, with the chosen form's
+  // extension where it had none or where the user lets it replace another;
+  // none when the user cancelled.
+  std::optional<std::string> FileToWrite(const TExportFile& chosen);
+  void Write(const TExportFile& chosen, const TPanelTexts& current, double thickness);
 
   TViewWindow& View;
+  TPictureExport& PictureExport;
   TReporter& Reporter;
   TFileChooser& Chooser;
   TFormulaQuestion& Question;
@@ -57,6 +75,15 @@ private:
   QAction* TwoColours;
   QAction* ByHeight;
   QAction* ByFormula;
+  // The entries that need a painted picture, or a run to export.
+  QAction* Save;
+  QAction* Copy;
+  QAction* ExportAction;
+  QAction* ExportSolidAction;
   TViewChoices Chosen;
+  // What the formula dialog starts from: the formula typed last, also one
+  // that was refused, so that the user mends it rather than types it anew.
+  std::string TypedFormula;
+  std::string TypedThickness = "0.1";
   std::optional<TPaintedRun> LastRun;
 };

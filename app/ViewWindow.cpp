@@ -2,13 +2,17 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QPalette>
+
+#include <algorithm>
+#include <chrono>
 
 #include "app/DesignFont.h"
 #include "graphics/PictureSize.h"
 
 TViewWindow::TViewWindow()
-    : Panel(new QFrame(this)), Image(new TImageView(View.Image, Panel)) {
+    : Panel(new QFrame(this)), Image(new TImageView(View.Image, Panel)), Status(new QLabel(this)) {
   setObjectName(QStringLiteral("Draw3D"));
   setWindowTitle(QStringLiteral("3-D View Window "));
   setFont(DesignFont(10));
@@ -24,6 +28,35 @@ TViewWindow::TViewWindow()
   Panel->setGeometry(0, 0, PictureSize, PictureSize);
   // The image stands one pixel in from the panel's corner, inside the bevel.
   Image->setGeometry(1, 1, PictureSize - 2, PictureSize - 2);
+
+  Status->setObjectName(QStringLiteral("Status"));
+  // A file name is the user's; it must never be taken for markup.
+  Status->setTextFormat(Qt::PlainText);
+  Status->setAutoFillBackground(true);
+  Status->setBackgroundRole(QPalette::ToolTipBase);
+  Status->setForegroundRole(QPalette::ToolTipText);
+  Status->setMargin(2);
+  Status->hide();
+  StatusTimer.setSingleShot(true);
+  StatusTimer.setInterval(std::chrono::seconds(6));
+  connect(&StatusTimer, &QTimer::timeout, Status, &QWidget::hide);
+}
+
+void TViewWindow::ShowStatus(const QString& text) {
+  Status->setText(text);
+  PlaceStatus();
+  Status->raise();
+  Status->show();
+  StatusTimer.start();
+}
+
+// At the foot of the picture as far as the window shows it, as wide as the
+// text or the picture, whichever is narrower.
+void TViewWindow::PlaceStatus() {
+  const int bottom = std::min(height(), Panel->height());
+  const int width = std::min(Status->sizeHint().width(), std::min(this->width(), Panel->width()));
+  const int lineHeight = Status->sizeHint().height();
+  Status->setGeometry(0, bottom - lineHeight, width, lineHeight);
 }
 
 void TViewWindow::SetImageSize(int width, int height) {
@@ -33,6 +66,7 @@ void TViewWindow::SetImageSize(int width, int height) {
   // the panel, which clips them: that is how the window has always looked.
   Image->resize(width, height);
   Image->update();
+  PlaceStatus();
 }
 
 void TViewWindow::closeEvent(QCloseEvent* event) {
@@ -44,4 +78,9 @@ void TViewWindow::contextMenuEvent(QContextMenuEvent* event) {
   // The picture and its frame leave the event to the window.
   event->accept();
   emit MenuRequested(event->globalPos());
+}
+
+void TViewWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceStatus();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFrame>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/ImageView.h"
 #include "graphics/Draw3D.h"
+
+class QLabel;
 
 // The view window Draw3D: shows the picture the runs paint and owns the view
 // state they paint it with. It is the program's main window: closing it ends
@@ -18,11 +21,17 @@ public:
   // Gives the view a fresh white bitmap and sizes Panel and Image to it.
   // Panel and Image keep that size and place whatever the window's size.
   void SetImageSize(int width, int height);
+  // Shows a line at the foot of the picture for a few seconds, over the
+  // picture on the screen, whose pixels it leaves as they are: what an
+  // export wrote, the range a run coloured by. A second line replaces the
+  // first.
+  void ShowStatus(const QString& text);
 
   // The view state, with the picture in View.Image.
   TDraw3D View;
   QFrame* Panel;
   TImageView* Image;
+  QLabel* Status;
 
 signals:
   // The window was closed: the program is to end.
@@ -34,4 +43,10 @@ signals:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void PlaceStatus();
+
+  QTimer StatusTimer;
 };

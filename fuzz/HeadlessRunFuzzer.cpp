@@ -312,7 +312,9 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   const bool failed = outcome.Kind != TOutcomeKind::Completed;
   FUZZ_REQUIRE(host.Errors.size() == errorsBefore + (failed ? 1u : 0u));
   if (failed) {
-    FUZZ_REQUIRE(host.Errors.back() == outcome.Text);
+    // The box names the colour formula, which no field shows.
+    const bool colourFormula = outcome.Formula.starts_with(FormulaLine(ColourLabel, ""));
+    FUZZ_REQUIRE(host.Errors.back() == (colourFormula ? outcome.Text + "\n" + outcome.Formula : outcome.Text));
     // A run that does not complete keeps the method's duration and read-out.
     FUZZ_REQUIRE(!stats.Completed);
     FUZZ_REQUIRE(duration == durationBefore);

@@ -2,6 +2,7 @@
 
 #include "expr/Evaluate.h"
 #include "graphics/ColourMap.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -24,4 +25,10 @@ TFacetColours TColouring::Colours(double value) const {
   const double t = span > 0 ? (value / 2 - Min / 2) / span : 0.5;
   const TColour front = MapColour(t);
   return {front, {Scaled(front.Red, BackShare), Scaled(front.Green, BackShare), Scaled(front.Blue, BackShare)}};
+}
+
+void TColouring::RecordRange(TRunStats& stats) const {
+  if (!On() || Min > Max) return;
+  stats.ColourMin = Min;
+  stats.ColourMax = Max;
 }

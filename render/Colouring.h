@@ -7,6 +7,8 @@
 #include "render/Facet.h"
 #include "render/RunParameters.h"
 
+struct TRunStats;
+
 // What messages call the colour formula, as the panel's labels name the
 // other three.
 inline constexpr const char* ColourLabel = "colour(r,s)";
@@ -38,6 +40,9 @@ public:
   // range on the map, the back side darker. A range of one value (a
   // constant formula) takes the middle of the map.
   TFacetColours Colours(double value) const;
+  // Puts the range into the run's stats once the first walk has met every
+  // grid point; nothing for a run in the two flat colours.
+  void RecordRange(TRunStats& stats) const;
 
 private:
   const TPostfix* Code;

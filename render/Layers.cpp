@@ -102,6 +102,7 @@ void TRenderer::Layers() {
   Stats.DepthMin = depths.Min;
   Stats.DepthMax = depths.Max;
   if (!WalkCompleted(end, message)) return;
+  colouring.RecordRange(Stats);
 
   const double slabStep = 2 * View.DR;
   if (depths.Min < depths.Max && !SweepCanEnd(depths.Min, slabStep, depths.Max)) {

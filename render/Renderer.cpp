@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "base/CheckedArithmetic.h"
 #include "base/FloatingPointFault.h"
@@ -26,11 +27,6 @@ double Step(double first, double last, std::int32_t segments) {
   const double range = CheckedResult(last - first);
   if (segments == 0) RaiseFault(range == 0 ? TFaultKind::InvalidOperation : TFaultKind::DivisionByZero);
   return CheckedResult(range / segments);
-}
-
-// A formula as a message names it, by the label of its field: "y(r,s) = cos(r".
-std::string FormulaLine(const char* label, const std::string& formula) {
-  return std::string(label) + " = " + formula;
 }
 
 const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
@@ -88,14 +84,22 @@ bool TRenderer::Refuse(const std::string& message) {
   return false;
 }
 
+bool TRenderer::RefuseFormula(TMessage message, const char* label, const std::string& formula) {
+  const std::string text = MessageText(message);
+  const std::string line = FormulaLine(label, formula);
+  Outcome = {TOutcomeKind::Message, text, line};
+  // The panel's formulas stand in their fields beside the error box; the
+  // colour formula stands nowhere in sight, so the box names it.
+  Host.ShowError(std::string_view(label) == ColourLabel ? text + "\n" + line : text);
+  return false;
+}
+
 bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message) {
   switch (end) {
   case TWalkEnd::Completed: return true;
   case TWalkEnd::Stopped: {
-    const std::string formula = FailingFormula();
-    Refuse(MessageText(message));
-    Outcome.Formula = formula;
-    return false;
+    const auto [label, formula] = FailingFormula();
+    return RefuseFormula(message, label, formula);
   }
   case TWalkEnd::StalledInR: return Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
   case TWalkEnd::StalledInS: return Refuse(WalkRefusal('s', View.S1, View.S2, Parameters.SegmS));
@@ -106,25 +110,22 @@ bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message) {
 bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix& code) {
   const TMessage message = CompileExpression(formula, code);
   if (message == TMessage::None) return true;
-  Refuse(MessageText(message));
-  Outcome.Formula = FormulaLine(label, formula);
-  return false;
+  return RefuseFormula(message, label, formula);
 }
 
-std::string TRenderer::FailingFormula() {
+std::pair<const char*, std::string> TRenderer::FailingFormula() {
   // The walk stopped at the first formula, x before y before z before the
   // colour formula (evaluated at a grid point after its surface point), whose
   // evaluation gives a message there, and the same evaluation gives it again.
   const TFormulaVariables variables = FormulaVariables(View);
   TMessage message = TMessage::None;
   EvaluatePostfix(Parameters.CodeX, variables, message);
-  if (message != TMessage::None) return FormulaLine(LabelOf(&TPanelTexts::RovX), Parameters.RovX);
+  if (message != TMessage::None) return {LabelOf(&TPanelTexts::RovX), Parameters.RovX};
   EvaluatePostfix(Parameters.CodeY, variables, message);
-  if (message != TMessage::None) return FormulaLine(LabelOf(&TPanelTexts::RovY), Parameters.RovY);
+  if (message != TMessage::None) return {LabelOf(&TPanelTexts::RovY), Parameters.RovY};
   EvaluatePostfix(Parameters.CodeZ, variables, message);
-  if (message != TMessage::None || !Parameters.RovColour)
-    return FormulaLine(LabelOf(&TPanelTexts::RovZ), Parameters.RovZ);
-  return FormulaLine(ColourLabel, *Parameters.RovColour);
+  if (message != TMessage::None || !Parameters.RovColour) return {LabelOf(&TPanelTexts::RovZ), Parameters.RovZ};
+  return {ColourLabel, *Parameters.RovColour};
 }
 
 bool TRenderer::CheckWalk() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
@@ -30,6 +32,12 @@ struct TRunStats {
   double FillSeconds = 0.0;
   double SortSeconds = 0.0;
   double PaintSeconds = 0.0;
+  // The least and the greatest value of the colour formula at the grid
+  // points, the range a coloured run spreads over the colour map; none for
+  // a run in the two flat colours, or one that ended before its first walk
+  // over the grid did.
+  std::optional<double> ColourMin;
+  std::optional<double> ColourMax;
   bool Completed = false;  // false when the run ended on a message or a fault
 };
 
@@ -97,15 +105,18 @@ private:
   void Sort();
   bool PrepareRun();
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
-  // The formula, as the panel labels and holds it, whose evaluation at the
-  // point where the walk stopped gives the message.
-  std::string FailingFormula();
+  // The label and the text of the formula whose evaluation at the point
+  // where the walk stopped gives the message.
+  std::pair<const char*, std::string> FailingFormula();
   bool CheckWalk();
   // Counts the cells of a Sort walk over the grid into `cells`; refuses a
   // walk that would never end, and a grid of more than `limit` cells with
   // the text refusal() gives.
   bool AdmitCells(long long limit, std::string (*refusal)(), long long& cells);
   bool Refuse(const std::string& message);
+  // Ends the run on a formula's message, naming the formula as the panel
+  // labels and holds it: "y(r,s) = cos(r".
+  bool RefuseFormula(TMessage message, const char* label, const std::string& formula);
   // True for a completed walk; otherwise shows why it ended and is false.
   bool WalkCompleted(TWalkEnd end, TMessage message);
   // Repaints, tells the host how far the run has come, and ends the run

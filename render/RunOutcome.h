@@ -15,6 +15,12 @@ enum class TOutcomeKind {
   Stopped,         // ended at a repaint because the host asked (THost::StopRequested)
 };
 
+// A formula as the messages name it, by the label of its field (or the
+// colour formula's): "y(r,s) = cos(r".
+inline std::string FormulaLine(const char* label, const std::string& formula) {
+  return std::string(label) + " = " + formula;
+}
+
 struct TRunOutcome {
   TOutcomeKind Kind = TOutcomeKind::Completed;
   std::string Text;

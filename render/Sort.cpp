@@ -61,6 +61,7 @@ void TRenderer::Sort() {
   Stats.Walks = 1;
   Stats.GridPoints = n;
   if (!WalkCompleted(end, message)) return;
+  colouring.RecordRange(Stats);
 
   Stats.FillSeconds = phase.Elapsed();
   phase.Start();

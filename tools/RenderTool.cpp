@@ -300,7 +300,8 @@ std::string StatsJson(const std::string& method, const TRunStats& stats) {
     json += ",\"fill_ms\":" + time(stats.FillSeconds) + ",\"sort_ms\":" + time(stats.SortSeconds) +
             ",\"paint_ms\":" + time(stats.PaintSeconds);
   }
-  return json + "}";
+  const auto colour = [](const std::optional<double>& value) { return value ? JsonNumber(*value) : "null"; };
+  return json + ",\"colour_min\":" + colour(stats.ColourMin) + ",\"colour_max\":" + colour(stats.ColourMax) + "}";
 }
 
 // Every line the tool writes on standard error goes through here: the

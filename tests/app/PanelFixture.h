@@ -20,6 +20,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ControlPanel.h"
@@ -52,21 +53,42 @@ public:
     Parents.push_back(parent);
     return {File, Filter};
   }
+  TExportFile ChooseSolidFile(QWidget* parent) override {
+    Parents.push_back(parent);
+    ++SolidAsks;
+    return {File, Filter};
+  }
+  // Answers a rename with Rename and keeps what it was asked.
+  TRenameAnswer AskRename(QWidget* /*parent*/, const std::string& typed, const std::string& renamed,
+                          TExportFormat /*format*/) override {
+    Renames.emplace_back(typed, renamed);
+    return Rename;
+  }
   std::string File;
   TExportFormat Filter = TExportFormat::Svg;
+  TRenameAnswer Rename = TRenameAnswer::Rename;
   std::vector<QWidget*> Parents;
+  int SolidAsks = 0;
+  std::vector<std::pair<std::string, std::string>> Renames;
 };
 
-// Answers the question for a colour formula with Answer (none: as if
-// cancelled) instead of opening the dialog.
+// Answers the question for a colour formula with Answer, and the one for a
+// thickness with Thickness (none: as if cancelled), instead of opening the
+// dialogs.
 class TAnsweringQuestion final : public TFormulaQuestion {
 public:
   std::optional<std::string> AskColourFormula(QWidget* /*parent*/, const std::string& current) override {
     Asked.push_back(current);
     return Answer;
   }
+  std::optional<std::string> AskThickness(QWidget* /*parent*/, const std::string& current) override {
+    AskedThickness.push_back(current);
+    return Thickness;
+  }
   std::optional<std::string> Answer;
   std::vector<std::string> Asked;
+  std::optional<std::string> Thickness;
+  std::vector<std::string> AskedThickness;
 };
 
 // A control of a window found by its object name, as a user finds it by its

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 #include "PanelFixture.h"
+#include "app/ExportName.h"
 #include "app/PictureExport.h"
 #include "tools/RenderTool.h"
 
@@ -74,6 +76,10 @@ TEST_F(TExport, CtrlSSavesThePictureAsVantoraRenderWritesIt) {
 
   ASSERT_EQ(Chooser.Parents, std::vector<QWidget*>{&View()});
   EXPECT_TRUE(Reporter.Messages.empty());
+  // The foot of the view window says where the picture went.
+  const QLabel* status = Named<QLabel>(View(), "Status");
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text().toStdString(), "Saved " + std::filesystem::path(Saved).filename().string());
   const std::string bytes = FileBytes(Saved);
   ASSERT_FALSE(bytes.empty());
   EXPECT_TRUE(bytes == RenderedBytes("80", "37.5"));
@@ -224,6 +230,74 @@ TEST(TSaveDialog, AsksForThePngFileAndSavesThere) {
   EXPECT_TRUE(reporter.Messages.empty());
   EXPECT_TRUE(FileBytes(saved) == RenderedBytes("30", "25"));
   std::filesystem::remove(saved);
+}
+
+// The export dialogs as the user meets them: each suggests a name in the
+// form of the filter it has selected, so that accepting the suggestion
+// writes that form under its own extension and asks nothing more.
+TEST(TExportDialogs, SuggestANameInTheFormOfTheSelectedFilter) {
+  struct TCase {
+    const char* Title;
+    TExportFile (TFileChooser::*Choose)(QWidget*);
+    QStringList Filters;
+    const char* Selected;
+    const char* Name;
+    TExportFormat Format;
+  };
+  const QStringList meshes{QStringLiteral("OBJ meshes (*.obj)"), QStringLiteral("STL meshes (*.stl)"),
+                           QStringLiteral("PLY meshes (*.ply)")};
+  const TCase cases[] = {
+      {"Export", &TFileChooser::ChooseExportFile,
+       QStringList{QStringLiteral("SVG files (*.svg)"), QStringLiteral("PDF files (*.pdf)")} + meshes,
+       "SVG files (*.svg)", "vantora.svg", TExportFormat::Svg},
+      {"Export Solid", &TFileChooser::ChooseSolidFile, meshes, "STL meshes (*.stl)", "vantora.stl",
+       TExportFormat::Stl},
+  };
+  // A folder of its own, where no file of that name asks to be replaced.
+  const std::filesystem::path folder = TemporaryFile("dialogs");
+  std::filesystem::create_directory(folder);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    struct TSeen {
+      bool Found = false;
+      std::string Title;
+      QStringList Filters;
+      std::string Selected;
+      std::string Name;
+    } seen;
+    QTimer accepter;
+    accepter.setInterval(10);
+    QObject::connect(&accepter, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || seen.Found) return;
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (name == nullptr) return;
+      seen = {true, dialog->windowTitle().toStdString(), dialog->nameFilters(),
+              dialog->selectedNameFilter().toStdString(), name->text().toStdString()};
+      dialog->setDirectory(QString::fromStdString(folder.string()));
+      // The user accepts the suggestion as it stands.
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    bool watchdogFired = false;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      watchdogFired = true;
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    accepter.start();
+    watchdog.start(20000);
+    const TExportFile chosen = (SaveDialogChooser().*c.Choose)(nullptr);
+    EXPECT_FALSE(watchdogFired);
+    ASSERT_TRUE(seen.Found);
+    EXPECT_EQ(seen.Title, c.Title);
+    EXPECT_EQ(seen.Filters.join(QStringLiteral(";")).toStdString(), c.Filters.join(QStringLiteral(";")).toStdString());
+    EXPECT_EQ(seen.Selected, c.Selected);
+    EXPECT_EQ(seen.Name, c.Name);
+    EXPECT_EQ(chosen.File, (folder / c.Name).string());
+    EXPECT_EQ(chosen.Filter, c.Format);
+    EXPECT_FALSE(ExportNameFor(chosen.File, chosen.Filter).Renamed);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -8,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "../tools/SvgReader.h"
 #include "PanelFixture.h"
+#include "app/ExportName.h"
 #include "app/ViewMenu.h"
 #include "base/NumberText.h"
+#include "io/MeshFiles.h"
 #include "io/VectorFile.h"
 #include "render/SurfaceGrid.h"
 #include "render/SurfaceMesh.h"
@@ -87,7 +93,7 @@ TEST_F(TViewMenuTest, TheMenuHasItsEntriesAndTwoColoursIsChosen) {
   for (const QAction* action : Menu().actions())
     if (!action->isSeparator()) texts.push_back(action->text().toStdString());
   EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Save Picture...", "Copy", "Export...",
-                                             "About Vantora..."}));
+                                             "Export solid...", "About Vantora..."}));
   EXPECT_TRUE(Entry("Light")->isCheckable());
   EXPECT_FALSE(Entry("Light")->isChecked());
 }
@@ -250,23 +256,72 @@ TEST_F(TViewMenuTest, ByFormulaAsksAndKeepsTheChoiceWhenCancelledOrEmpty) {
   EXPECT_TRUE(Entry("By formula...")->isChecked());
 }
 
-// A bad colour formula ends the run with the language's message in the
-// error box, as the panel's formulas do, and the run names it.
+// A colour formula that fails on the grid ends the run with the language's
+// message in the error box, as the panel's formulas do; the box names the
+// formula, which no field shows, and so does the run.
 TEST_F(TViewMenuTest, ABadColourFormulaGivesItsMessageNamingIt) {
   struct TBad {
     const char* Formula;
     const char* Message;
   };
-  const TBad bad[] = {{"sqrt(s-5)", "Záporný argument odmocniny"}, {"sin (r)", "Chybny vyraz"}};
+  // The last compiles, and fails as it is evaluated.
+  const TBad bad[] = {{"sqrt(s-5)", "Záporný argument odmocniny"},
+                      {"ln(s-5)", "Nepřípustný argument logaritmu"},
+                      {"2*", "Chybný výraz"}};
   for (const TBad& formula : bad) {
     SCOPED_TRACE(formula.Formula);
     Reporter.Messages.clear();
     Question.Answer = formula.Formula;
     Choose("By formula...");
     Sort();
-    EXPECT_EQ(Reporter.Messages, std::vector<std::string>{formula.Message});
-    EXPECT_EQ(Control_Panel.LastOutcome().Formula, std::string("colour(r,s) = ") + formula.Formula);
+    const std::string named = std::string("colour(r,s) = ") + formula.Formula;
+    EXPECT_EQ(Reporter.Messages, std::vector<std::string>{formula.Message + ("\n" + named)});
+    EXPECT_EQ(Control_Panel.LastOutcome().Formula, named);
   }
+  // The panel's own formulas stand in their fields: the box gives the
+  // message alone.
+  Reporter.Messages.clear();
+  Choose("Two colours");
+  Control_Panel.SetText(&TPanelTexts::RovZ, "sqrt(s-5)");
+  Sort();
+  EXPECT_EQ(Reporter.Messages, std::vector<std::string>{"Záporný argument odmocniny"});
+}
+
+// The dialog's formula is compiled as it is given: one that would end the
+// next run at once is told there, naming it, and the colours stay as they
+// were; the dialog then starts from it, to be mended.
+TEST_F(TViewMenuTest, TheColourDialogRefusesAFormulaThatDoesNotCompile) {
+  struct TRefused {
+    std::string Formula;
+    const char* Message;
+  };
+  const TRefused refused[] = {
+      {"sin(", "Chybny vyraz"},
+      {"sin (r)", "Chybny vyraz"},
+      {"1..5", "Chybne cislo"},
+      {"1e999", "Chybny vyraz"},
+      {"1" + std::string(400, '0'), "Floating point overflow"},
+      {"r*(s", "Chybny vyraz"},
+  };
+  Choose("By height");
+  for (const TRefused& formula : refused) {
+    SCOPED_TRACE(formula.Formula);
+    Reporter.Messages.clear();
+    Question.Answer = formula.Formula;
+    Choose("By formula...");
+    EXPECT_EQ(Reporter.Messages,
+              std::vector<std::string>{std::string(formula.Message) + "\ncolour(r,s) = " + formula.Formula});
+    EXPECT_TRUE(Entry("By height")->isChecked());
+    EXPECT_EQ(Control_Panel.ViewMenu().Choices().Colour, TColourChoice::ByHeight);
+  }
+  Question.Answer.reset();
+  Choose("By formula...");
+  EXPECT_EQ(Question.Asked.back(), "r*(s");
+  // The runs go on by height, without a message.
+  Reporter.Messages.clear();
+  Sort();
+  EXPECT_TRUE(Reporter.Messages.empty());
+  ExpectPicture(TChosenRun(Control_Panel.Texts(), Control_Panel.Texts().RovZ, false).View.Image);
 }
 
 // Export to SVG writes the picture of the last run as paths, one a
@@ -278,7 +333,7 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   const TPanelTexts texts = Control_Panel.Texts();
 
   Chooser.File = TemporaryFile("view.svg");
-  Chooser.Filter = TExportFormat::Obj;  // the extension decides
+  Chooser.Filter = TExportFormat::Svg;
   Choose("Export...");
   ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
   const std::string svg = FileBytes(Chooser.File);
@@ -318,13 +373,13 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   // Painting it again leaves the window and the read-outs alone.
   EXPECT_EQ(DifferingPixels(View().View.Image, view.Image), 0);
 
-  // A name without a known extension takes the filter's form.
+  // A name without an extension gets the filter's.
   Chooser.File = TemporaryFile("view-mesh");
   Chooser.Filter = TExportFormat::Obj;
   Choose("Export...");
   ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
-  const std::string obj = FileBytes(Chooser.File);
-  std::filesystem::remove(Chooser.File);
+  const std::string obj = FileBytes(Chooser.File + ".obj");
+  std::filesystem::remove(Chooser.File + ".obj");
   TSurfaceGrid grid;
   THeadlessHost gridHost;
   gridHost.Panel = texts;
@@ -336,21 +391,34 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   EXPECT_EQ(LinesStarting(obj, "f "), 1600);
 }
 
-// The extension names the form where it names one the program writes, in
-// any case; otherwise the filter chosen in the dialog does.
-TEST(TExportFormat, TheExtensionDecidesAndOtherwiseTheFilter) {
+// The filter chosen names the form; the name gets its extension where it
+// has none, and where it has another, in its place if the user allows.
+TEST(TExportName, TheFilterNamesTheFormAndTheNameGetsItsExtension) {
   struct TCase {
-    const char* File;
+    const char* Typed;
     TExportFormat Filter;
-    TExportFormat Format;
+    const char* File;
+    bool Renamed;
   };
   const TCase cases[] = {
-      {"a.svg", TExportFormat::Stl, TExportFormat::Svg}, {"a.PDF", TExportFormat::Svg, TExportFormat::Pdf},
-      {"a.obj", TExportFormat::Pdf, TExportFormat::Obj}, {"a.Stl", TExportFormat::Obj, TExportFormat::Stl},
-      {"a.ply", TExportFormat::Svg, TExportFormat::Ply}, {"a", TExportFormat::Pdf, TExportFormat::Pdf},
-      {"a.png", TExportFormat::Stl, TExportFormat::Stl}, {"svg", TExportFormat::Obj, TExportFormat::Obj},
+      {"a.svg", TExportFormat::Svg, "a.svg", false},
+      {"a.PDF", TExportFormat::Pdf, "a.PDF", false},   // in any case
+      {"a.Ply", TExportFormat::Ply, "a.Ply", false},
+      {"a", TExportFormat::Pdf, "a.pdf", false},
+      {"a.", TExportFormat::Stl, "a.stl", false},       // a point alone is no extension
+      {"/tmp/x.d/a", TExportFormat::Obj, "/tmp/x.d/a.obj", false},  // nor is a folder's
+      {".hidden", TExportFormat::Svg, ".hidden.svg", false},
+      {"e3.png", TExportFormat::Svg, "e3.svg", true},
+      {"a.svg", TExportFormat::Stl, "a.stl", true},
+      {"a.obj", TExportFormat::Ply, "a.ply", true},
+      {"a.tar.gz", TExportFormat::Pdf, "a.tar.pdf", true},
   };
-  for (const TCase& c : cases) EXPECT_EQ(ExportFormatOf(c.File, c.Filter), c.Format) << c.File;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const TExportName name = ExportNameFor(c.Typed, c.Filter);
+    EXPECT_EQ(name.File, c.File);
+    EXPECT_EQ(name.Renamed, c.Renamed);
+  }
 }
 
 // A PDF export is one page of the picture's size; an STL one holds the
@@ -361,15 +429,182 @@ TEST_F(TViewMenuTest, ExportToPdfAndStlByTheFilter) {
   Chooser.Filter = TExportFormat::Pdf;
   Choose("Export...");
   ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
-  const std::string pdf = FileBytes(Chooser.File);
+  const std::string pdf = FileBytes(Chooser.File + ".pdf");
+  std::filesystem::remove(Chooser.File + ".pdf");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 500 500 ]"), std::string::npos);
 
   Chooser.Filter = TExportFormat::Stl;
   Choose("Export...");
   ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
-  EXPECT_EQ(FileBytes(Chooser.File).size(), 84u + 50u * 1600u);
+  EXPECT_EQ(FileBytes(Chooser.File + ".stl").size(), 84u + 50u * 1600u);
+  std::filesystem::remove(Chooser.File + ".stl");
+}
+
+// Whatever the name typed, the file holds the filter's form, under the
+// form's extension: added where the name has none, put in place of
+// another where the user allows it (asked first), and never written when
+// the user cancels. The view window's foot then tells what was written.
+TEST_F(TViewMenuTest, AnExportIsInTheFiltersFormUnderItsExtension) {
+  struct TCase {
+    const char* Typed;
+    TExportFormat Filter;
+    TRenameAnswer Answer;
+    const char* Written;  // none: nothing is
+    const char* Start;    // the first bytes of the form
+    const char* Asked;    // the name offered, if the user is asked
+  };
+  const TCase cases[] = {
+      {"e1", TExportFormat::Svg, TRenameAnswer::Rename, "e1.svg", "<?xml", nullptr},
+      {"e2.SVG", TExportFormat::Svg, TRenameAnswer::Rename, "e2.SVG", "<?xml", nullptr},
+      {"e3.png", TExportFormat::Svg, TRenameAnswer::Rename, "e3.svg", "<?xml", "e3.svg"},
+      {"e4.png", TExportFormat::Svg, TRenameAnswer::KeepName, "e4.png", "<?xml", "e4.svg"},
+      {"e5.png", TExportFormat::Svg, TRenameAnswer::Cancel, nullptr, nullptr, "e5.svg"},
+      {"e6.svg", TExportFormat::Pdf, TRenameAnswer::Rename, "e6.pdf", "%PDF-", "e6.pdf"},
+      {"e7.pdf", TExportFormat::Obj, TRenameAnswer::KeepName, "e7.pdf", "# ", "e7.obj"},
+      {"e8", TExportFormat::Ply, TRenameAnswer::Rename, "e8.ply", "ply\n", nullptr},
+      {"e9.obj", TExportFormat::Stl, TRenameAnswer::Rename, "e9.stl", "binary STL", "e9.stl"},
+  };
+  Sort();
+  QLabel* status = Named<QLabel>(View(), "Status");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    status->clear();
+    Chooser.Renames.clear();
+    Chooser.File = TemporaryFile(c.Typed);
+    Chooser.Filter = c.Filter;
+    Chooser.Rename = c.Answer;
+    Choose("Export...");
+    EXPECT_TRUE(Reporter.Messages.empty());
+    const auto renames = c.Asked == nullptr ? decltype(Chooser.Renames){}
+                                            : decltype(Chooser.Renames){{Chooser.File, TemporaryFile(c.Asked)}};
+    EXPECT_EQ(Chooser.Renames, renames);
+    // The name typed, the name offered and the one written, whichever exist.
+    std::set<std::string> files{Chooser.File};
+    if (c.Asked != nullptr) files.insert(TemporaryFile(c.Asked));
+    if (c.Written != nullptr) files.insert(TemporaryFile(c.Written));
+    std::vector<std::string> existing;
+    for (const std::string& file : files)
+      if (std::filesystem::exists(file)) existing.push_back(file);
+    if (c.Written == nullptr) {
+      EXPECT_TRUE(existing.empty());
+      EXPECT_EQ(status->text(), "");
+      continue;
+    }
+    const std::string written = TemporaryFile(c.Written);
+    EXPECT_EQ(FileBytes(written).rfind(c.Start, 0), 0u);
+    EXPECT_EQ(existing, std::vector<std::string>{written});
+    // A mesh is told with what it is: "Exported e8.ply: open: ...".
+    const std::string told = status->text().toStdString();
+    const std::string exported = "Exported " + std::filesystem::path(written).filename().string();
+    const bool mesh = c.Filter == TExportFormat::Obj || c.Filter == TExportFormat::Stl || c.Filter == TExportFormat::Ply;
+    EXPECT_EQ(told.substr(0, exported.size()), exported);
+    EXPECT_EQ(told.size() > exported.size() && told.find(" triangles", exported.size()) != std::string::npos, mesh)
+        << told;
+    EXPECT_TRUE(status->isVisible());
+    std::filesystem::remove(written);
+  }
+}
+
+// Before the first run that paints there is nothing to save, copy or
+// export: the entries are greyed and the keys do nothing. Once a run has
+// painted they stay on, also after a run that ends before it paints.
+TEST_F(TViewMenuTest, SavingAndExportingWaitForARunThatPaints) {
+  const char* entries[] = {"Save Picture...", "Copy", "Export...", "Export solid..."};
+  const auto enabled = [&] {
+    std::vector<bool> states;
+    for (const char* entry : entries) states.push_back(Entry(entry)->isEnabled());
+    return states;
+  };
+  const std::vector<bool> none(4, false);
+  const std::vector<bool> all(4, true);
+  EXPECT_EQ(enabled(), none);
+  Chooser.File = TemporaryFile("before.svg");
+  Question.Thickness = "1";
+  for (const char* entry : entries) Choose(entry);
+  View().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(&View(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&View(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(Chooser.Parents.empty());
+  EXPECT_TRUE(Question.AskedThickness.empty());
+  EXPECT_FALSE(std::filesystem::exists(Chooser.File));
+  EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+
+  // A run refused before it paints leaves them off.
+  Control_Panel.SetText(&TPanelTexts::RovX, "sin(");
+  Sort();
+  EXPECT_EQ(enabled(), none);
+  Control_Panel.SetText(&TPanelTexts::RovX, PanelField(&TPanelTexts::RovX).Default);
+  Sort();
+  EXPECT_EQ(enabled(), all);
+  QTest::keyClick(&View(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+  Control_Panel.SetText(&TPanelTexts::RovX, "sin(");
+  Sort();
+  EXPECT_EQ(enabled(), all);
+}
+
+// "Export solid..." asks for the thickness, then for a mesh file, and writes
+// the solid of the last run's grid that thick; a thickness that is no
+// number above 0 is told and nothing more is asked.
+TEST_F(TViewMenuTest, ExportSolidWritesTheSolidOfTheThicknessTyped) {
+  Sort();
+  const TPanelTexts texts = Control_Panel.Texts();
+  Chooser.File = TemporaryFile("solid.stl");
+  Chooser.Filter = TExportFormat::Stl;
+  Question.Thickness = "0.5";
+  Choose("Export solid...");
+  ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
+  EXPECT_EQ(Question.AskedThickness, std::vector<std::string>{"0.1"});
+  EXPECT_EQ(Chooser.SolidAsks, 1);
+  TDraw3D view;
+  view.SetImageSize(PictureSize, PictureSize);
+  TSurfaceGrid grid;
+  THeadlessHost host;
+  host.Panel = texts;
+  TRunParameters parameters;
+  ASSERT_EQ(TRenderer(view, parameters, host).EvaluateGrid(grid).Kind, TOutcomeKind::Completed);
+  const TMesh solid = SurfaceMesh(grid, 0.5).Mesh;
+  // Two sheets and the walls between them.
+  ASSERT_GT(solid.Triangles.size(), 2u * 1600u);
+  EXPECT_EQ(FileBytes(Chooser.File), StlBytes(solid));
   std::filesystem::remove(Chooser.File);
+
+  const char* refused[] = {"0", "-1", "", "abc", "1,5", "1e999"};
+  for (const char* thickness : refused) {
+    SCOPED_TRACE(thickness);
+    Reporter.Messages.clear();
+    Question.Thickness = thickness;
+    Choose("Export solid...");
+    EXPECT_EQ(Reporter.Messages,
+              std::vector<std::string>{std::string("The thickness must be a number above 0, not ") + thickness});
+    EXPECT_EQ(Chooser.SolidAsks, 1);
+    EXPECT_FALSE(std::filesystem::exists(Chooser.File));
+  }
+  // The question starts from what was typed last.
+  Question.Thickness.reset();
+  Choose("Export solid...");
+  EXPECT_EQ(Question.AskedThickness.back(), "1e999");
+  EXPECT_EQ(Chooser.SolidAsks, 1);
+}
+
+// A coloured run tells the range of its colour formula at the foot of the
+// view window, its numbers with "." whatever the locale.
+TEST_F(TViewMenuTest, AColouredRunShowsItsColourRange) {
+  QLabel* status = Named<QLabel>(View(), "Status");
+  Sort();
+  EXPECT_FALSE(status->isVisible());
+  Question.Answer = "s*r/2";
+  Choose("By formula...");
+  Sort();
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text(), QStringLiteral("colour(r,s) from 0 to 19.7192"));
+  Question.Answer = "-s";
+  Choose("By formula...");
+  Click(Button("Start_Button"));
+  EXPECT_EQ(status->text(), QStringLiteral("colour(r,s) from -6.28 to -3.14"));
 }
 
 // An export that cannot be written leaves the old file and says why.
@@ -386,7 +621,7 @@ TEST_F(TViewMenuTest, AFailedExportKeepsTheOldFileAndReportsIt) {
   };
   const TFailure failures[] = {
       {folder, TExportFormat::Svg, "Is a directory"},
-      {folder + "/no-such-folder/view.stl", TExportFormat::Svg, "No such file or directory"},
+      {folder + "/no-such-folder/view.stl", TExportFormat::Stl, "No such file or directory"},
   };
   for (const TFailure& failure : failures) {
     SCOPED_TRACE(failure.File);
@@ -413,6 +648,7 @@ TEST_F(TViewMenuTest, AFailedExportKeepsTheOldFileAndReportsIt) {
   Sort();
   Reporter.Messages.clear();
   Chooser.File = old;
+  Chooser.Filter = TExportFormat::Obj;
   Choose("Export...");
   EXPECT_EQ(Reporter.Messages,
             std::vector<std::string>{"The export was not written: Chybny vyraz\ny(r,s) = cos(r"});
@@ -435,6 +671,7 @@ TEST_F(TViewMenuTest, AMeshExportTellsAOneSidedSurfaceAndHoles) {
   Sort();
   Reporter.Messages.clear();
   Chooser.File = TemporaryFile("moebius.obj");
+  Chooser.Filter = TExportFormat::Obj;
   Choose("Export...");
   EXPECT_EQ(Reporter.Messages,
             std::vector<std::string>{Chooser.File + ": open: 120 boundary edges, not orientable, 960 triangles"});

@@ -213,7 +213,48 @@ TEST_F(TColouredRun, AFailingColourFormulaGivesTheLanguagesMessageNamingIt) {
       EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);
       EXPECT_EQ(outcome.Text, c.Text);
       EXPECT_EQ(outcome.Formula, c.Formula);
+      // The error box names the colour formula, which no field shows.
+      ASSERT_FALSE(Host.Errors.empty());
+      EXPECT_EQ(Host.Errors.back(), c.RovX != nullptr ? std::string(c.Text) : c.Text + ("\n" + std::string(c.Formula)));
     }
+  }
+}
+
+// The stats hold the range a coloured run spreads over the map, the same
+// for both methods; a run in the two flat colours has none, nor has one
+// that ends before its first walk over the grid does.
+TEST_F(TColouredRun, TheStatsHoldTheColourRange) {
+  struct TRangeCase {
+    const char* Colour;
+    double Min;
+    double Max;
+  };
+  // The default grid: r from 0 to 6.28, s from 3.14 to 6.28.
+  const TRangeCase cases[] = {
+      {"s", 3.14, 6.28}, {"-2*s", -12.56, -6.28}, {"r*s", 0.0, 6.28 * 6.28}, {"7", 7.0, 7.0},
+  };
+  for (const TRangeCase& c : cases) {
+    for (const bool sort : {true, false}) {
+      SCOPED_TRACE(std::string(c.Colour) + (sort ? ", Sort" : ", Layers"));
+      Parameters.RovColour = c.Colour;
+      ASSERT_EQ(Run(sort), "");
+      ASSERT_TRUE(Stats().ColourMin.has_value());
+      ASSERT_TRUE(Stats().ColourMax.has_value());
+      EXPECT_NEAR(*Stats().ColourMin, c.Min, 1e-9);
+      EXPECT_NEAR(*Stats().ColourMax, c.Max, 1e-9);
+    }
+  }
+  for (const bool sort : {true, false}) {
+    SCOPED_TRACE(sort ? "Sort" : "Layers");
+    Host.Errors.clear();
+    Parameters.RovColour.reset();
+    ASSERT_EQ(Run(sort), "");
+    EXPECT_FALSE(Stats().ColourMin.has_value());
+    EXPECT_FALSE(Stats().ColourMax.has_value());
+    Parameters.RovColour = "sqrt(s-5)";
+    Run(sort);
+    EXPECT_FALSE(Stats().ColourMin.has_value());
+    EXPECT_FALSE(Stats().ColourMax.has_value());
   }
 }
 

@@ -139,7 +139,7 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
        "Chybny vyraz\nin x(r,s) = sin(\nvantora-render: cannot write /nonexistent/x.png: " + Reason(ENOENT),
        "{\"method\":\"sort\",\"completed\":false,\"grid_points\":0,\"walks\":0,\"cells_painted\":0,\"slabs\":0,"
        "\"repaints\":0,\"depth_min\":null,\"depth_max\":null,\"time_ms\":null,\"fill_ms\":null,\"sort_ms\":null,"
-       "\"paint_ms\":null}\n"},
+       "\"paint_ms\":null,\"colour_min\":null,\"colour_max\":null}\n"},
       {"a refused method has no time and no ratio", "$R --method both --rz '1/(s-s)'", 1,
        "Dělení nulou\nin z(r,s) = 1/(s-s)\nDělení nulou\nin z(r,s) = 1/(s-s)\n", ""},
       {"version", "$R --version", 0, "",

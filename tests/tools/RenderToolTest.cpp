@@ -90,6 +90,32 @@ TEST(RenderTool, StatsDescribeTheDefaultRuns) {
   EXPECT_NE(layers.Out.find("\"depth_max\":5.42"), std::string::npos) << layers.Out;
 }
 
+// The range of the colour formula over the grid, for each method; null
+// for a run in the two flat colours and for one its colour formula ended.
+TEST(RenderTool, StatsHoldTheColourRange) {
+  struct TCase {
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Ranges;
+  };
+  const TCase cases[] = {
+      {{"--stats", "--colour", "s/2"}, {"\"colour_min\":1.5700000000000001,\"colour_max\":3.14"}},
+      {{"--stats", "--method", "both", "--colour", "-2"},
+       {"\"colour_min\":-2,\"colour_max\":-2}", "\"colour_min\":-2,\"colour_max\":-2}"}},
+      {{"--stats", "--method", "layers"}, {"\"colour_min\":null,\"colour_max\":null}"}},
+      {{"--stats", "--colour", "sqrt(s-5)"}, {"\"colour_min\":null,\"colour_max\":null}"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Arguments.back());
+    const TToolRun run = RunTool(c.Arguments);
+    std::size_t from = 0;
+    for (const std::string& range : c.Ranges) {
+      from = run.Out.find(range, from);
+      ASSERT_NE(from, std::string::npos) << run.Out;
+      ++from;
+    }
+  }
+}
+
 struct TFailureCase {
   std::vector<std::string> Arguments;
   std::string Err;
