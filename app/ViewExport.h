@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/FileChooser.h"
+#include "graphics/ShareProgress.h"
 #include "render/PanelTexts.h"
 
 // What a run of the view window painted with: enough to paint it again.
@@ -25,11 +26,14 @@ TExportFormat ExportFormatOf(const std::string& path, TExportFormat filter);
 // times stay as they are; before the first run (none), a blank page. OBJ
 // and STL get the mesh of the run's grid (of the panel's texts `current`
 // before the first run). A mesh with holes where a formula fails is written and
-// the holes are told.
+// the holes are told. `progress` hears the share of a picture's export done,
+// the repaint and the encoding both counted, and cancels it by returning
+// false: nothing is written then.
 struct TExportResult {
   bool Written = false;
   // Why nothing was written; or, written, the holes of a mesh.
   std::string Text;
+  bool Cancelled = false;
 };
 TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
-                       const std::string& path, TExportFormat format);
+                       const std::string& path, TExportFormat format, const TShareProgress& progress = {});

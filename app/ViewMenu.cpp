@@ -24,7 +24,8 @@ QAction* Checkable(QMenu& menu, QActionGroup* group, const char* text, bool chec
 
 TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter& reporter, TFileChooser& chooser,
                      TFormulaQuestion& question)
-    : View(view), Reporter(reporter), Chooser(chooser), Question(question), Popup(new QMenu(&view)) {
+    : View(view), Reporter(reporter), Chooser(chooser), Question(question), Popup(new QMenu(&view)),
+      ExportProgressShown(&ExportProgressDialog()) {
   Popup->setObjectName(QStringLiteral("ViewMenu"));
   QMenu* colours = Popup->addMenu(QStringLiteral("Colours"));
   colours->setObjectName(QStringLiteral("ColoursMenu"));
@@ -62,8 +63,13 @@ void TViewMenu::Export(const TPanelTexts& current) {
   const TExportFile chosen = Chooser.ChooseExportFile(&View);
   if (chosen.File.empty()) return;
   const TImage& picture = View.View.Image;
-  const TExportResult result = ExportView(LastRun, current, picture.Width(), picture.Height(), chosen.File,
-                                          ExportFormatOf(chosen.File, chosen.Filter));
+  TExportResult result;
+  ExportProgressShown->Watch(&View, [&](const TShareProgress& progress) {
+    result = ExportView(LastRun, current, picture.Width(), picture.Height(), chosen.File,
+                        ExportFormatOf(chosen.File, chosen.Filter), progress);
+  });
+  // A cancelled export wrote nothing, as the user asked.
+  if (result.Cancelled) return;
   if (!result.Written)
     Reporter.ShowError("The export was not written: " + result.Text);
   else if (!result.Text.empty())

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/ExportProgress.h"
 #include "app/ViewChoices.h"
 #include "app/ViewExport.h"
 #include "render/PanelTexts.h"
@@ -37,8 +38,11 @@ public:
   const TViewChoices& Choices() const { return Chosen; }
   QMenu& Menu() const { return *Popup; }
 
-  // Asks for a file and writes the picture or the mesh there.
+  // Asks for a file and writes the picture or the mesh there, showing the
+  // progress of a long export on `ExportProgressShown`.
   void Export(const TPanelTexts& current);
+  // The program's progress dialog unless a test puts its own in place.
+  void SetExportProgress(TExportProgress& progress) { ExportProgressShown = &progress; }
 
 signals:
   void ExportRequested();
@@ -59,4 +63,5 @@ private:
   QAction* ByFormula;
   TViewChoices Chosen;
   std::optional<TPaintedRun> LastRun;
+  TExportProgress* ExportProgressShown;
 };
