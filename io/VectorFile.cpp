@@ -27,16 +27,26 @@ std::string LowerCaseExtension(const std::string& path) {
   return extension;
 }
 
+// Where cairo writes the PDF. Once the work is cancelled every write fails,
+// which has cairo drop the pages it would still lay out and write as the
+// surface goes.
+struct TPdfSink {
+  std::string& Bytes;
+  bool Cancelled = false;
+};
+
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  auto* sink = static_cast<TPdfSink*>(closure);
+  if (sink->Cancelled) return CAIRO_STATUS_WRITE_ERROR;
+  sink->Bytes.append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
 using TSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using TContext = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-TSurface MakePdfSurface(double width, double height, std::string& bytes) {
-  TSurface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, width, height), cairo_surface_destroy);
+TSurface MakePdfSurface(double width, double height, TPdfSink& sink) {
+  TSurface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &sink, width, height), cairo_surface_destroy);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "vantora-render");
   return surface;
 }
@@ -70,7 +80,8 @@ constexpr std::size_t ProgressStride = 16384;
 // The PDF of a record; none when `progress` stops the work.
 TVectorOutcome PdfBytes(const TPaintRecord& record, std::string& bytes, std::string& problem,
                         const TShareProgress& progress) {
-  const TSurface surface = MakePdfSurface(record.Width, record.Height, bytes);
+  TPdfSink sink{bytes};
+  const TSurface surface = MakePdfSurface(record.Width, record.Height, sink);
   const TContext context(cairo_create(surface.get()), cairo_destroy);
   cairo_t* const c = context.get();
   cairo_set_line_width(c, 1.0);
@@ -85,8 +96,10 @@ TVectorOutcome PdfBytes(const TPaintRecord& record, std::string& bytes, std::str
     if (first >= nextLook) {
       // Most of cairo's work comes when the surface is finished; painting
       // counts as the first half.
-      if (progress && !progress(0.5 * static_cast<double>(first) / static_cast<double>(primitives.size())))
+      if (progress && !progress(0.5 * static_cast<double>(first) / static_cast<double>(primitives.size()))) {
+        sink.Cancelled = true;
         return TVectorOutcome::Cancelled;
+      }
       nextLook = first + ProgressStride;
     }
     const std::size_t end = RunEnd(primitives, first);
