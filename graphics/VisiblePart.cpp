@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include <tbb/parallel_for.h>
+
 namespace {
 
 // Half a unit of the page, in samples: how far an outline or a line
@@ -13,6 +15,14 @@ constexpr double Reach = 0.5 * CoverageSamples;
 
 // Primitives painted between two looks at the progress.
 constexpr std::size_t ProgressStride = 16384;
+
+// The bands of rows painted side by side: enough for the workers to share
+// the work evenly, few enough that passing over the primitives outside a
+// band costs little.
+constexpr std::int32_t Bands = 8;
+
+// How far a line's square caps reach beyond its ends, diagonally.
+const double LineMargin = Reach * std::sqrt(2.0);
 
 struct TSamplePoint {
   double x = 0.0;
@@ -146,13 +156,19 @@ private:
   int Count = 0;
 };
 
+// The rows of samples one worker paints, from First to Last.
+struct TRows {
+  std::int32_t First = 0;
+  std::int32_t Last = -1;
+};
+
 // Gives `owner` to the samples of each row's span that `covers`: the span
 // of a convex region holding the shape, trimmed at both ends to the
 // shape's own span, as a convex shape covers all samples between.
 template <typename TCover>
-void Paint(TSampleOwners& page, const TConvexRegion& region, const TCover& covers, std::uint32_t owner) {
-  const auto [y0, y1] = SampleRange(region.Top, region.Bottom, page.Rows);
-  for (std::int32_t y = y0; y <= y1; ++y) {
+void Paint(TSampleOwners& page, TRows band, const TConvexRegion& region, const TCover& covers, std::uint32_t owner) {
+  const auto [top, bottom] = SampleRange(region.Top, region.Bottom, page.Rows);
+  for (std::int32_t y = std::max(top, band.First); y <= std::min(bottom, band.Last); ++y) {
     const double centreY = y + 0.5;
     auto [x0, x1] = region.RowSpan(centreY, page.Columns);
     while (x0 <= x1 && !covers(TSamplePoint{x0 + 0.5, centreY})) ++x0;
@@ -164,18 +180,18 @@ void Paint(TSampleOwners& page, const TConvexRegion& region, const TCover& cover
 
 // A triangle's region: the lines of its sides moved out by Reach, and its
 // bounding box widened by Reach, which cuts the spikes of sharp corners.
-void PaintTriangle(TSampleOwners& page, const TSamplePoint (&corners)[3], std::uint32_t owner) {
+void PaintTriangle(TSampleOwners& page, TRows band, const TSamplePoint (&corners)[3], std::uint32_t owner) {
   const TTriangleCover covers(corners[0], corners[1], corners[2]);
   TConvexRegion region;
   region.AddBox(corners, 3, Reach);
   covers.AddSides(region);
-  Paint(page, region, covers, owner);
+  Paint(page, band, region, covers, owner);
 }
 
 // A line's stroke is its region exactly: the rectangle Reach either side of
 // the segment and Reach beyond its ends; a line of no length lies along the
 // x axis.
-void PaintLine(TSampleOwners& page, const TSamplePoint (&ends)[3], std::uint32_t owner) {
+void PaintLine(TSampleOwners& page, TRows band, const TSamplePoint (&ends)[3], std::uint32_t owner) {
   const TSamplePoint along = ends[1] - ends[0];
   const double length = std::sqrt(Dot(along, along));
   const TSamplePoint unit = length > 0.0 ? TSamplePoint{along.x / length, along.y / length} : TSamplePoint{1.0, 0.0};
@@ -183,21 +199,26 @@ void PaintLine(TSampleOwners& page, const TSamplePoint (&ends)[3], std::uint32_t
   const double start = Dot(unit, ends[0]);
   const double middle = Dot(across, ends[0]);
   TConvexRegion region;
-  region.AddBox(ends, 2, Reach * std::sqrt(2.0));
+  region.AddBox(ends, 2, LineMargin);
   region.Add(-unit.x, -unit.y, Reach - start);
   region.Add(unit.x, unit.y, start + length + Reach);
   region.Add(across.x, across.y, middle + Reach);
   region.Add(-across.x, -across.y, Reach - middle);
-  Paint(page, region, [](TSamplePoint) { return true; }, owner);
+  Paint(page, band, region, [](TSamplePoint) { return true; }, owner);
 }
 
-void PaintPrimitive(TSampleOwners& page, const TPaintedPrimitive& primitive, std::uint32_t owner) {
+// Paints the part of a primitive within the band's rows; one wholly
+// outside them is passed over before any set-up.
+void PaintPrimitive(TSampleOwners& page, TRows band, const TPaintedPrimitive& primitive, std::uint32_t owner) {
   const TSamplePoint corners[3] = {OnPage(primitive.Points[0]), OnPage(primitive.Points[1]),
                                    OnPage(primitive.Points[2])};
+  const double top = std::min({corners[0].y, corners[1].y, corners[2].y}) - LineMargin;
+  const double bottom = std::max({corners[0].y, corners[1].y, corners[2].y}) + LineMargin;
+  if (bottom < band.First || top > band.Last + 1) return;
   if (primitive.Kind == TPaintedPrimitive::TKind::Triangle)
-    PaintTriangle(page, corners, owner);
+    PaintTriangle(page, band, corners, owner);
   else
-    PaintLine(page, corners, owner);
+    PaintLine(page, band, corners, owner);
 }
 
 }  // namespace
@@ -207,11 +228,20 @@ std::optional<TSampleOwners> PaintSampleOwners(const TPaintRecord& record, const
   page.Columns = std::max(record.Width, 0) * CoverageSamples;
   page.Rows = std::max(record.Height, 0) * CoverageSamples;
   page.Owners.assign(static_cast<std::size_t>(page.Columns) * static_cast<std::size_t>(page.Rows), 0);
+  // Bands of rows are painted side by side, each by all primitives in
+  // their order, which gives every sample the owner it gets one by one.
+  // The progress is heard between chunks of primitives, on the calling
+  // thread.
+  const std::int32_t bandRows = std::max<std::int32_t>(CoverageSamples, (page.Rows + Bands - 1) / Bands);
   const std::size_t count = record.Primitives.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i % ProgressStride == 0 && progress && !progress(static_cast<double>(i) / static_cast<double>(count)))
-      return std::nullopt;
-    PaintPrimitive(page, record.Primitives[i], static_cast<std::uint32_t>(i + 1));
+  for (std::size_t first = 0; first < count; first += ProgressStride) {
+    if (progress && !progress(static_cast<double>(first) / static_cast<double>(count))) return std::nullopt;
+    const std::size_t end = std::min(count, first + ProgressStride);
+    tbb::parallel_for(0, Bands, [&](std::int32_t band) {
+      const TRows rows{band * bandRows, std::min(page.Rows, (band + 1) * bandRows) - 1};
+      for (std::size_t i = first; i < end; ++i)
+        PaintPrimitive(page, rows, record.Primitives[i], static_cast<std::uint32_t>(i + 1));
+    });
   }
   return page;
 }
