@@ -99,11 +99,11 @@ private:
   bool Flat = false;
 };
 
-// A half-plane a x + b y <= c.
+// A half-plane A x + B y <= C.
 struct THalfPlane {
-  double a = 0.0;
-  double b = 0.0;
-  double c = 0.0;
+  double A = 0.0;
+  double B = 0.0;
+  double C = 0.0;
 };
 
 // A convex region given by up to seven half-planes, and what it gives each
@@ -140,11 +140,11 @@ public:
     double high = static_cast<double>(columns);
     for (int i = 0; i < Count; ++i) {
       const THalfPlane& plane = Planes[i];
-      const double rest = plane.c - plane.b * y;
-      if (plane.a > 0.0)
-        high = std::min(high, rest / plane.a);
-      else if (plane.a < 0.0)
-        low = std::max(low, rest / plane.a);
+      const double rest = plane.C - plane.B * y;
+      if (plane.A > 0.0)
+        high = std::min(high, rest / plane.A);
+      else if (plane.A < 0.0)
+        low = std::max(low, rest / plane.A);
       else if (rest < 0.0)
         return {0, -1};
     }

@@ -335,7 +335,8 @@ TEST(VectorOutput, TheToolWritesWhatTheRunPaintsAndAStandardRendererShowsThePict
     EXPECT_LT(difference.InteriorOff, 0.02);
 
     // What was left out changes the rendered picture no more than by a
-    // rare pixel where a sample owned nothing the renderer saw.
+    // rare pixel (a tenth of a percent) where the renderer's crisp edges
+    // place a border a little off from where the samples see it.
     const std::string whole = stem + "-whole.svg";
     {
       std::ofstream file(whole, std::ios::binary);
