@@ -1,5 +1,7 @@
 #include "app/ViewExport.h"
 
+#include <optional>
+
 #include "graphics/Draw3D.h"
 #include "graphics/MeshCheck.h"
 #include "graphics/PaintRecord.h"
@@ -17,8 +19,28 @@ bool IsMesh(TExportFormat format) {
   return format == TExportFormat::Obj || format == TExportFormat::Stl || format == TExportFormat::Ply;
 }
 
-// The picture `run` painted, primitive by primitive.
-TPaintRecord RecordedPicture(const std::optional<TPaintedRun>& run, int width, int height) {
+// The repaint of the run takes this share of a picture's export, the
+// encoding the rest.
+constexpr double RepaintShare = 0.5;
+
+// The host of the repaint: it passes the run's progress on and stops the run
+// once the progress cancels.
+class TRepaintHost final : public THeadlessHost {
+public:
+  explicit TRepaintHost(const TShareProgress& progress) : Progress(progress) {}
+
+  void ShowProgress(double fraction) override { Going = !Progress || Progress(RepaintShare * fraction); }
+  bool StopRequested() override { return !Going; }
+
+private:
+  const TShareProgress& Progress;
+  bool Going = true;
+};
+
+// The picture `run` painted, primitive by primitive; none when the progress
+// cancelled the repaint.
+std::optional<TPaintRecord> RecordedPicture(const std::optional<TPaintedRun>& run, int width, int height,
+                                            const TShareProgress& progress) {
   TPaintRecord record;
   record.Clear(width, height, BackgroundColour);
   if (!run) return record;
@@ -28,24 +50,31 @@ TPaintRecord RecordedPicture(const std::optional<TPaintedRun>& run, int width, i
   view.Record = &record;
   TRunParameters parameters;
   parameters.RovColour = run->Colour;
-  THeadlessHost host;
+  TRepaintHost host(progress);
   host.Panel = run->Texts;
   TRenderer renderer(view, parameters, host);
   // A run that ended on a message painted what it painted before; so does
   // this one.
-  if (run->Layers)
-    renderer.HideLayers();
-  else
-    renderer.HideSort();
+  const TRunOutcome outcome = run->Layers ? renderer.HideLayers() : renderer.HideSort();
+  if (outcome.Kind == TOutcomeKind::Stopped) return std::nullopt;
   return record;
 }
 
-TExportResult WriteVector(const TPaintRecord& record, const std::string& path, TExportFormat format) {
+TExportResult WriteVector(const std::optional<TPaintedRun>& run, int width, int height, const std::string& path,
+                          TExportFormat format, const TShareProgress& progress) {
+  const std::optional<TPaintRecord> record = RecordedPicture(run, width, height, progress);
+  if (!record) return {false, {}, {}, true};
   std::string bytes;
   std::string problem;
-  if (!EncodeVectorFile(record, format == TExportFormat::Pdf ? TVectorFormat::Pdf : TVectorFormat::Svg, bytes,
-                        problem))
-    return {false, problem, {}};
+  const TShareProgress encoding = [&progress](double share) {
+    return !progress || progress(RepaintShare + (1.0 - RepaintShare) * share);
+  };
+  switch (EncodeVectorFile(*record, format == TExportFormat::Pdf ? TVectorFormat::Pdf : TVectorFormat::Svg, bytes,
+                           problem, encoding)) {
+  case TVectorOutcome::Cancelled: return {false, {}, {}, true};
+  case TVectorOutcome::Failed: return {false, problem, {}};
+  case TVectorOutcome::Done: break;
+  }
   problem = WriteWholeFile(path, bytes);
   return {problem.empty(), problem, {}};
 }
@@ -79,9 +108,9 @@ TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const s
 }  // namespace
 
 TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
-                       const std::string& path, TExportFormat format, double thickness) {
-  if (!IsMesh(format))
-    return WriteVector(RecordedPicture(run, width, height), path, format);
+                       const std::string& path, TExportFormat format, double thickness,
+                       const TShareProgress& progress) {
+  if (!IsMesh(format)) return WriteVector(run, width, height, path, format, progress);
   const TMeshFormat mesh = format == TExportFormat::Obj   ? TMeshFormat::Obj
                            : format == TExportFormat::Stl ? TMeshFormat::Stl
                                                           : TMeshFormat::Ply;

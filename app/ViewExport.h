@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/FileChooser.h"
+#include "graphics/ShareProgress.h"
 #include "render/PanelTexts.h"
 
 // What a run of the view window painted with: enough to paint it again.
@@ -21,7 +22,9 @@ struct TPaintedRun {
 // STL and PLY get the mesh of the run's grid (of the panel's texts `current`
 // before the first run), a solid `thickness` thick around it when that is
 // above 0 (SurfaceMesh). A mesh with holes where a formula fails, or of a
-// one-sided surface, is written and that is told.
+// one-sided surface, is written and that is told. `progress` hears the share
+// of a picture's export done, the repaint and the encoding both counted,
+// and cancels it by returning false: nothing is written then.
 struct TExportResult {
   bool Written = false;
   // Why nothing was written; or, written, what a mesh lacks: a surface
@@ -30,6 +33,8 @@ struct TExportResult {
   std::string Text;
   // Of a mesh written: what it is, "closed, 2,304 triangles, volume 311.3".
   std::string Summary;
+  bool Cancelled = false;
 };
 TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
-                       const std::string& path, TExportFormat format, double thickness = 0.0);
+                       const std::string& path, TExportFormat format, double thickness = 0.0,
+                       const TShareProgress& progress = {});

@@ -57,7 +57,8 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
       Reporter(reporter),
       Chooser(chooser),
       Question(question),
-      Popup(new QMenu(&view)) {
+      Popup(new QMenu(&view)),
+      ExportProgressShown(&ExportProgressDialog()) {
   Popup->setObjectName(QStringLiteral("ViewMenu"));
   QMenu* colours = Popup->addMenu(QStringLiteral("Colours"));
   colours->setObjectName(QStringLiteral("ColoursMenu"));
@@ -155,8 +156,13 @@ void TViewMenu::Write(const TExportFile& chosen, const TPanelTexts& current, dou
   const std::optional<std::string> file = FileToWrite(chosen);
   if (!file) return;
   const TImage& picture = View.View.Image;
-  const TExportResult result =
-      ExportView(LastRun, current, picture.Width(), picture.Height(), *file, chosen.Filter, thickness);
+  TExportResult result;
+  ExportProgressShown->Watch(&View, [&](const TShareProgress& progress) {
+    result = ExportView(LastRun, current, picture.Width(), picture.Height(), *file, chosen.Filter, thickness,
+                        progress);
+  });
+  // A cancelled export wrote nothing, as the user asked.
+  if (result.Cancelled) return;
   if (!result.Written) {
     Reporter.ShowError("The export was not written: " + result.Text);
     return;

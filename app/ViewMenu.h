@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ExportProgress.h"
 #include "app/ViewChoices.h"
 #include "app/ViewExport.h"
 #include "render/PanelTexts.h"
@@ -43,10 +44,13 @@ public:
   const TViewChoices& Choices() const { return Chosen; }
   QMenu& Menu() const { return *Popup; }
 
-  // Asks for a file and writes the picture or the mesh there.
+  // Asks for a file and writes the picture or the mesh there, showing the
+  // progress of a long export on `ExportProgressShown`.
   void Export(const TPanelTexts& current);
   // Asks for a thickness and a file and writes the solid mesh there.
   void ExportSolid(const TPanelTexts& current);
+  // The program's progress dialog unless a test puts its own in place.
+  void SetExportProgress(TExportProgress& progress) { ExportProgressShown = &progress; }
 
 signals:
   void ExportRequested();
@@ -86,4 +90,5 @@ private:
   std::string TypedFormula;
   std::string TypedThickness = "0.1";
   std::optional<TPaintedRun> LastRun;
+  TExportProgress* ExportProgressShown;
 };

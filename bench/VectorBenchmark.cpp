@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <string>
 
 #include "bench/BenchScenes.h"
+#include "graphics/VisiblePart.h"
 #include "io/VectorFile.h"
 
 namespace {
@@ -22,8 +24,9 @@ const TPaintRecord& TorusRecord() {
 }
 
 // Making the file's bytes (SVG as text, PDF through cairo), as --out name.svg or name.pdf
-// does after the run; argument 0 is SVG, 1 PDF. The goal for SVG is under
-// 2 s.
+// does after the run: finding what stays visible, then encoding it;
+// argument 0 is SVG, 1 PDF. The goal for SVG is under 2 s, for PDF 3 s
+// with the run.
 void BM_VectorFile(benchmark::State& state) {
   const TPaintRecord& record = TorusRecord();
   const TVectorFormat format = state.range(0) == 0 ? TVectorFormat::Svg : TVectorFormat::Pdf;
@@ -34,6 +37,16 @@ void BM_VectorFile(benchmark::State& state) {
   state.counters["megabytes"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
+// Finding what stays visible alone: painting the record onto the samples
+// and keeping the primitives that own one.
+void BM_VisiblePart(benchmark::State& state) {
+  const TPaintRecord& record = TorusRecord();
+  std::size_t visible = 0;
+  for (auto _ : state) visible = VisiblePart(record, {})->Primitives.size();
+  state.counters["visible"] = static_cast<double>(visible);
+}
+
+BENCHMARK(BM_VisiblePart)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorFile)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,11 @@ public:
   void ClearImage(TColour colour);
   void DrawLine(TPixelPoint p, TPixelPoint q, TColour colour);
   void FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour);
+  // The same pixels, and the record (when set) gets the positions the
+  // pixels were rounded from; the plain ones record the pixels themselves.
+  void DrawLine(TPixelPoint p, TPixelPoint q, TColour colour, TScreenPoint exactP, TScreenPoint exactQ);
+  void FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour, TScreenPoint exactA,
+                    TScreenPoint exactB, TScreenPoint exactC);
 
   // Perspective set-up: writes Eye, Normal and Proj.
   void SetView(double alfa, double beta, double dist);
@@ -35,6 +40,8 @@ public:
   // ScreenX and ScreenY, with no check on the way: `valid` turns false
   // exactly where one of them would raise its fault.
   TPixelPoint FastPixel(TPoint3D p, bool& valid) const noexcept;
+  // The position FastPixel rounds, for the record.
+  TScreenPoint ScreenPosition(TPoint3D p) const noexcept;
 
   TImage Image;
 
@@ -79,6 +86,12 @@ private:
   // the outlines a triangle fill draws for itself, which are part of the
   // triangle.
   void PaintLine(TPixelPoint p, TPixelPoint q, TColour colour);
+  void PaintTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour);
+  bool LineFits(TPixelPoint p, TPixelPoint q) const noexcept;
+  bool TriangleFits(TPixelPoint a, TPixelPoint b, TPixelPoint c) const noexcept;
+  // The unrounded column and row of a point, by the unchecked steps of
+  // FastPixel.
+  void ScreenCoordinates(TPoint3D p, double& column, double& row) const noexcept;
   void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);
   void CheckedTriangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
 };

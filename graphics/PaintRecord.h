@@ -6,13 +6,14 @@
 #include "graphics/Colour.h"
 #include "graphics/Point3D.h"
 
-// One primitive as the view painted it: a filled triangle or a line, in
-// pixel coordinates, with its colour.
+// One primitive as the view painted it: a filled triangle or a line, with
+// its colour, at the positions its pixels were rounded from (a primitive
+// painted from pixels directly sits on its pixels).
 struct TPaintedPrimitive {
   enum class TKind : std::uint8_t { Triangle, Line };
   TKind Kind = TKind::Line;
   TColour Colour;
-  TPixelPoint Points[3];  // a line uses the first two
+  TScreenPoint Points[3];  // a line uses the first two
 };
 
 // The primitives the view painted since it was last cleared, in painting
@@ -33,10 +34,10 @@ struct TPaintRecord {
     Background = background;
     Primitives.clear();
   }
-  void Triangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour) {
+  void Triangle(TScreenPoint a, TScreenPoint b, TScreenPoint c, TColour colour) {
     Primitives.push_back({TPaintedPrimitive::TKind::Triangle, colour, {a, b, c}});
   }
-  void Line(TPixelPoint p, TPixelPoint q, TColour colour) {
+  void Line(TScreenPoint p, TScreenPoint q, TColour colour) {
     Primitives.push_back({TPaintedPrimitive::TKind::Line, colour, {p, q, q}});
   }
 };

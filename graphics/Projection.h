@@ -40,7 +40,8 @@ inline TPoint3D TDraw3D::CentralProject(TPoint3D p) const {
 // NaN that travels on into the pixel coordinates, so `valid` turns false
 // exactly when one of them would have raised; the caller then goes the
 // checked way, which raises the same fault as ever.
-[[gnu::always_inline]] inline TPixelPoint TDraw3D::FastPixel(TPoint3D p, bool& valid) const noexcept {
+[[gnu::always_inline]] inline void TDraw3D::ScreenCoordinates(TPoint3D p, double& column,
+                                                              double& row) const noexcept {
   const double num = -(Normal.x * Eye.x) - Normal.y * Eye.y - Normal.z * Eye.z;
   const double den =
       (p.x - Eye.x) * Normal.x + (p.y - Eye.y) * Normal.y + (p.z - Eye.z) * Normal.z;
@@ -50,8 +51,14 @@ inline TPoint3D TDraw3D::CentralProject(TPoint3D p) const {
   const double z = (p.z - Eye.z) * t + Eye.z;
   const double u = Proj[0][0] * x + Proj[1][0] * y + Proj[2][0] * z;
   const double v = Proj[0][1] * x + Proj[1][1] * y + Proj[2][1] * z;
-  const double column = KX * u + QX;
-  const double row = QY - KY * v;
+  column = KX * u + QX;
+  row = QY - KY * v;
+}
+
+[[gnu::always_inline]] inline TPixelPoint TDraw3D::FastPixel(TPoint3D p, bool& valid) const noexcept {
+  double column = 0.0;
+  double row = 0.0;
+  ScreenCoordinates(p, column, row);
   // NaN fails both comparisons; within 2^32 the conversion is exact.
   const bool inRange = (std::fabs(column) < 4294967296.0) & (std::fabs(row) < 4294967296.0);
   const long roundedColumn = inRange ? std::lrint(column) : 0;
@@ -61,6 +68,15 @@ inline TPoint3D TDraw3D::CentralProject(TPoint3D p) const {
   return {static_cast<std::int32_t>(roundedColumn), static_cast<std::int32_t>(roundedRow)};
 }
 
+// Only asked for points whose pixel is valid, so the position is a finite
+// number within 32 bits.
+inline TScreenPoint TDraw3D::ScreenPosition(TPoint3D p) const noexcept {
+  double column = 0.0;
+  double row = 0.0;
+  ScreenCoordinates(p, column, row);
+  return {static_cast<float>(column), static_cast<float>(row)};
+}
+
 inline void TDraw3D::Line3D(TPoint3D a, TPoint3D b, TColour colour) {
   bool validA = false;
   bool validB = false;
@@ -68,6 +84,10 @@ inline void TDraw3D::Line3D(TPoint3D a, TPoint3D b, TColour colour) {
   const TPixelPoint pixelB = FastPixel(b, validB);
   if (!(validA & validB)) [[unlikely]] {
     CheckedLine3D(a, b, colour);
+    return;
+  }
+  if (Record != nullptr) [[unlikely]] {
+    DrawLine(pixelA, pixelB, colour, ScreenPosition(a), ScreenPosition(b));
     return;
   }
   DrawLine(pixelA, pixelB, colour);
@@ -82,6 +102,10 @@ inline void TDraw3D::Triangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colo
   const TPixelPoint pixelC = FastPixel(c, validC);
   if (!(validA & validB & validC)) [[unlikely]] {
     CheckedTriangle3D(a, b, c, colour);
+    return;
+  }
+  if (Record != nullptr) [[unlikely]] {
+    FillTriangle(pixelA, pixelB, pixelC, colour, ScreenPosition(a), ScreenPosition(b), ScreenPosition(c));
     return;
   }
   FillTriangle(pixelA, pixelB, pixelC, colour);

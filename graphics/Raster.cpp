@@ -28,6 +28,11 @@ bool IsInside(TPixelPoint p, std::int32_t width, std::int32_t height) noexcept {
   return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
 }
 
+// A position exactly on its pixel, for primitives painted from pixels.
+TScreenPoint PixelPosition(TPixelPoint p) noexcept {
+  return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
+
 }  // namespace
 
 void TDraw3D::SetImageSize(std::int32_t width, std::int32_t height) {
@@ -46,12 +51,21 @@ void TDraw3D::ClearImage(TColour colour) {
 }
 
 void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour) {
-  // A line with an end outside the image is dropped whole, never clipped.
-  if (!IsInside(p, Image.Width(), Image.Height()) || !IsInside(q, Image.Width(), Image.Height()))
-    return;
+  if (!LineFits(p, q)) return;
   if (Record != nullptr) [[unlikely]]
-    Record->Line(p, q, colour);
+    Record->Line(PixelPosition(p), PixelPosition(q), colour);
   PaintLine(p, q, colour);
+}
+
+void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour, TScreenPoint exactP, TScreenPoint exactQ) {
+  if (!LineFits(p, q)) return;
+  if (Record != nullptr) Record->Line(exactP, exactQ, colour);
+  PaintLine(p, q, colour);
+}
+
+// A line with an end outside the image is dropped whole, never clipped.
+bool TDraw3D::LineFits(TPixelPoint p, TPixelPoint q) const noexcept {
+  return IsInside(p, Image.Width(), Image.Height()) && IsInside(q, Image.Width(), Image.Height());
 }
 
 void TDraw3D::PaintLine(TPixelPoint p, TPixelPoint q, TColour colour) {
@@ -88,13 +102,30 @@ void TDraw3D::PaintLine(TPixelPoint p, TPixelPoint q, TColour colour) {
 }
 
 void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour) {
+  if (!TriangleFits(a, b, c)) return;
+  if (Record != nullptr) [[unlikely]]
+    Record->Triangle(PixelPosition(a), PixelPosition(b), PixelPosition(c), colour);
+  PaintTriangle(a, b, c, colour);
+}
+
+void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour, TScreenPoint exactA,
+                           TScreenPoint exactB, TScreenPoint exactC) {
+  if (!TriangleFits(a, b, c)) return;
+  if (Record != nullptr) Record->Triangle(exactA, exactB, exactC, colour);
+  PaintTriangle(a, b, c, colour);
+}
+
+// A triangle that reaches beyond the image is dropped whole.
+bool TDraw3D::TriangleFits(TPixelPoint a, TPixelPoint b, TPixelPoint c) const noexcept {
+  return IsInside({std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})}, Image.Width(), Image.Height()) &&
+         IsInside({std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}, Image.Width(), Image.Height());
+}
+
+void TDraw3D::PaintTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour) {
   const std::int32_t xMin = std::min({a.x, b.x, c.x});
   const std::int32_t xMax = std::max({a.x, b.x, c.x});
   const std::int32_t yMin = std::min({a.y, b.y, c.y});
   const std::int32_t yMax = std::max({a.y, b.y, c.y});
-  if (xMin < 0 || xMax >= Image.Width() || yMin < 0 || yMax >= Image.Height()) return;
-  if (Record != nullptr) [[unlikely]]
-    Record->Triangle(a, b, c, colour);
 
   // The outline is drawn in a colour nothing else uses, so that the row scan
   // can find each row's span by looking at the pixels themselves.

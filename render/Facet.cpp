@@ -76,6 +76,19 @@ void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corne
   bool valid[4] = {false, false, false, false};
   const TPixelPoint pixel[4] = {view.FastPixel(corner0, valid[0]), view.FastPixel(corner1, valid[1]),
                                 view.FastPixel(corner2, valid[2]), view.FastPixel(corner3, valid[3])};
+  if (valid[0] & valid[1] & valid[2] & valid[3] & (view.Record != nullptr)) [[unlikely]] {
+    // The same pixels, and the record gets the positions they were rounded
+    // from.
+    const TScreenPoint exact[4] = {view.ScreenPosition(corner0), view.ScreenPosition(corner1),
+                                   view.ScreenPosition(corner2), view.ScreenPosition(corner3)};
+    PaintCellBy(
+        view, corner, colours,
+        [&](int a, int b, int c, TColour colour) {
+          view.FillTriangle(pixel[a], pixel[b], pixel[c], colour, exact[a], exact[b], exact[c]);
+        },
+        [&](int a, int b) { view.DrawLine(pixel[a], pixel[b], EdgeColour, exact[a], exact[b]); });
+    return;
+  }
   if (valid[0] & valid[1] & valid[2] & valid[3]) [[likely]] {
     PaintCellBy(
         view, corner, colours,

@@ -446,14 +446,31 @@ TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std:
   // The figures and the messages come before any trouble with the file.
   if (!OutputWritten(out, err)) return {result.Failed, 1};
 
-  if (!outFile.empty()) {
-    std::string problem;
-    const bool written = picture.View.Record != nullptr ? WriteVectorFile(*picture.View.Record, outFile, problem)
-                                                        : WritePngFile(picture.View.Image, outFile, problem);
-    if (!written) {
+  if (outFile.empty()) return result;
+  std::string problem;
+  if (picture.View.Record == nullptr) {
+    if (!WritePngFile(picture.View.Image, outFile, problem)) {
       PrintError(err, "vantora-render: " + problem);
       return {result.Failed, 1};
     }
+    return result;
+  }
+  // A vector file of a large picture takes seconds: it shows its progress
+  // as the runs do, and an interrupt stops it as it stops them.
+  picture.Meter.Start(VectorFormatOf(outFile) == TVectorFormat::Pdf ? "PDF" : "SVG");
+  const TVectorOutcome outcome =
+      WriteVectorFile(*picture.View.Record, outFile, problem, [&picture](double share) {
+        picture.Host.ShowProgress(share);
+        return !picture.Host.StopRequested();
+      });
+  picture.Meter.Clear();
+  if (outcome == TVectorOutcome::Cancelled) {
+    PrintError(err, "vantora-render: interrupted, nothing was written");
+    return {result.Failed, 130};
+  }
+  if (outcome == TVectorOutcome::Failed) {
+    PrintError(err, "vantora-render: " + problem);
+    return {result.Failed, 1};
   }
   return result;
 }

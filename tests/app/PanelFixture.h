@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/ControlPanel.h"
+#include "app/ExportProgress.h"
 #include "app/FileChooser.h"
 #include "app/FormulaQuestion.h"
 #include "app/Reporter.h"
@@ -89,6 +90,22 @@ public:
   std::vector<std::string> Asked;
   std::optional<std::string> Thickness;
   std::vector<std::string> AskedThickness;
+};
+
+// Runs an export without a dialog, telling it to go on until the share
+// done reaches CancelAt (never, unless set), and keeps the shares told.
+class TRecordingProgress final : public TExportProgress {
+public:
+  void Watch(QWidget* parent, const std::function<void(const TShareProgress&)>& work) override {
+    Parents.push_back(parent);
+    work([this](double share) {
+      Shares.push_back(share);
+      return !(share >= CancelAt);
+    });
+  }
+  double CancelAt = 2.0;
+  std::vector<double> Shares;
+  std::vector<QWidget*> Parents;
 };
 
 // A control of a window found by its object name, as a user finds it by its

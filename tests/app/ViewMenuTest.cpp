@@ -13,12 +13,14 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "../tools/SvgReader.h"
 #include "PanelFixture.h"
 #include "app/ExportName.h"
 #include "app/ViewMenu.h"
 #include "base/NumberText.h"
+#include "graphics/VisiblePart.h"
 #include "io/MeshFiles.h"
 #include "io/VectorFile.h"
 #include "render/SurfaceGrid.h"
@@ -56,6 +58,9 @@ long LinesStarting(const std::string& text, const std::string& start) {
 
 class TViewMenuTest : public TPanelTest {
 protected:
+  TViewMenuTest() { Control_Panel.ViewMenu().SetExportProgress(Progress); }
+
+  TRecordingProgress Progress;
   QMenu& Menu() { return Control_Panel.ViewMenu().Menu(); }
 
   // The menu's entry of that text, in the menu or its submenus.
@@ -324,8 +329,8 @@ TEST_F(TViewMenuTest, TheColourDialogRefusesAFormulaThatDoesNotCompile) {
   ExpectPicture(TChosenRun(Control_Panel.Texts(), Control_Panel.Texts().RovZ, false).View.Image);
 }
 
-// Export to SVG writes the picture of the last run as paths, one a
-// primitive the run painted; to OBJ the mesh of the run's grid.
+// Export to SVG writes what stays visible of the picture of the last run as
+// paths; to OBJ the mesh of the run's grid.
 TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   Choose("By height");
   Choose("Light");
@@ -354,10 +359,13 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   host.Panel = texts;
   TRenderer(view, parameters, host).HideLayers();
   ASSERT_GT(record.Primitives.size(), 1000u);
-  EXPECT_EQ(paths, static_cast<long>(record.Primitives.size()));
+  const std::optional<TPaintRecord> visible = VisiblePart(record, {});
+  ASSERT_TRUE(visible);
+  EXPECT_GT(paths, 500);
+  EXPECT_LT(paths, static_cast<long>(visible->Primitives.size()));
   std::string expected;
   std::string problem;
-  ASSERT_TRUE(EncodeVectorFile(record, TVectorFormat::Svg, expected, problem)) << problem;
+  ASSERT_EQ(EncodeVectorFile(record, TVectorFormat::Svg, expected, problem), TVectorOutcome::Done) << problem;
   // The same paths in the same order with the same attributes; only the id
   // cairo numbers its pages by, counted over the process, may differ.
   const TXmlDocument expectedDocument = ReadXml(expected);
@@ -686,6 +694,45 @@ TEST_F(TViewMenuTest, AMeshExportTellsAOneSidedSurfaceAndHoles) {
             std::vector<std::string>{Chooser.File +
                                      " has holes at 244 grid points where a formula fails (Záporný argument odmocniny)"});
   std::filesystem::remove(Chooser.File);
+}
+
+// A picture's export tells its progress, the repaint of the run and the
+// encoding both counted, to the window's progress; cancelled during either,
+// it writes nothing, leaves the old file as it was and says nothing.
+TEST_F(TViewMenuTest, ACancelledExportWritesNothing) {
+  Sort();
+  for (const char* name : {"cancelled.svg", "cancelled.pdf"}) {
+    SCOPED_TRACE(name);
+    Chooser.File = TemporaryFile(name);
+    Chooser.Filter = std::string_view(name).ends_with(".pdf") ? TExportFormat::Pdf : TExportFormat::Svg;
+    Progress.CancelAt = 2.0;
+    Progress.Shares.clear();
+    Choose("Export...");
+    ASSERT_TRUE(Reporter.Messages.empty()) << Reporter.Messages.front();
+    EXPECT_EQ(Progress.Parents, std::vector<QWidget*>(Progress.Parents.size(), &View()));
+    const std::vector<double> shares = Progress.Shares;
+    ASSERT_GE(shares.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_LT(shares.front(), 0.5);  // the repaint
+    EXPECT_GT(shares.back(), 0.5);   // the encoding
+    EXPECT_LE(shares.back(), 1.0);
+
+    for (const double cancelAt : {shares.front(), shares.back()}) {
+      SCOPED_TRACE(cancelAt);
+      std::ofstream(Chooser.File, std::ios::trunc) << "old";
+      Progress.CancelAt = cancelAt;
+      Progress.Shares.clear();
+      Choose("Export...");
+      // The export stopped at the cancel: it told nothing after it.
+      EXPECT_EQ(Progress.Shares.size(),
+                static_cast<std::size_t>(std::count_if(shares.begin(), shares.end(),
+                                                       [cancelAt](double share) { return share < cancelAt; })) +
+                    1);
+      EXPECT_TRUE(Reporter.Messages.empty());
+      EXPECT_EQ(FileBytes(Chooser.File), "old");
+    }
+    std::filesystem::remove(Chooser.File);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <tuple>
 #include <vector>
 
 #include "graphics/Draw3D.h"
+#include "graphics/PictureSize.h"
+#include "graphics/Projection.h"
 #include "tests/graphics/GraphicsTesting.h"
 
 namespace {
@@ -14,8 +17,8 @@ constexpr TColour Paint{200, 100, 50};
 
 using TKind = TPaintedPrimitive::TKind;
 
-std::tuple<int, int, int, int, int, int> Points(const TPaintedPrimitive& primitive) {
-  const TPixelPoint* p = primitive.Points;
+std::tuple<float, float, float, float, float, float> Points(const TPaintedPrimitive& primitive) {
+  const TScreenPoint* p = primitive.Points;
   return {p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y};
 }
 
@@ -38,11 +41,11 @@ TEST(PaintRecord, RecordsWhatTheRasterPaintsAndNothingItDrops) {
   ASSERT_EQ(record.Primitives.size(), 3u);
   EXPECT_EQ(record.Primitives[0].Kind, TKind::Triangle);
   EXPECT_EQ(record.Primitives[0].Colour, Paint);
-  EXPECT_EQ(Points(record.Primitives[0]), std::make_tuple(1, 1, 8, 2, 3, 7));
+  EXPECT_EQ(Points(record.Primitives[0]), std::make_tuple(1.0F, 1.0F, 8.0F, 2.0F, 3.0F, 7.0F));
   EXPECT_EQ(record.Primitives[1].Kind, TKind::Line);
   EXPECT_EQ(record.Primitives[1].Colour, Ink);
-  EXPECT_EQ(Points(record.Primitives[1]), std::make_tuple(0, 0, 19, 9, 19, 9));
-  EXPECT_EQ(Points(record.Primitives[2]), std::make_tuple(5, 5, 5, 5, 5, 5));
+  EXPECT_EQ(Points(record.Primitives[1]), std::make_tuple(0.0F, 0.0F, 19.0F, 9.0F, 19.0F, 9.0F));
+  EXPECT_EQ(Points(record.Primitives[2]), std::make_tuple(5.0F, 5.0F, 5.0F, 5.0F, 5.0F, 5.0F));
 
   // A clear starts the picture, and the record, over.
   view.ClearImage(Ink);
@@ -66,6 +69,47 @@ TEST(PaintRecord, RecordingChangesNoPixel) {
                         plain.Image.BytesPerLine() * static_cast<std::size_t>(plain.Image.Height())),
             0);
   EXPECT_EQ(record.Primitives.size(), 3u);
+}
+
+// The primitives of points in space record the positions their pixels were
+// rounded from, and paint the pixels they paint unrecorded.
+TEST(PaintRecord, PointsInSpaceRecordTheirUnroundedPositions) {
+  TDraw3D plain;
+  TDraw3D recorded;
+  TPaintRecord record;
+  recorded.Record = &record;
+  const TPoint3D corners[3] = {{4, 0, 0}, {0, 0, 0}, {0, 6, 0}};
+  for (TDraw3D* view : {&plain, &recorded}) {
+    view->SetImageSize(PictureSize, PictureSize);
+    view->ClearImage(BackgroundColour);
+    view->SetWindow(-7, 7, -6.5, 7.5);
+    view->SetView(30, 25, 15);
+    view->Triangle3D(corners[0], corners[1], corners[2], Paint);
+    view->Line3D(corners[0], corners[2], Ink);
+  }
+  EXPECT_EQ(ChangedPixels(recorded.Image, BackgroundColour), ChangedPixels(plain.Image, BackgroundColour));
+  ASSERT_EQ(record.Primitives.size(), 2u);
+  EXPECT_EQ(record.Primitives[0].Kind, TKind::Triangle);
+  EXPECT_EQ(record.Primitives[1].Kind, TKind::Line);
+  // The corners as the checked steps take them to the picture plane, and
+  // the window's mapping before it is rounded.
+  const std::size_t used[2][3] = {{0, 1, 2}, {0, 2, 2}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "primitive " << i << ", corner " << k);
+      double u = 0.0;
+      double v = 0.0;
+      recorded.PlaneCoords(recorded.CentralProject(corners[used[i][k]]), u, v);
+      const TScreenPoint position = record.Primitives[i].Points[k];
+      EXPECT_NEAR(position.x, recorded.KX * u + recorded.QX, 1e-4);
+      EXPECT_NEAR(position.y, recorded.QY - recorded.KY * v, 1e-4);
+      EXPECT_EQ(std::lrint(position.x), recorded.ScreenX(u));
+      EXPECT_EQ(std::lrint(position.y), recorded.ScreenY(v));
+    }
+  }
+  // Between pixel centres, not on them.
+  const TScreenPoint first = record.Primitives[0].Points[0];
+  EXPECT_GT(std::fabs(first.x - std::round(first.x)) + std::fabs(first.y - std::round(first.y)), 0.01);
 }
 
 }  // namespace

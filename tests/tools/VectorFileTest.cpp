@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "ToolRun.h"
 #include "graphics/Draw3D.h"
 #include "graphics/PictureSize.h"
+#include "graphics/VisiblePart.h"
 #include "io/PngFile.h"
+#include "io/SvgText.h"
 #include "io/VectorFile.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
@@ -82,17 +86,24 @@ TPaintRecord Fixture() {
   TPaintRecord record;
   record.Clear(10, 8, BackgroundColour);
   record.Triangle({1, 1}, {8, 1}, {1, 6}, FrontColour);
+  // Of the same colour, so of the same path; given anticlockwise, written
+  // clockwise.
+  record.Triangle({2.25F, 1.5F}, {1.5F, 5.75F}, {5, 4}, FrontColour);
   record.Line({0, 0}, {9, 7}, EdgeColour);
+  // Covered whole by the next triangle: left out.
+  record.Triangle({6, 4}, {7, 4}, {6, 5}, BackColour);
   record.Triangle({2, 3}, {7, 7}, {9, 2}, TColour{17, 34, 51});
-  // Beyond the edge, where the centres are negative halves.
+  // Beyond the page: left out.
   record.Line({-1, 4}, {-3, 0}, EdgeColour);
+  // Reaching beyond the edge, where positions are negative.
+  record.Line({-1.25F, 6.5F}, {2, 7}, EdgeColour);
   return record;
 }
 
-TEST(VectorFile, SvgHasOnePathPerPrimitiveInOrderWithItsColourAndPixelCentres) {
+TEST(VectorFile, SvgPathsAreTheVisibleRunsInOrderWithTheirColoursAndPositions) {
   std::string bytes;
   std::string problem;
-  ASSERT_TRUE(EncodeVectorFile(Fixture(), TVectorFormat::Svg, bytes, problem)) << problem;
+  ASSERT_EQ(EncodeVectorFile(Fixture(), TVectorFormat::Svg, bytes, problem), TVectorOutcome::Done) << problem;
   const TXmlDocument document = ReadXml(bytes);
   ASSERT_EQ(document.Problem, "") << bytes;
   ASSERT_FALSE(document.Elements.empty());
@@ -104,20 +115,21 @@ TEST(VectorFile, SvgHasOnePathPerPrimitiveInOrderWithItsColourAndPixelCentres) {
                                   [](const TXmlElement& element) { return element.Name == "g"; });
   ASSERT_NE(group, document.Elements.end());
   EXPECT_EQ(group->Attributes.at("stroke-width"), "1");
+  EXPECT_EQ(group->Attributes.at("shape-rendering"), "crispEdges");
 
   const std::vector<TXmlElement> paths = Paths(document);
-  ASSERT_EQ(paths.size(), 4u);
   struct TExpected {
     const char* Fill;
     const char* Stroke;
     const char* Outline;
   };
   const TExpected expected[] = {
-      {"255,188,112", "255,188,112", "M 1.5 1.5 L 8.5 1.5 L 1.5 6.5 Z"},
-      {"none", "0,0,0", "M 0.5 0.5 L 9.5 7.5"},
-      {"17,34,51", "17,34,51", "M 2.5 3.5 L 7.5 7.5 L 9.5 2.5 Z"},
-      {"none", "0,0,0", "M -0.5 4.5 L -2.5 0.5"},
+      {"255,188,112", "255,188,112", "M1.5 1.5L8.5 1.5L1.5 6.5ZM2.75 2L5.5 4.5L2 6.25Z"},
+      {"none", "0,0,0", "M0.5 0.5L9.5 7.5"},
+      {"17,34,51", "17,34,51", "M2.5 3.5L9.5 2.5L7.5 7.5Z"},
+      {"none", "0,0,0", "M-0.75 7L2.5 7.5"},
   };
+  ASSERT_EQ(paths.size(), std::size(expected)) << bytes;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(PaintColour(paths[i], "fill"), expected[i].Fill);
@@ -126,10 +138,30 @@ TEST(VectorFile, SvgHasOnePathPerPrimitiveInOrderWithItsColourAndPixelCentres) {
   }
 }
 
+// A run of one colour is one path of at most a thousand subpaths.
+TEST(VectorFile, LongRunsOfOneColourAreSplitIntoPathsOfAThousand) {
+  TPaintRecord record;
+  record.Clear(200, 60, BackgroundColour);
+  for (int i = 0; i < 2500; ++i) {
+    const auto x = static_cast<float>(i % 100 * 2);
+    const auto y = static_cast<float>(i / 100 * 2);
+    record.Triangle({x, y}, {x + 1, y}, {x, y + 1}, FrontColour);
+  }
+  std::string bytes;
+  std::string problem;
+  ASSERT_EQ(EncodeVectorFile(record, TVectorFormat::Svg, bytes, problem), TVectorOutcome::Done) << problem;
+  std::vector<long> subpaths;
+  for (const TXmlElement& path : Paths(ReadXml(bytes))) {
+    const std::string& outline = path.Attributes.at("d");
+    subpaths.push_back(std::count(outline.begin(), outline.end(), 'M'));
+  }
+  EXPECT_EQ(subpaths, (std::vector<long>{1000, 1000, 500}));
+}
+
 TEST(VectorFile, PdfHasOnePageOfThePicturesSize) {
   std::string bytes;
   std::string problem;
-  ASSERT_TRUE(EncodeVectorFile(Fixture(), TVectorFormat::Pdf, bytes, problem)) << problem;
+  ASSERT_EQ(EncodeVectorFile(Fixture(), TVectorFormat::Pdf, bytes, problem), TVectorOutcome::Done) << problem;
   EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
   const TPdfPages pages = PdfPages(bytes);
   EXPECT_EQ(pages.Pages, 1);
@@ -145,7 +177,12 @@ TEST(VectorFile, TheFormatComesFromTheExtension) {
 }
 
 // What a run of the tool's options paints, recorded in this process.
-TPaintRecord RecordedRun(const TPanelTexts& panel, bool layers, const char* colour, bool light) {
+struct TRecordedRun {
+  TPaintRecord Record;
+  TImage Picture;
+};
+
+TRecordedRun RecordedRun(const TPanelTexts& panel, bool layers, const char* colour, bool light) {
   TDraw3D view;
   TRunParameters parameters;
   THeadlessHost host;
@@ -157,7 +194,40 @@ TPaintRecord RecordedRun(const TPanelTexts& panel, bool layers, const char* colo
   view.Record = &record;
   TRenderer renderer(view, parameters, host);
   EXPECT_EQ((layers ? renderer.HideLayers() : renderer.HideSort()).Kind, TOutcomeKind::Completed);
-  return record;
+  return {record, view.Image};
+}
+
+// The SVG file rendered by rsvg-convert (librsvg), the standard renderer
+// here; scripts/install-deps installs it.
+TImage Rendered(const std::string& svgFile) {
+  const std::string rendered = svgFile + "-rendered.png";
+  TImage image;
+  std::string problem;
+  EXPECT_EQ(std::system(("rsvg-convert -o '" + rendered + "' '" + svgFile + "'").c_str()), 0)
+      << "rsvg-convert is missing or failed";
+  EXPECT_TRUE(ReadPngFile(rendered, image, problem)) << problem;
+  return image;
+}
+
+// Each subpath's kind and colour, in order: "fill r,g,b" for a triangle,
+// "line r,g,b" for a line.
+std::vector<std::string> Subpaths(const std::vector<TXmlElement>& paths) {
+  std::vector<std::string> subpaths;
+  for (const TXmlElement& path : paths) {
+    const std::string kind = PaintColour(path, "fill") == "none" ? "line " : "fill ";
+    const std::string& outline = path.Attributes.at("d");
+    for (long i = std::count(outline.begin(), outline.end(), 'M'); i > 0; --i)
+      subpaths.push_back(kind + PaintColour(path, "stroke"));
+  }
+  return subpaths;
+}
+
+std::vector<std::string> Subpaths(const TPaintRecord& record) {
+  std::vector<std::string> subpaths;
+  for (const TPaintedPrimitive& primitive : record.Primitives)
+    subpaths.push_back((primitive.Kind == TPaintedPrimitive::TKind::Triangle ? "fill " : "line ") +
+                       Bytes(primitive.Colour));
+  return subpaths;
 }
 
 struct TPictureCase {
@@ -226,50 +296,102 @@ TEST(VectorOutput, TheToolWritesWhatTheRunPaintsAndAStandardRendererShowsThePict
     for (std::size_t i = 0; i + 1 < c.Arguments.size(); i += 2)
       for (const TPanelField& field : PanelFields)
         if (c.Arguments[i] == field.Option) panel.*field.Text = c.Arguments[i + 1];
-    const TPaintRecord record = RecordedRun(panel, c.Layers, c.Colour, c.Light);
+    const TRecordedRun run = RecordedRun(panel, c.Layers, c.Colour, c.Light);
+    const TPaintRecord& record = run.Record;
+    const std::optional<TPaintRecord> visible = VisiblePart(record, {});
+    ASSERT_TRUE(visible);
     long triangles = 0;
-    for (const TPaintedPrimitive& primitive : record.Primitives) triangles += primitive.Kind == TPaintedPrimitive::TKind::Triangle;
+    for (const TPaintedPrimitive& primitive : visible->Primitives)
+      triangles += primitive.Kind == TPaintedPrimitive::TKind::Triangle;
 
     const std::string svg = FileText(stem + ".svg");
     const TXmlDocument document = ReadXml(svg);
     ASSERT_EQ(document.Problem, "");
-    // Path by path the primitives of the run, in its order and colours: a
-    // triangle filled and outlined in its colour, a line outlined.
+    // Subpath by subpath what stays visible of the run, in its order and
+    // colours: a triangle filled and outlined in its colour, a line
+    // outlined; fewer than the run painted.
     const std::vector<TXmlElement> paths = Paths(document);
-    ASSERT_EQ(paths.size(), record.Primitives.size());
-    EXPECT_GT(triangles, 1000);
-    long mismatched = 0;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-      const TPaintedPrimitive& primitive = record.Primitives[i];
-      const std::string colour = Bytes(primitive.Colour);
-      const bool triangle = primitive.Kind == TPaintedPrimitive::TKind::Triangle;
-      const bool fits = PaintColour(paths[i], "stroke") == colour &&
-                        PaintColour(paths[i], "fill") == (triangle ? colour : "none");
-      mismatched += !fits;
-    }
-    EXPECT_EQ(mismatched, 0);
+    EXPECT_EQ(Subpaths(paths), Subpaths(*visible));
+    EXPECT_GT(triangles, 500);
+    EXPECT_LT(visible->Primitives.size(), record.Primitives.size() * 9 / 10);
+    EXPECT_LT(paths.size(), visible->Primitives.size());
 
     const TPdfPages pages = PdfPages(FileText(stem + ".pdf"));
     EXPECT_EQ(pages.Pages, 1);
     EXPECT_EQ(pages.MediaBox, "0 0 500 500");
 
-    // rsvg-convert (librsvg) is the standard renderer here; scripts/install-deps installs it.
-    const std::string rendered = stem + "-rendered.png";
-    ASSERT_EQ(std::system(("rsvg-convert -o '" + rendered + "' '" + stem + ".svg'").c_str()), 0)
-        << "rsvg-convert is missing or failed";
     TImage raster;
-    TImage vector;
     std::string problem;
     ASSERT_TRUE(ReadPngFile(stem + ".png", raster, problem)) << problem;
-    ASSERT_TRUE(ReadPngFile(rendered, vector, problem)) << problem;
+    // Recording changes no pixel of the run.
+    EXPECT_EQ(std::memcmp(raster.Bits(), run.Picture.Bits(),
+                          raster.BytesPerLine() * static_cast<std::size_t>(raster.Height())),
+              0);
+    const TImage vector = Rendered(stem + ".svg");
     ASSERT_EQ(vector.Width(), raster.Width());
     ASSERT_EQ(vector.Height(), raster.Height());
     const TDifference difference = Difference(raster, vector);
-    EXPECT_LT(difference.Mean, 10.0);
+    EXPECT_LT(difference.Mean, 7.0);
     EXPECT_LT(difference.InteriorOff, 0.02);
+
+    // What was left out changes the rendered picture no more than by a
+    // rare pixel (a tenth of a percent) where the renderer's crisp edges
+    // place a border a little off from where the samples see it.
+    const std::string whole = stem + "-whole.svg";
+    {
+      std::ofstream file(whole, std::ios::binary);
+      file << *SvgText(record);
+    }
+    const TDifference leftOut = Difference(Rendered(whole), vector);
+    EXPECT_LT(leftOut.Mean, 0.3);
+    std::cout << c.Name << ": " << record.Primitives.size() << " primitives painted, " << visible->Primitives.size()
+              << " visible in " << paths.size() << " paths; left out, a mean difference of " << leftOut.Mean
+              << " levels\n";
     RecordProperty(std::string(c.Name) + "_mean_difference", std::to_string(difference.Mean));
     std::cout << c.Name << ": mean difference " << difference.Mean << " levels, interior pixels off by more than 8: "
               << 100 * difference.InteriorOff << " %\n";
+  }
+}
+
+// The progress hears shares that grow from 0 to 1, finding what stays
+// visible and encoding it both counted; a cancel at any of them, early or
+// late, writes nothing and leaves the old file as it was.
+TEST(VectorFile, ProgressGrowsToTheEndAndACancelLeavesTheOldFile) {
+  TPaintRecord record;
+  record.Clear(400, 400, BackgroundColour);
+  for (int i = 0; i < 40000; ++i) {
+    const auto x = static_cast<float>(i % 200 * 2);
+    const auto y = static_cast<float>(i / 200 * 2);
+    record.Triangle({x, y}, {x + 1, y}, {x, y + 1}, i % 2 == 0 ? FrontColour : BackColour);
+  }
+  for (const char* name : {"progress.svg", "progress.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = TemporaryPath(name).string();
+    std::vector<double> shares;
+    std::string problem;
+    ASSERT_EQ(WriteVectorFile(record, path, problem,
+                              [&shares](double share) {
+                                shares.push_back(share);
+                                return true;
+                              }),
+              TVectorOutcome::Done)
+        << problem;
+    ASSERT_GE(shares.size(), 4u);
+    EXPECT_EQ(shares.front(), 0.0);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_GT(shares.back(), 0.5);
+    EXPECT_LE(shares.back(), 1.0);
+
+    for (const double stopAt : {0.0, shares.back()}) {
+      SCOPED_TRACE(stopAt);
+      {
+        std::ofstream old(path, std::ios::binary | std::ios::trunc);
+        old << "old";
+      }
+      EXPECT_EQ(WriteVectorFile(record, path, problem, [stopAt](double share) { return share < stopAt; }),
+                TVectorOutcome::Cancelled);
+      EXPECT_EQ(FileText(path), "old");
+    }
   }
 }
 
