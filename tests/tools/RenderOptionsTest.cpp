@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,11 +68,11 @@ TEST(RenderOptions, OptionsThatDoNotFitTogetherAreRefused) {
 class FramePaths : public TTestFolder {};
 
 // Frames are written to regular files only: a frame's path that holds a
-// folder or a device, or a folder of the frames that is a file, is refused
+// folder, or a link to one, or a folder of the frames that is a file, is refused
 // before anything is painted or written.
 TEST_F(FramePaths, ThatAreNoRegularFilesAreRefusedBeforeAnyWork) {
   fs::create_directory(Folder / "spin-0002.png");
-  ASSERT_EQ(::mkfifo((Folder / "pipe-0001.png").c_str(), 0600), 0);
+  fs::create_directory_symlink(Folder / "spin-0002.png", Folder / "link-0001.png");
   std::ofstream(Folder / "file.png") << "a picture";
   struct TCase {
     std::string Out;
@@ -83,7 +81,7 @@ TEST_F(FramePaths, ThatAreNoRegularFilesAreRefusedBeforeAnyWork) {
   const std::string folder = Folder.string();
   const TCase cases[] = {
       {folder + "/spin.png", "frame 2 would replace " + folder + "/spin-0002.png, which is not a regular file"},
-      {folder + "/pipe.png", "frame 1 would replace " + folder + "/pipe-0001.png, which is not a regular file"},
+      {folder + "/link.png", "frame 1 would replace " + folder + "/link-0001.png, which is not a regular file"},
       {folder + "/file.png/spin.png",
        "the frames of --out " + folder + "/file.png/spin.png would go into " + folder +
            "/file.png, which is not a folder"},
@@ -94,9 +92,9 @@ TEST_F(FramePaths, ThatAreNoRegularFilesAreRefusedBeforeAnyWork) {
   }
   EXPECT_FALSE(fs::exists(Folder / "spin-0001.png"));
   // A frame's path that is a link to a regular file is a regular file.
-  fs::create_symlink(Folder / "file.png", Folder / "link-0001.png");
-  EXPECT_EQ(RunTool({"--frames", "1", "--out", folder + "/link.png"}).ExitCode, 0);
-  EXPECT_TRUE(fs::is_symlink(Folder / "link-0001.png"));
+  fs::create_symlink(Folder / "file.png", Folder / "good-0001.png");
+  EXPECT_EQ(RunTool({"--frames", "1", "--out", folder + "/good.png"}).ExitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(Folder / "good-0001.png"));
 }
 
 }  // namespace
