@@ -1,24 +1,17 @@
 #include "tools/RenderTool.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iterator>
-#include <optional>
 #include <ostream>
 #include <utility>
 
 #include "base/EscapedText.h"
-#include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "graphics/Draw3D.h"
 #include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
-#include "render/PanelTexts.h"
 #include "render/Renderer.h"
 #include "render/SurfaceMesh.h"
 #include "io/MeshFiles.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Colour.h"
 #include "graphics/Image.h"
 #include "graphics/PictureSize.h"
 #include "io/PngFile.h"
@@ -97,24 +99,55 @@ TEST_F(FailedRun, LeavesEveryOutputAsItWas) {
   }
 }
 
-TEST_F(FailedRun, PartialWritesThePictureAsFarAsItWasPaintedAndExitsWith1) {
-  for (const char* name : {"keep.png", "keep.svg"}) {
-    SCOPED_TRACE(name);
-    const fs::path path = Folder / name;
-    std::ofstream(path) << "the old picture";
-    // The Sort run fails while it fills its store, before it paints: the
-    // picture is the background alone.
-    const TToolRun run = RunTool({"--rz", "1/(s-s)", "--partial", "--out", path.string()});
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "Dělení nulou\nin z(r,s) = 1/(s-s)\nvantora-render: " + path.string() +
-                           " written as far as it was painted\n");
-    EXPECT_NE(FolderFiles(Folder)[name], "the old picture");
+// Pixels of a picture that are not the background (three bytes a pixel,
+// blue first).
+long long PaintedPixels(const TImage& image) {
+  long long painted = 0;
+  for (std::int32_t y = 0; y < image.Height(); ++y) {
+    const std::uint8_t* row = image.ScanLine(y);
+    for (std::int32_t x = 0; x < image.Width(); ++x)
+      painted += row[3 * x] != BackgroundColour.Blue || row[3 * x + 1] != BackgroundColour.Green ||
+                 row[3 * x + 2] != BackgroundColour.Red;
   }
-  TImage image;
-  std::string problem;
-  ASSERT_TRUE(ReadPngFile((Folder / "keep.png").string(), image, problem)) << problem;
-  EXPECT_EQ(image.Width(), PictureSize);
-  EXPECT_EQ(image.Height(), PictureSize);
+  return painted;
+}
+
+TEST_F(FailedRun, PartialWritesThePictureAsFarAsItWasPaintedAndExitsWith1) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Message;
+    bool Painted;
+  };
+  const TCase cases[] = {
+      // The Sort run fails while it fills its store, before it paints.
+      {"Sort before painting", {"--rz", "1/(s-s)"}, "Dělení nulou\nin z(r,s) = 1/(s-s)\n", false},
+      // r takes the values 0, 0.25, .. 1; the far corners of the last row,
+      // at r = 1.25, leave the root's domain in the middle of the sweep.
+      {"Layers in the middle of its sweep",
+       {"--method", "layers", "--r1", "0", "--r2", "1", "--segm-r", "4", "--rx", "4*cos(s)*sqrt(1-r)", "--ry",
+        "4*sin(s)", "--rz", "3*r"},
+       "Záporný argument odmocniny\nin x(r,s) = 4*cos(s)*sqrt(1-r)\n",
+       true},
+  };
+  for (const TCase& c : cases) {
+    for (const char* name : {"keep.png", "keep.svg"}) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + name);
+      const fs::path path = Folder / name;
+      std::ofstream(path) << "the old picture";
+      std::vector<std::string> arguments = c.Arguments;
+      arguments.insert(arguments.end(), {"--partial", "--out", path.string()});
+      const TToolRun run = RunTool(arguments);
+      EXPECT_EQ(run.ExitCode, 1);
+      EXPECT_EQ(run.Err, c.Message + "vantora-render: " + path.string() + " written as far as it was painted\n");
+      EXPECT_NE(FolderFiles(Folder)[name], "the old picture");
+    }
+    TImage image;
+    std::string problem;
+    ASSERT_TRUE(ReadPngFile((Folder / "keep.png").string(), image, problem)) << problem;
+    EXPECT_EQ(image.Width(), PictureSize);
+    EXPECT_EQ(PaintedPixels(image) > 0, c.Painted) << PaintedPixels(image);
+  }
 
   // A run that completes writes the same picture with --partial as without.
   EXPECT_EQ(PictureBytes("partial_done.png", {"--partial"}), PictureBytes("done.png", {}));
