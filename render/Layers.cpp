@@ -86,8 +86,7 @@ void TRenderer::Layers() {
   // Layers stores no cell, so no store bounds the grid; only the time its
   // walks would take does. A grid whose first walk alone is beyond the
   // limit is refused before anything is evaluated.
-  const double gridPoints = EstimateWalkValues(View.R1, View.DR, View.R2) *
-                            EstimateWalkValues(View.S1, View.DS, View.S2);
+  const double gridPoints = EstimateGridPoints(GridOf(View));
   if (gridPoints > Limits.MaxVisits) {
     Refuse(GridRefusal(gridPoints, Limits));
     return;

@@ -29,9 +29,21 @@ double Step(double first, double last, std::int32_t segments) {
   return CheckedResult(range / segments);
 }
 
+// The steps of the grid: each range divided by its count of segments.
+void SetGridSteps(TDraw3D& view, const TRunParameters& parameters) {
+  view.DR = Step(view.R1, view.R2, parameters.SegmR);
+  view.DS = Step(view.S1, view.S2, parameters.SegmS);
+}
+
 const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
 
 }  // namespace
+
+void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view) {
+  TRunParameters parameters;
+  ReadParameters(texts, view, parameters);
+  SetGridSteps(view, parameters);
+}
 
 std::string WalkRefusal(char parameter, double first, double last, int segments) {
   return std::string("The walk over ") + parameter + " from " + Number(first) + " to " +
@@ -154,8 +166,7 @@ bool TRenderer::PrepareRun() {
   View.ClearImage(BackgroundColour);
   View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);
   View.SetView(Parameters.Alfa, Parameters.Beta, View.Dist);
-  View.DR = Step(View.R1, View.R2, Parameters.SegmR);
-  View.DS = Step(View.S1, View.S2, Parameters.SegmS);
+  SetGridSteps(View, Parameters);
   // A formula behind a failing one is not compiled.
   return Compile(Parameters.RovX, LabelOf(&TPanelTexts::RovX), Parameters.CodeX) &&
          Compile(Parameters.RovY, LabelOf(&TPanelTexts::RovY), Parameters.CodeY) &&

@@ -137,6 +137,12 @@ private:
   TRunOutcome Outcome;
 };
 
+// The ranges and steps of the grid a run of the panel's `texts` walks, into
+// `view`, read and divided exactly as the run reads and divides them, so
+// that a caller can weigh the run's grid before running it. Throws as the
+// run's reading does (TInputError, TFloatingPointFault).
+void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view);
+
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);
 std::string StoreRefusal();

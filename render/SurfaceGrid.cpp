@@ -97,6 +97,7 @@ TRunOutcome TRenderer::EvaluateGrid(TSurfaceGrid& grid) {
     EvaluateGridPoints(Parameters, grid);
     Stats.Walks = 1;
     Stats.GridPoints = static_cast<long long>(grid.Points.size());
+    Stats.Seconds = Stopwatch.Elapsed();
     Stats.Completed = true;
   });
   return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;

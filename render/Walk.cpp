@@ -12,6 +12,10 @@ double EstimateWalkValues(double first, double step, double last) {
   return std::isnan(steps) ? 1.0 : std::fmax(1.0, steps + 1.0);
 }
 
+double EstimateGridPoints(const TGrid& grid) {
+  return EstimateWalkValues(grid.R1, grid.DR, grid.R2) * EstimateWalkValues(grid.S1, grid.DS, grid.S2);
+}
+
 TCellCount CountSortCells(const TDraw3D& view, long long limit) {
   TCellCount count;
   double r = 0.0;

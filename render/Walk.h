@@ -118,6 +118,10 @@ bool WalkCanEnd(double first, double step, double last);
 // range.
 double EstimateWalkValues(double first, double step, double last);
 
+// About how many points a walk over the grid visits, from its ranges alone
+// (see EstimateWalkValues).
+double EstimateGridPoints(const TGrid& grid);
+
 // Walks the grid as a Sort run's fill does: visitCell() sees the first
 // corner of each cell at (r, s) and returns false to stop; the walk then goes
 // around the cell and on from where that leaves r and s. On return, r and s

@@ -1,25 +1,18 @@
 #include "tools/RenderTool.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iterator>
-#include <optional>
 #include <ostream>
 #include <utility>
 
 #include "base/EscapedText.h"
-#include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "graphics/Draw3D.h"
 #include "graphics/MeshCheck.h"
 #include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
-#include "render/PanelTexts.h"
 #include "render/ProgramAbout.h"
 #include "render/Renderer.h"
 #include "render/SurfaceMesh.h"
@@ -27,255 +20,17 @@
 #include "io/PngFile.h"
 #include "io/VectorFile.h"
 #include "io/WholeFile.h"
+#include "tools/PictureFiles.h"
 #include "tools/ProgressMeter.h"
+#include "tools/RenderOptions.h"
+#include "tools/Usage.h"
+#include "tools/WorkLimits.h"
 
 namespace {
 
-// One line of the usage: the option and its value in one column, what it
-// does in the next, then the default.
-std::string UsageLine(const std::string& option, const std::string& meaning, const std::string& fallback) {
-  std::string line = "  " + option;
-  line.resize(std::max<std::size_t>(line.size() + 2, 19), ' ');
-  line += meaning;
-  if (!fallback.empty()) {
-    line.resize(std::max<std::size_t>(line.size() + 2, 46), ' ');
-    line += "[" + fallback + "]";
-  }
-  return line + "\n";
-}
-
-// What the value of a field's option is called in the usage.
-std::string FieldValueKind(const TPanelField& field) {
-  return field.Kind == TFieldKind::Formula ? "FORMULA" : "NUMBER";
-}
-
-// The usage lines of the options that set a panel field of one group. Their
-// defaults are the panel's own.
-std::string FieldOptionLines(TFieldGroup group) {
-  std::string lines;
-  for (const TPanelField& field : PanelFields) {
-    if (field.Group != group) continue;
-    lines += UsageLine(field.Option + (" " + FieldValueKind(field)), field.Help, field.Default);
-  }
-  return lines;
-}
-
-std::string Usage() {
-  return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE] [--mesh FILE]\n"
-         "\n"
-         "Paints a parametric surface with its hidden parts covered, by the Layers or\n"
-         "the Sort method, exactly as the desktop program's view window shows it.\n"
-         "\n"
-         "Surface and grid (defaults in brackets, read as the panel reads its fields):\n" +
-         FieldOptionLines(TFieldGroup::Surface) + "View:\n" +
-         FieldOptionLines(TFieldGroup::View) + "Run:\n" +
-         UsageLine("--method NAME", "layers, sort or both", "sort") +
-         "                   both: Layers, then Sort, then the ratio, as the\n"
-         "                   panel's three buttons; --out gets the Sort picture\n" +
-         UsageLine("--out FILE", "write the 500 x 500 picture; it is written also when the", "") +
-         "                   run ends on a message, showing what was painted by then;\n"
-         "                   a failed write leaves the old file as it was; FILE.svg\n"
-         "                   and FILE.pdf get the painted triangles and lines as\n"
-         "                   vector paths, any other name a PNG picture\n" +
-         UsageLine("--colour FORMULA", "colour by a formula of r and s, its range on the grid", "") +
-         "                   spread over a colour map from dark blue to yellow,\n"
-         "                   the back side darker; both methods alike\n" +
-         UsageLine("--light", "shade each facet by a light over the viewer's left", "") +
-         "                   shoulder, with an ambient share; both methods alike\n" +
-         UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
-         "                   the extension: .obj (with (r, s) as texture\n"
-         "                   coordinates), .stl (binary) or .ply\n" +
-         UsageLine("--thickness T", "with --mesh: a solid T thick around the surface", "") +
-         UsageLine("--frames N", "a turntable: N pictures FILE-0001.png .. FILE-000N.png", "") +
-         "                   of --out FILE.png (.svg, .pdf alike), the horizontal\n"
-         "                   angle turned from frame to frame and kept within\n"
-         "                   (0, 360]; with --stats\n"
-         "                   one JSON line a frame, with its frame and angle\n" +
-         UsageLine("--alfa-step D", "with --frames: degrees turned per frame", "360/N") +
-         UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
-         "                   walks, cells painted, slabs, repaints, depth range, time\n" +
-         UsageLine("--max-visits N", "grid point visits a Layers run may take",
-                   FormatGeneral(TSweepLimits{}.MaxVisits, 3)) +
-         "                   (a minute or two of the cheapest formulas); a sweep\n"
-         "                   counted beyond it is refused before anything is painted\n" +
-         UsageLine("--threads N", "threads the runs use; 1 runs on one thread alone",
-                   "all cores") +
-         "                   (the pictures, messages and figures are the same)\n" +
-         UsageLine("--quiet", "show no progress line (on a terminal, runs over a second", "") +
-         "                   show one on standard error)\n" +
-         UsageLine("--help", "show this text", "") + UsageLine("--version", "show the version", "") +
-         "\n"
-         "Exit status:\n"
-         "  0    done\n"
-         "  1    the run ended on a message or a floating-point fault, printed on\n"
-         "       standard error (a formula's message with the formula on the next\n"
-         "       line); or the picture, standard output or standard error could not\n"
-         "       be written\n"
-         "  2    bad options\n"
-         "  130  interrupted (Ctrl+C): the run stopped and nothing was written\n";
-}
-
-struct TOptions {
-  TPanelTexts Panel;
-  std::string Method = "sort";
-  std::string OutFile;
-  std::string MeshFile;
-  std::optional<std::string> Colour;
-  double Thickness = 0.0;
-  int Frames = 0;  // 0: one picture, no turntable
-  double AlfaStep = 0.0;
-  bool HasAlfaStep = false;
-  double MaxVisits = TSweepLimits{}.MaxVisits;
-  int Threads = AllCores();
-  bool Stats = false;
-  bool Quiet = false;
-  bool Light = false;
-  bool Help = false;
-  bool Version = false;
-};
-
-// The options that take no value.
-struct TFlagOption {
-  const char* Name;
-  bool TOptions::*Flag;
-};
-
-constexpr TFlagOption FlagOptions[] = {
-    {"--stats", &TOptions::Stats},
-    {"--quiet", &TOptions::Quiet},
-    {"--light", &TOptions::Light},
-    {"--help", &TOptions::Help},
-    {"--version", &TOptions::Version},
-};
-
-// The panel field an option sets, or none.
-const TPanelField* FieldOption(const std::string& name) {
-  for (const TPanelField& field : PanelFields)
-    if (name == field.Option) return &field;
-  return nullptr;
-}
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-// What the value of an option is: a number, a file name, or a word or a
-// formula, which the option or the formula engine checks itself.
-enum class TValueKind { None, Number, File, Text };
-
-struct TValueOption {
-  const char* Name;
-  TValueKind Kind;
-};
-
-constexpr TValueOption ValueOptions[] = {
-    {"--method", TValueKind::Text},      {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
-    {"--thickness", TValueKind::Number}, {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
-    {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},
-    {"--threads", TValueKind::Number},
-};
-
-TValueKind ValueKind(const std::string& option) {
-  if (const TPanelField* field = FieldOption(option); field != nullptr)
-    return field->Kind == TFieldKind::Formula ? TValueKind::Text : TValueKind::Number;
-  for (const TValueOption& candidate : ValueOptions)
-    if (option == candidate.Name) return candidate.Kind;
-  return TValueKind::None;
-}
-
-// What a value cannot be: another option in its place (`--alfa --beta 30`),
-// or nothing where a number or a file name must be. Formulas are left to the
-// formula engine, whose message names them.
-std::string ValueProblem(const std::string& option, TValueKind kind, const std::string& value) {
-  if (value.rfind("--", 0) == 0) return "option " + option + " needs a value, not the option " + value;
-  if (kind == TValueKind::Number && IsBlank(value)) return "option " + option + " needs a number, not an empty value";
-  if (kind == TValueKind::File && value.empty()) return "option " + option + " needs a file name, not an empty value";
-  if (kind == TValueKind::File && value.front() == '-')
-    return "option " + option + " needs a file name, not " + value + " (for a file of that name write ./" +
-           value + ")";
-  return {};
-}
-
-
-// A number read as the panel reads its fields; false for a text that is no
-// number or one beyond the double range.
-bool ReadNumber(const std::string& text, double& value) {
-  try {
-    value = TextToReal(text);
-  } catch (const TNumberFormatError&) {
-    return false;
-  } catch (const TFloatingPointFault&) {
-    return false;
-  }
-  return true;
-}
-
-// The most frames of a turntable: their files are numbered in four digits.
-constexpr int MaxFrames = 9999;
 // A turntable steps over the quarter turns by half a degree, as a drag does
 // by a pixel's turn.
 constexpr double FrameStepOver = 0.5;
-
-// Fills `options`; returns an error text for bad options, empty otherwise.
-std::string ParseOptions(const std::vector<std::string>& arguments, TOptions& options) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string option = arguments[i];
-    std::string value;
-    bool hasValue = false;
-    if (const std::size_t equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = option.substr(equals + 1);
-      option = option.substr(0, equals);
-      hasValue = true;
-    }
-    const auto flag = std::find_if(std::begin(FlagOptions), std::end(FlagOptions),
-                                   [&option](const TFlagOption& candidate) { return option == candidate.Name; });
-    if (flag != std::end(FlagOptions)) {
-      if (hasValue) return "option " + option + " takes no value";
-      options.*flag->Flag = true;
-      continue;
-    }
-    const TPanelField* field = FieldOption(option);
-    const TValueKind kind = ValueKind(option);
-    if (kind == TValueKind::None) return "unknown option " + option;
-    if (!hasValue) {
-      if (i + 1 >= arguments.size()) return "option " + option + " needs a value";
-      value = arguments[++i];
-    }
-    if (const std::string problem = ValueProblem(option, kind, value); !problem.empty()) return problem;
-    if (field != nullptr) {
-      options.Panel.*field->Text = value;
-    } else if (option == "--method") {
-      if (value != "layers" && value != "sort" && value != "both")
-        return "--method must be layers, sort or both, not " + value;
-      options.Method = value;
-    } else if (option == "--max-visits") {
-      if (!ReadNumber(value, options.MaxVisits) || !(options.MaxVisits > 0) || !std::isfinite(options.MaxVisits))
-        return "--max-visits needs a number above 0, not " + value;
-    } else if (option == "--colour") {
-      options.Colour = value;
-    } else if (option == "--threads") {
-      if (const std::string problem = ReadThreadCount(value, options.Threads); !problem.empty())
-        return "--threads " + problem;
-    } else if (option == "--mesh") {
-      if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
-      options.MeshFile = value;
-    } else if (option == "--thickness") {
-      if (!ReadNumber(value, options.Thickness) || !(options.Thickness > 0))
-        return "--thickness must be a number above 0, not " + value;
-    } else if (option == "--frames") {
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
-      if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
-          options.Frames > MaxFrames)
-        return "--frames must be a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + value;
-    } else if (option == "--alfa-step") {
-      if (!ReadNumber(value, options.AlfaStep)) return "--alfa-step must be a number, not " + value;
-      options.HasAlfaStep = true;
-    } else {
-      options.OutFile = value;
-    }
-  }
-  if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
-  if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
-  return {};
-}
 
 std::string JsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
@@ -351,14 +106,13 @@ private:
 };
 
 // Evaluates the grid once more, as a run prepares it, and writes its mesh.
-// A preparation that fails has failed the runs the same way, and was
-// printed with them. What the mesh is (closed or open, ...) and its holes
-// where a formula fails are told on `err`.
-bool WriteMesh(TRenderer& renderer, const TOptions& options, bool runsFailed, std::ostream& err) {
+// What the mesh is (closed or open, ...) and its holes where a formula
+// fails are told on `err`.
+bool WriteMesh(TRenderer& renderer, const TRenderOptions& options, std::ostream& err) {
   TSurfaceGrid grid;
   const TRunOutcome outcome = renderer.EvaluateGrid(grid);
   if (outcome.Kind != TOutcomeKind::Completed) {
-    if (!runsFailed) PrintFailure(err, outcome);
+    PrintFailure(err, outcome);
     PrintError(err, "vantora-render: " + options.MeshFile + " not written");
     return false;
   }
@@ -397,8 +151,9 @@ struct TPaintResult {
 // Runs the chosen methods as the panel's buttons would, prints the read-outs
 // or, with --stats, one JSON line, whose object begins with `members` (a
 // turntable's frame), and the runs' failures, and then writes the picture to
-// `outFile` (none if empty).
-TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std::string& outFile,
+// `outFile` (none if empty): only when the runs completed, or with
+// --partial as far as they painted.
+TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, const std::string& outFile,
                           const std::string& members, std::ostream& out, std::ostream& err) {
   // Each method's outcome and statistics, in the order the panel's buttons
   // would run them.
@@ -446,7 +201,9 @@ TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std:
   // The figures and the messages come before any trouble with the file.
   if (!OutputWritten(out, err)) return {result.Failed, 1};
 
-  if (outFile.empty()) return result;
+  // A failed run leaves the old picture as it was: half a picture, or the
+  // blank page of a formula that did not compile, is no replacement for it.
+  if (outFile.empty() || (result.Failed && !options.Partial)) return result;
   std::string problem;
   if (picture.View.Record == nullptr) {
     if (!WritePngFile(picture.View.Image, outFile, problem)) {
@@ -475,33 +232,45 @@ TPaintResult PaintPicture(TPicture& picture, const TOptions& options, const std:
   return result;
 }
 
-// The picture file of a turntable's frame: name-0001.png for name.png, and
-// likewise for .svg and .pdf; a name with another ending gets ".png".
-std::string FrameFile(const std::string& outFile, int frame) {
-  if (outFile.empty()) return {};
-  std::string stem = outFile;
-  std::string extension = ".png";
-  if (stem.size() >= 4) {
-    std::string ending = stem.substr(stem.size() - 4);
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ending == ".png" || ending == ".svg" || ending == ".pdf") {
-      stem.resize(stem.size() - 4);
-      extension = ending;
-    }
-  }
-  std::string number = std::to_string(frame);
-  number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
-  return stem + "-" + number + extension;
+// What became of the picture of a failed run.
+std::string FailedPictureText(const std::string& outFile, bool partial) {
+  return outFile + (partial ? " written as far as it was painted" : " not written");
+}
+
+// What became of a turntable whose frame `frame` of `frames` failed: "frame
+// 3 of 36 failed; frames 1 to 2 were written".
+std::string FailedFrameText(int frame, int frames, const std::string& outFile, bool partial) {
+  std::string text = "frame " + std::to_string(frame) + " of " + std::to_string(frames) + " failed";
+  if (outFile.empty()) return text;
+  const int written = partial ? frame : frame - 1;
+  if (written == 0) return text + "; no frame was written";
+  text += written == 1 ? "; frame 1 was written" : "; frames 1 to " + std::to_string(written) + " were written";
+  return partial ? text + ", the last as far as it was painted" : text;
+}
+
+// Prints the statistics of the grid's evaluation for a mesh alone, as one
+// JSON line of the method none; false when standard output fails.
+bool PrintMeshStats(const TRenderer& renderer, std::ostream& out, std::ostream& err) {
+  out << StatsJson("none", renderer.LastRun()) << '\n';
+  return OutputWritten(out, err);
+}
+
+// The work the options ask for, as the limits weigh it.
+TWorkAsked WorkOf(const TRenderOptions& options) {
+  return {options.Method == "layers" || options.Method == "both",
+          options.Method == "sort" || options.Method == "both", !options.MeshFile.empty()};
 }
 
 }  // namespace
 
 int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   const TToolContext& context) {
-  TOptions options;
+  TRenderOptions options;
   errno = 0;
-  if (const std::string problem = ParseOptions(arguments, options); !problem.empty()) {
+  std::string problem = ParseOptions(arguments, options);
+  if (problem.empty() && !options.Help && !options.Version && options.Frames > 0 && !options.OutFile.empty())
+    problem = FramePathProblem(options.OutFile, options.Frames);
+  if (!problem.empty()) {
     PrintError(err, "vantora-render: " + problem);
     err << '\n' << Usage();
     return ExitCode(2, err);
@@ -509,6 +278,15 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   if (options.Help || options.Version) {
     out << (options.Help ? Usage() : VersionText("vantora-render"));
     return ExitCode(OutputWritten(out, err) ? 0 : 1, err);
+  }
+
+  TSweepLimits limits;
+  limits.MaxVisits = options.MaxVisits;
+  // Every limit the grid can be weighed against is weighed before any
+  // work: a mesh too large for its limit is no reason to paint for minutes.
+  if (const std::string refusal = WorkLimitProblem(options.Panel, WorkOf(options), limits); !refusal.empty()) {
+    PrintError(err, "vantora-render: " + refusal);
+    return ExitCode(1, err);
   }
 
   TDraw3D view;
@@ -524,17 +302,23 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TProgressMeter meter(err, context.Clock);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   host.Panel = options.Panel;
-  TSweepLimits limits;
-  limits.MaxVisits = options.MaxVisits;
   const TThreadAllowance allowance(options.Threads);
   TRenderer renderer(view, parameters, host, limits, options.Threads);
   TPicture picture{view, host, renderer, meter};
+
+  if (options.Method == "none") {
+    const bool written = WriteMesh(renderer, options, err);
+    if (options.Stats && !PrintMeshStats(renderer, out, err)) return ExitCode(1, err);
+    return ExitCode(written ? 0 : 1, err);
+  }
 
   bool failed = false;
   if (options.Frames == 0) {
     const TPaintResult result = PaintPicture(picture, options, options.OutFile, "", out, err);
     if (result.ExitNow != 0) return ExitCode(result.ExitNow, err);
     failed = result.Failed;
+    if (failed && !options.OutFile.empty())
+      PrintError(err, "vantora-render: " + FailedPictureText(options.OutFile, options.Partial));
   } else {
     // A turntable: the horizontal angle turned frame by frame from the
     // given one, kept within (0, 360] and past the quarter turns as a drag
@@ -547,11 +331,18 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
       if (readable) host.Panel.Alfa = ShortestText(alfa);
       const std::string members =
           "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
-      const TPaintResult result = PaintPicture(picture, options, FrameFile(options.OutFile, frame), members, out, err);
+      const std::string frameFile = options.OutFile.empty() ? std::string() : FrameFile(options.OutFile, frame);
+      const TPaintResult result = PaintPicture(picture, options, frameFile, members, out, err);
       if (result.ExitNow != 0) return ExitCode(result.ExitNow, err);
       failed = result.Failed;
+      if (failed)
+        PrintError(err, "vantora-render: " + FailedFrameText(frame, options.Frames, options.OutFile, options.Partial));
     }
   }
-  if (!options.MeshFile.empty() && !WriteMesh(renderer, options, failed, err)) return ExitCode(1, err);
-  return ExitCode(failed ? 1 : 0, err);
+  if (failed) {
+    if (!options.MeshFile.empty()) PrintError(err, "vantora-render: " + options.MeshFile + " not written");
+    return ExitCode(1, err);
+  }
+  if (!options.MeshFile.empty() && !WriteMesh(renderer, options, err)) return ExitCode(1, err);
+  return ExitCode(0, err);
 }

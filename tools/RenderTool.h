@@ -17,10 +17,12 @@ struct TToolContext {
 };
 
 // The command-line renderer: runs a method through the core with a headless
-// host and writes the picture as a PNG. Returns the process exit code: 0 on
-// success; 1 when the run ends on a message or a fault (printed on `err` as
-// the program would show it) or when the picture or `out` cannot be
-// written; 2 for bad options (with the usage on `err`); 130 when the run
-// was interrupted, with nothing written.
+// host and writes the picture (PNG, SVG or PDF) and the mesh. Returns the
+// process exit code: 0 on success; 1 when the run ends on a message or a
+// fault (printed on `err` as the program would show it), when its grid is
+// beyond a limit (refused before any run), or when a file or `out` cannot
+// be written; a failed run writes no file, but its picture with --partial;
+// 2 for bad options (with the usage on `err`), before any work; 130 when
+// the run was interrupted, with nothing written.
 int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   const TToolContext& context = {});

@@ -314,10 +314,10 @@ TEST(MeshFiles, BadMeshOptionsGiveTheUsageAndExitCode2) {
       {{"--mesh", "surface.txt"}, "--mesh must name a .obj, .stl or .ply file, not surface.txt"},
       {{"--mesh", "obj"}, "--mesh must name a .obj, .stl or .ply file, not obj"},
       {{"--mesh"}, "option --mesh needs a value"},
-      {{"--mesh", "a.stl", "--thickness", "0"}, "--thickness must be a number above 0, not 0"},
-      {{"--mesh", "a.stl", "--thickness", "-1"}, "--thickness must be a number above 0, not -1"},
-      {{"--mesh", "a.stl", "--thickness", "0,5"}, "--thickness must be a number above 0, not 0,5"},
-      {{"--mesh", "a.stl", "--thickness", "1e400"}, "--thickness must be a number above 0, not 1e400"},
+      {{"--mesh", "a.stl", "--thickness", "0"}, "--thickness must be a number above 0 and at most 1e6, not 0"},
+      {{"--mesh", "a.stl", "--thickness", "-1"}, "--thickness must be a number above 0 and at most 1e6, not -1"},
+      {{"--mesh", "a.stl", "--thickness", "0,5"}, "--thickness must be a number above 0 and at most 1e6, not 0,5"},
+      {{"--mesh", "a.stl", "--thickness", "1e400"}, "--thickness must be a number above 0 and at most 1e6, not 1e400"},
       {{"--thickness", "1"}, "--thickness needs --mesh"},
   };
   for (const TBadOptions& c : cases) ExpectRefused(c);
@@ -330,16 +330,41 @@ TEST(MeshFiles, HolesWhereAFormulaFailsAreCountedAndTheRestIsWritten) {
   const std::string path = TemporaryPath("mesh_holes.obj").string();
   std::filesystem::remove(path);
   const TToolRun run = RunTool({"--rz", "sqrt(r-1)", "--mesh", path});
-  // The run ends on the first failing point, as ever; the mesh leaves out
-  // the 7 rows of r below 1.
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "Záporný argument odmocniny\nin z(r,s) = sqrt(r-1)\nvantora-render: " + path +
+  // A mesh alone paints nothing, so no run ends on the first failing point;
+  // the mesh leaves out the 7 rows of r below 1, and says so.
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err, "vantora-render: " + path +
                          ": open: 106 boundary edges, 1,320 triangles\nvantora-render: " + path +
                          " has holes at 147 grid points where a formula fails (Záporný argument odmocniny)\n");
   const TParsedMesh mesh = ParseObj(ReadBytes(path));
   EXPECT_EQ(mesh.Vertices.size(), 861u - 147);
   EXPECT_EQ(mesh.Triangles.size(), 2u * 33 * 20);
   EXPECT_EQ(mesh.TexCoords.size(), 861u);
+}
+
+// A mesh alone is written without painting: the grid is evaluated once and
+// no run stores its cells, so a grid beyond Sort's store of 200,001 cells
+// (451 x 450 points here) makes its mesh.
+TEST(MeshFiles, AMeshAloneIsWrittenWithoutPainting) {
+  const std::string path = TemporaryPath("mesh_alone.stl").string();
+  std::filesystem::remove(path);
+  const TToolRun run = RunTool({"--segm-r", "450", "--segm-s", "450", "--mesh", path, "--stats"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_TRUE(run.Out.starts_with("{\"method\":\"none\",\"completed\":true,\"grid_points\":202950,\"walks\":1,"
+                                  "\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"))
+      << run.Out;
+  EXPECT_EQ(std::filesystem::file_size(path), 84u + 50u * 2 * 450 * 449);
+  std::filesystem::remove(path);
+}
+
+// The thickest solid the tool takes still has every corner finite.
+TEST(MeshFiles, TheThickestSolidIsFinite) {
+  const TParsedMesh mesh =
+      WriteAndParse(Formats[2], "thickest", {"--segm-r", "8", "--segm-s", "4", "--thickness", "1e6"});
+  ASSERT_FALSE(mesh.Vertices.empty());
+  for (const TPoint3D& v : mesh.Vertices)
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << v.x << " " << v.y << " " << v.z;
 }
 
 TEST(MeshFiles, NoMeshIsWrittenWhereTheRunCannotStartOrTheFileCannotBeWritten) {

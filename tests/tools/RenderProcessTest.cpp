@@ -107,11 +107,11 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
       {"blank number", "$R --dist=' '", 2,
        "vantora-render: option --dist needs a number, not an empty value\n\n" + Usage, ""},
       {"a budget that is not a number", "$R --max-visits lots", 2,
-       "vantora-render: --max-visits needs a number above 0, not lots\n\n" + Usage, ""},
-      {"a budget of 0", "$R --max-visits 0", 2, "vantora-render: --max-visits needs a number above 0, not 0\n\n" + Usage,
+       "vantora-render: --max-visits must be a number from 1 to 1e15, not lots\n\n" + Usage, ""},
+      {"a budget of 0", "$R --max-visits 0", 2, "vantora-render: --max-visits must be a number from 1 to 1e15, not 0\n\n" + Usage,
        ""},
       {"a budget beyond doubles", "$R --max-visits 1e400", 2,
-       "vantora-render: --max-visits needs a number above 0, not 1e400\n\n" + Usage, ""},
+       "vantora-render: --max-visits must be a number from 1 to 1e15, not 1e400\n\n" + Usage, ""},
       {"no threads", "$R --threads 0", 2,
        "vantora-render: --threads must be a whole number from 1 to 256, not 0\n\n" + Usage, ""},
       {"fewer than no threads", "$R --threads=-2", 2,
@@ -135,13 +135,19 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
       {"bell and a stray byte in an option", "$R \"$(printf -- '--a\\007\\377')\"", 2,
        "vantora-render: unknown option --a\\x07\\xFF\n\n" + Usage, ""},
       {"the formula's message and the JSON before a failed write",
-       "$R --rx 'sin(' --out /nonexistent/x.png --stats", 1,
+       "$R --rx 'sin(' --out /nonexistent/x.png --stats --partial", 1,
        "Chybny vyraz\nin x(r,s) = sin(\nvantora-render: cannot write /nonexistent/x.png: " + Reason(ENOENT),
        "{\"method\":\"sort\",\"completed\":false,\"grid_points\":0,\"walks\":0,\"cells_painted\":0,\"slabs\":0,"
        "\"repaints\":0,\"depth_min\":null,\"depth_max\":null,\"time_ms\":null,\"fill_ms\":null,\"sort_ms\":null,"
        "\"paint_ms\":null,\"colour_min\":null,\"colour_max\":null}\n"},
       {"a refused method has no time and no ratio", "$R --method both --rz '1/(s-s)'", 1,
        "Dělení nulou\nin z(r,s) = 1/(s-s)\nDělení nulou\nin z(r,s) = 1/(s-s)\n", ""},
+      // The extension names the format: no PNG under another name, and no
+      // frames written beside a device.
+      {"a picture under another name", "$R --out x.jpg", 2,
+       "vantora-render: --out x.jpg: unknown extension, use .png, .svg or .pdf\n\n" + Usage, ""},
+      {"frames of a device", "$R --frames 3 --out /dev/null", 2,
+       "vantora-render: --out /dev/null: unknown extension, use .png, .svg or .pdf\n\n" + Usage, ""},
       {"version", "$R --version", 0, "",
        std::string("vantora-render ") + VANTORA_VERSION +
            "\nLicence: GPL-3.0-or-later\nThis is free software: you are free to change and redistribute it. "
@@ -233,32 +239,43 @@ TEST_F(RenderProcess, ConcurrentRunsOnOnePathLeaveAWholePicture) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"both.png", "one.png", "other.png"}));
 }
 
-// Input that would hold a Layers run for hours is refused at once, before
-// anything is painted (no slab walked, no repaint; within the first walk
-// when the first walk itself is beyond the limit), with the work counted;
-// --max-visits lifts the limit.
+// Input that would hold a run for hours is refused at once, before
+// anything is painted, with the work counted: a grid beyond a limit before
+// any run (no JSON line, no run happened), a Layers sweep within its first
+// walk; --max-visits lifts the Layers limit. Nothing is written.
 TEST_F(RenderProcess, LongSweepsAreRefusedAtOnceAndTheLimitCanBeLifted) {
   struct TCase {
     const char* Name;
     std::string Script;
     int ExitCode;
     std::string Err;
-    std::string Walks;
+    std::string Walks;  // what the JSON line says of the walks; empty: no line
   };
+  const std::string notWritten = "vantora-render: p.png not written\n";
   const TCase cases[] = {
       {"2^31 segments", "$R --method layers --segm-r 2147483647 --out p.png", 1,
-       "The grid has about 4.51e+10 points, more than the 1e+10 visits of grid points a Layers run may take. Use "
-       "fewer segments.\n",
-       "\"walks\":0,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
+       "vantora-render: a Layers run would walk about 4.51e+10 grid points, more than the 1e+10 visits it may "
+       "take (--max-visits); use fewer segments\n",
+       ""},
+      // Sort's store and the mesh's points, before Layers paints for
+      // minutes.
+      {"a grid beyond Sort's store after Layers", "$R --method both --segm-r 1000 --segm-s 1000 --out p.png", 1,
+       "vantora-render: the Sort method would store 1,000,000 cells, more than 200,001; use fewer segments or "
+       "--method layers\n",
+       ""},
+      {"a mesh beyond its points", "$R --segm-r 2000 --segm-s 2000 --method layers --mesh big.stl", 1,
+       "vantora-render: the mesh would have 4,000,000 points, more than 1,000,000; use fewer segments\n", ""},
       {"a surface a million r steps deep", "$R --method layers --rz '1000000*r' --segm-r 40 --out p.png", 1,
        "The Layers sweep would take 8452371 slabs over 861 grid points, about 9.18e+10 visits of grid points, more "
-       "than the 1e+10 a run may take. Use fewer r segments or a shallower surface.\n",
+       "than the 1e+10 a run may take. Use fewer r segments or a shallower surface.\n" +
+           notWritten,
        "\"walks\":1,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
       {"a small budget refuses the default torus", "$R --method layers --max-visits 1e5 --out p.png", 1,
        "The Layers sweep would take 36 slabs over 861 grid points, about 3.91e+05 visits of grid points, more "
-       "than the 1e+05 a run may take. Use fewer r segments or a shallower surface.\n",
+       "than the 1e+05 a run may take. Use fewer r segments or a shallower surface.\n" +
+           notWritten,
        "\"walks\":1,\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"},
-      {"and a larger one lets it run", "$R --method layers --max-visits 4e5 --out p.png", 0, "",
+      {"and a larger one lets it run", "$R --method layers --max-visits 4e5", 0, "",
        "\"walks\":37,\"cells_painted\":1719,\"slabs\":36,\"repaints\":36,"},
   };
   for (const TCase& item : cases) {
@@ -266,7 +283,11 @@ TEST_F(RenderProcess, LongSweepsAreRefusedAtOnceAndTheLimitCanBeLifted) {
     const TProcessRun run = Shell(item.Script + " --stats");
     EXPECT_EQ(run.ExitCode, item.ExitCode);
     EXPECT_EQ(run.Err, item.Err);
-    EXPECT_NE(run.Out.find(item.Walks), std::string::npos) << run.Out;
+    if (item.Walks.empty())
+      EXPECT_EQ(run.Out, "");
+    else
+      EXPECT_NE(run.Out.find(item.Walks), std::string::npos) << run.Out;
+    EXPECT_EQ(Files(), std::vector<std::string>{});
   }
 }
 

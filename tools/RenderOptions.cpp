@@ -1,0 +1,220 @@
+#include "tools/RenderOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "base/FloatingPointFault.h"
+#include "base/NumberText.h"
+#include "io/MeshFiles.h"
+#include "tools/PictureFiles.h"
+
+namespace {
+
+// The options that take no value.
+struct TFlagOption {
+  const char* Name;
+  bool TRenderOptions::*Flag;
+};
+
+constexpr TFlagOption FlagOptions[] = {
+    {"--stats", &TRenderOptions::Stats},     {"--quiet", &TRenderOptions::Quiet},
+    {"--light", &TRenderOptions::Light},     {"--partial", &TRenderOptions::Partial},
+    {"--help", &TRenderOptions::Help},       {"--version", &TRenderOptions::Version},
+};
+
+// A real option's range: above Low (or from it, where LowIncluded) and at
+// most High. Each range keeps what the option feeds finite and meaningful.
+struct TRealOption {
+  const char* Name;
+  double TRenderOptions::*Value;
+  double Low;
+  bool LowIncluded;
+  double High;
+};
+
+constexpr TRealOption RealOptions[] = {
+    // A wall a million units thick is no wall of any surface a picture of
+    // the world window shows, and keeps the sheets' corners far inside the
+    // 32-bit floats of an STL file; 1e308 put them at infinity.
+    {"--thickness", &TRenderOptions::Thickness, 0.0, false, 1e6},
+    // Ten turns a frame is more than any turntable needs; over the 9999
+    // frames the turned angle then stays below 4e7 degrees, where a double
+    // still holds it to 1e-8 degree. 1e308 overflowed to "-nan".
+    {"--alfa-step", &TRenderOptions::AlfaStep, -3600.0, true, 3600.0},
+    // A run visits one grid point at the least, so a budget below one
+    // refuses every run; 1e15 visits are months of CPU, beyond which a
+    // limit limits nothing.
+    {"--max-visits", &TRenderOptions::MaxVisits, 1.0, true, 1e15},
+};
+
+const TRealOption* RealOption(const std::string& name) {
+  for (const TRealOption& option : RealOptions)
+    if (name == option.Name) return &option;
+  return nullptr;
+}
+
+// A bound as a person writes it: 3600, 1e6, 1e15.
+std::string BoundText(double bound) {
+  std::string text = FormatGeneral(bound, 6);
+  const std::size_t exponent = text.find("e+");
+  if (exponent == std::string::npos) return text;
+  const std::size_t digits = text.find_first_not_of('0', exponent + 2);
+  return text.substr(0, exponent + 1) + text.substr(digits);
+}
+
+std::string RangeText(const TRealOption& option) {
+  return option.LowIncluded ? "from " + BoundText(option.Low) + " to " + BoundText(option.High)
+                            : "above " + BoundText(option.Low) + " and at most " + BoundText(option.High);
+}
+
+// The panel field an option sets, or none.
+const TPanelField* FieldOption(const std::string& name) {
+  for (const TPanelField& field : PanelFields)
+    if (name == field.Option) return &field;
+  return nullptr;
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+// What the value of an option is: a number, a file name, or a word or a
+// formula, which the option or the formula engine checks itself.
+enum class TValueKind { None, Number, File, Text };
+
+struct TValueOption {
+  const char* Name;
+  TValueKind Kind;
+};
+
+constexpr TValueOption ValueOptions[] = {
+    {"--method", TValueKind::Text},       {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
+    {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
+    {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
+};
+
+TValueKind ValueKind(const std::string& option) {
+  if (const TPanelField* field = FieldOption(option); field != nullptr)
+    return field->Kind == TFieldKind::Formula ? TValueKind::Text : TValueKind::Number;
+  for (const TValueOption& candidate : ValueOptions)
+    if (option == candidate.Name) return candidate.Kind;
+  return TValueKind::None;
+}
+
+// What a value cannot be: another option in its place (`--alfa --beta 30`),
+// or nothing where a number or a file name must be. Formulas are left to the
+// formula engine, whose message names them.
+std::string ValueProblem(const std::string& option, TValueKind kind, const std::string& value) {
+  if (value.rfind("--", 0) == 0) return "option " + option + " needs a value, not the option " + value;
+  if (kind == TValueKind::Number && IsBlank(value)) return "option " + option + " needs a number, not an empty value";
+  if (kind == TValueKind::File && value.empty()) return "option " + option + " needs a file name, not an empty value";
+  if (kind == TValueKind::File && value.front() == '-')
+    return "option " + option + " needs a file name, not " + value + " (for a file of that name write ./" +
+           value + ")";
+  return {};
+}
+
+// Sets the option that is no flag and no panel field to `value`; returns
+// why the value is bad, empty when it is good.
+std::string SetValue(const std::string& option, const std::string& value, TRenderOptions& options) {
+  if (const TRealOption* real = RealOption(option); real != nullptr) {
+    double number = 0.0;
+    const bool inRange = ReadNumber(value, number) && (real->LowIncluded ? number >= real->Low : number > real->Low) &&
+                         number <= real->High;
+    if (!inRange) return option + " must be a number " + RangeText(*real) + ", not " + value;
+    options.*real->Value = number;
+    if (option == "--alfa-step") options.HasAlfaStep = true;
+  } else if (option == "--method") {
+    if (value != "layers" && value != "sort" && value != "both" && value != "none")
+      return "--method must be layers, sort, both or none, not " + value;
+    options.Method = value;
+  } else if (option == "--colour") {
+    options.Colour = value;
+  } else if (option == "--threads") {
+    if (const std::string problem = ReadThreadCount(value, options.Threads); !problem.empty())
+      return "--threads " + problem;
+  } else if (option == "--mesh") {
+    if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
+    options.MeshFile = value;
+  } else if (option == "--frames") {
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
+    if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
+        options.Frames > MaxFrames)
+      return "--frames must be a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + value;
+  } else {
+    // The picture's format is the extension's: a PNG is never written
+    // under another name.
+    if (PictureExtension(value).empty()) return "--out " + value + ": unknown extension, use .png, .svg or .pdf";
+    options.OutFile = value;
+  }
+  return {};
+}
+
+// The options that only mean something beside others, and the method a
+// run takes when none is given.
+std::string CombinationProblem(TRenderOptions& options) {
+  if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
+  if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
+  if (options.Partial && options.OutFile.empty()) return "--partial needs --out";
+  // A mesh alone is written without painting.
+  if (options.Method.empty())
+    options.Method = !options.MeshFile.empty() && options.OutFile.empty() && options.Frames == 0 ? "none" : "sort";
+  if (options.Method == "none") {
+    if (options.MeshFile.empty()) return "--method none paints nothing and needs --mesh";
+    if (!options.OutFile.empty()) return "--method none paints nothing, so it takes no --out";
+    if (options.Frames > 0) return "--method none paints nothing, so it takes no --frames";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool ReadNumber(const std::string& text, double& value) {
+  try {
+    value = TextToReal(text);
+  } catch (const TNumberFormatError&) {
+    return false;
+  } catch (const TFloatingPointFault&) {
+    return false;
+  }
+  return true;
+}
+
+std::string OptionRange(const std::string& option) {
+  const TRealOption* real = RealOption(option);
+  return real != nullptr ? RangeText(*real) : std::string();
+}
+
+std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptions& options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string option = arguments[i];
+    std::string value;
+    bool hasValue = false;
+    if (const std::size_t equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = option.substr(equals + 1);
+      option = option.substr(0, equals);
+      hasValue = true;
+    }
+    const auto flag = std::find_if(std::begin(FlagOptions), std::end(FlagOptions),
+                                   [&option](const TFlagOption& candidate) { return option == candidate.Name; });
+    if (flag != std::end(FlagOptions)) {
+      if (hasValue) return "option " + option + " takes no value";
+      options.*flag->Flag = true;
+      continue;
+    }
+    const TValueKind kind = ValueKind(option);
+    if (kind == TValueKind::None) return "unknown option " + option;
+    if (!hasValue) {
+      if (i + 1 >= arguments.size()) return "option " + option + " needs a value";
+      value = arguments[++i];
+    }
+    if (const std::string problem = ValueProblem(option, kind, value); !problem.empty()) return problem;
+    // Panel fields keep the panel's own rules: the run reads them as the
+    // panel reads its fields, and reports what it cannot read.
+    if (const TPanelField* field = FieldOption(option); field != nullptr) {
+      options.Panel.*field->Text = value;
+    } else if (const std::string problem = SetValue(option, value, options); !problem.empty()) {
+      return problem;
+    }
+  }
+  return CombinationProblem(options);
+}

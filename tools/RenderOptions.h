@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/PanelTexts.h"
+#include "render/Renderer.h"
+#include "render/Workers.h"
+
+// What the command line of vantora-render asks for, read and checked: every
+// value is in its range and the options fit together, so that a run of them
+// can only fail on the panel's fields, the formulas or the files.
+struct TRenderOptions {
+  TPanelTexts Panel;
+  // layers, sort, both or none (the grid evaluated for a mesh, nothing
+  // painted). Without --method: none for a mesh alone, sort otherwise.
+  std::string Method;
+  std::string OutFile;
+  std::string MeshFile;
+  std::optional<std::string> Colour;
+  double Thickness = 0.0;
+  int Frames = 0;  // 0: one picture, no turntable
+  double AlfaStep = 0.0;
+  bool HasAlfaStep = false;
+  double MaxVisits = TSweepLimits{}.MaxVisits;
+  int Threads = AllCores();
+  bool Stats = false;
+  bool Quiet = false;
+  bool Light = false;
+  bool Partial = false;
+  bool Help = false;
+  bool Version = false;
+};
+
+// The most frames of a turntable: their files are numbered in four digits.
+inline constexpr int MaxFrames = 9999;
+
+// Fills `options` from the arguments; returns why they are bad options (the
+// tool then exits with 2), empty when they are good.
+std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptions& options);
+
+// A number read as the panel reads its fields; false for a text that is no
+// number or one beyond the double range.
+bool ReadNumber(const std::string& text, double& value);
+
+// The range a number option takes, as its message and the usage state it:
+// "above 0 and at most 1e6". Empty for an option of no such range.
+std::string OptionRange(const std::string& option);

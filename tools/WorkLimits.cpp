@@ -1,0 +1,59 @@
+#include "tools/WorkLimits.h"
+
+#include "base/FloatingPointFault.h"
+#include "base/NumberText.h"
+#include "render/Cells.h"
+#include "render/SurfaceGrid.h"
+#include "render/Walk.h"
+
+namespace {
+
+// Grids are counted exactly by the walk of a Sort run up to this many cells,
+// a few hundredths of a second; a larger one is estimated from its ranges.
+constexpr long long ExactCountLimit = 10000000;
+
+// The points of the grid, exactly or "about" so many.
+std::string PointsText(const TCellCount& count, const TDraw3D& view) {
+  if (count.End != TWalkEnd::Stopped) return GroupedNumber(count.Cells);
+  return "about " + FormatGeneral(EstimateGridPoints(GridOf(view)), 3);
+}
+
+}  // namespace
+
+std::string GroupedNumber(long long number) {
+  std::string digits = std::to_string(number);
+  const std::size_t first = digits.front() == '-' ? 1 : 0;
+  for (std::size_t position = digits.size(); position > first + 3; position -= 3) digits.insert(position - 3, ",");
+  return digits;
+}
+
+std::string WorkLimitProblem(const TPanelTexts& panel, const TWorkAsked& work, const TSweepLimits& limits) {
+  TDraw3D view;
+  try {
+    ReadRunGrid(panel, view);
+  } catch (const TInputError&) {
+    return {};
+  } catch (const TFloatingPointFault&) {
+    return {};
+  }
+  if (!WalkCanEnd(view.R1, view.DR, view.R2) || !WalkCanEnd(view.S1, view.DS, view.S2)) return {};
+
+  if (work.Layers) {
+    // The rule of the run itself, which estimates its first walk from the
+    // ranges.
+    const double points = EstimateGridPoints(GridOf(view));
+    if (points > limits.MaxVisits)
+      return "a Layers run would walk about " + FormatGeneral(points, 3) + " grid points, more than the " +
+             FormatGeneral(limits.MaxVisits, 3) + " visits it may take (--max-visits); use fewer segments";
+  }
+  if (!work.Sort && !work.Mesh) return {};
+  const TCellCount count = CountSortCells(view, ExactCountLimit);
+  if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) return {};
+  if (work.Sort && count.Cells > CellCapacity)
+    return "the Sort method would store " + PointsText(count, view) + " cells, more than " +
+           GroupedNumber(CellCapacity) + "; use fewer segments or --method layers";
+  if (work.Mesh && count.Cells > MeshPointLimit)
+    return "the mesh would have " + PointsText(count, view) + " points, more than " + GroupedNumber(MeshPointLimit) +
+           "; use fewer segments";
+  return {};
+}
