@@ -10,6 +10,7 @@
 #include "io/WholeFile.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
+#include "render/Workers.h"
 #include "render/SurfaceGrid.h"
 #include "render/SurfaceMesh.h"
 
@@ -69,8 +70,10 @@ TExportResult WriteVector(const std::optional<TPaintedRun>& run, int width, int 
   const TShareProgress encoding = [&progress](double share) {
     return !progress || progress(RepaintShare + (1.0 - RepaintShare) * share);
   };
+  // On the threads of the run painted again, as many as the view's runs take.
+  const TWorkers workers(AllCores());
   switch (EncodeVectorFile(*record, format == TExportFormat::Pdf ? TVectorFormat::Pdf : TVectorFormat::Svg, bytes,
-                           problem, encoding)) {
+                           problem, encoding, SideBySideOn(workers))) {
   case TVectorOutcome::Cancelled: return {false, {}, {}, true};
   case TVectorOutcome::Failed: return {false, problem, {}};
   case TVectorOutcome::Done: break;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <utility>
 
-#include <tbb/parallel_for.h>
 
 namespace {
 
@@ -223,7 +222,8 @@ void PaintPrimitive(TSampleOwners& page, TRows band, const TPaintedPrimitive& pr
 
 }  // namespace
 
-std::optional<TSampleOwners> PaintSampleOwners(const TPaintRecord& record, const TShareProgress& progress) {
+std::optional<TSampleOwners> PaintSampleOwners(const TPaintRecord& record, const TShareProgress& progress,
+                                               const TSideBySide& sideBySide) {
   TSampleOwners page;
   page.Columns = std::max(record.Width, 0) * CoverageSamples;
   page.Rows = std::max(record.Height, 0) * CoverageSamples;
@@ -237,7 +237,7 @@ std::optional<TSampleOwners> PaintSampleOwners(const TPaintRecord& record, const
   for (std::size_t first = 0; first < count; first += ProgressStride) {
     if (progress && !progress(static_cast<double>(first) / static_cast<double>(count))) return std::nullopt;
     const std::size_t end = std::min(count, first + ProgressStride);
-    tbb::parallel_for(0, Bands, [&](std::int32_t band) {
+    RunSideBySide(sideBySide, Bands, [&](int band) {
       const TRows rows{band * bandRows, std::min(page.Rows, (band + 1) * bandRows) - 1};
       for (std::size_t i = first; i < end; ++i)
         PaintPrimitive(page, rows, record.Primitives[i], static_cast<std::uint32_t>(i + 1));
@@ -246,8 +246,9 @@ std::optional<TSampleOwners> PaintSampleOwners(const TPaintRecord& record, const
   return page;
 }
 
-std::optional<TPaintRecord> VisiblePart(const TPaintRecord& record, const TShareProgress& progress) {
-  const std::optional<TSampleOwners> page = PaintSampleOwners(record, progress);
+std::optional<TPaintRecord> VisiblePart(const TPaintRecord& record, const TShareProgress& progress,
+                                        const TSideBySide& sideBySide) {
+  const std::optional<TSampleOwners> page = PaintSampleOwners(record, progress, sideBySide);
   if (!page) return std::nullopt;
   std::vector<bool> owns(record.Primitives.size() + 1, false);
   for (const std::uint32_t owner : page->Owners) owns[owner] = true;

@@ -6,6 +6,7 @@
 
 #include "graphics/PaintRecord.h"
 #include "graphics/ShareProgress.h"
+#include "graphics/SideBySide.h"
 
 // Which recorded primitives a vector picture needs. The shapes are those
 // the vector files paint, on a page a pixel a unit where the pixel (i, j)
@@ -24,16 +25,19 @@ inline constexpr int CoverageSamples = 4;
 
 // The owner of every sample of the page after painting the whole record,
 // row by row: the index of the primitive plus one, 0 where the background
-// shows. Empty when `progress` stops the work.
+// shows. Empty when `progress` stops the work. Bands of rows are painted
+// through `sideBySide`.
 struct TSampleOwners {
   std::int32_t Columns = 0;
   std::int32_t Rows = 0;
   std::vector<std::uint32_t> Owners;
 };
-std::optional<TSampleOwners> PaintSampleOwners(const TPaintRecord& record, const TShareProgress& progress);
+std::optional<TSampleOwners> PaintSampleOwners(const TPaintRecord& record, const TShareProgress& progress,
+                                               const TSideBySide& sideBySide = {});
 
 // The record without the primitives that own no sample in the finished
 // picture, the rest in their order: what stays visible. Painting it gives
 // every sample the colour painting the whole record gives it. None when
 // `progress` stops the work.
-std::optional<TPaintRecord> VisiblePart(const TPaintRecord& record, const TShareProgress& progress);
+std::optional<TPaintRecord> VisiblePart(const TPaintRecord& record, const TShareProgress& progress,
+                                        const TSideBySide& sideBySide = {});

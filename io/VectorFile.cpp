@@ -136,9 +136,10 @@ TVectorFormat VectorFormatOf(const std::string& path) {
 }
 
 TVectorOutcome EncodeVectorFile(const TPaintRecord& record, TVectorFormat format, std::string& bytes,
-                                std::string& problem, const TShareProgress& progress) {
+                                std::string& problem, const TShareProgress& progress,
+                                const TSideBySide& sideBySide) {
   bytes.clear();
-  const std::optional<TPaintRecord> visible = VisiblePart(record, Stage(progress, 0.0, VisiblePartShare));
+  const std::optional<TPaintRecord> visible = VisiblePart(record, Stage(progress, 0.0, VisiblePartShare), sideBySide);
   if (!visible) return TVectorOutcome::Cancelled;
   const TShareProgress encoding = Stage(progress, VisiblePartShare, 1.0);
   TVectorOutcome outcome = TVectorOutcome::Done;
@@ -156,9 +157,9 @@ TVectorOutcome EncodeVectorFile(const TPaintRecord& record, TVectorFormat format
 }
 
 TVectorOutcome WriteVectorFile(const TPaintRecord& record, const std::string& path, std::string& problem,
-                               const TShareProgress& progress) {
+                               const TShareProgress& progress, const TSideBySide& sideBySide) {
   std::string bytes;
-  const TVectorOutcome outcome = EncodeVectorFile(record, VectorFormatOf(path), bytes, problem, progress);
+  const TVectorOutcome outcome = EncodeVectorFile(record, VectorFormatOf(path), bytes, problem, progress, sideBySide);
   if (outcome == TVectorOutcome::Failed) problem = "cannot write " + path + ": " + problem;
   if (outcome != TVectorOutcome::Done) return outcome;
   problem = WriteWholeFile(path, bytes);

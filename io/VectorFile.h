@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/PaintRecord.h"
+#include "graphics/SideBySide.h"
 #include "graphics/ShareProgress.h"
 
 // Vector files of a recorded picture, PDF through cairo and SVG as text of
@@ -22,12 +23,14 @@ enum class TVectorOutcome { Done, Failed, Cancelled };
 // The record as the bytes of a file of `format` (SVG or PDF); Failed with
 // cairo's reason in `problem` when it cannot be made. `progress` hears the
 // share done, finding what stays visible and encoding it both counted, and
-// cancels the work by returning false; nothing is made then.
+// cancels the work by returning false; nothing is made then. What stays
+// visible is found side by side through `sideBySide`.
 TVectorOutcome EncodeVectorFile(const TPaintRecord& record, TVectorFormat format, std::string& bytes,
-                                std::string& problem, const TShareProgress& progress = {});
+                                std::string& problem, const TShareProgress& progress = {},
+                                const TSideBySide& sideBySide = {});
 
 // Writes the record in the format its name's extension names, whole or not
 // at all (see io/WholeFile.h): a failure, or a cancel, leaves the old file
 // as it was.
 TVectorOutcome WriteVectorFile(const TPaintRecord& record, const std::string& path, std::string& problem,
-                               const TShareProgress& progress = {});
+                               const TShareProgress& progress = {}, const TSideBySide& sideBySide = {});

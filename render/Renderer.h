@@ -91,6 +91,8 @@ public:
 
   const TRunStats& LastRun() const { return Stats; }
   int Threads() const { return Workers.Count(); }
+  // The runs' threads, for work beside the runs (a picture's export).
+  TSideBySide SideBySide() const { return SideBySideOn(Workers); }
   // The tests and fuzzers split small grids as finely as large ones.
   void SetGrain(TWorkGrain grain) { Workers.SetGrain(grain); }
   // The walk the runs take in place of the renderer's own walk in blocks:

@@ -41,6 +41,10 @@ void TWorkers::ForEach(int count, const std::function<void(int)>& task) const {
   TakeOver(this);
 }
 
+TSideBySide SideBySideOn(const TWorkers& workers) {
+  return [&workers](int count, const std::function<void(int)>& task) { workers.ForEach(count, task); };
+}
+
 void TWorkers::Execute(const std::function<void()>& work) const {
   if (!Arena) {
     work();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "graphics/SideBySide.h"
+
 // The least work worth a task of its own: below it, handing work to the
 // pool costs more than doing it on the thread at hand. The tests and
 // fuzzers take a finer grain so that small grids are split as well.
@@ -44,6 +46,10 @@ private:
   TWorkGrain GrainSize;
   std::unique_ptr<TArena> Arena;
 };
+
+// The workers as the lower layers take a pool: tasks side by side on their
+// threads (TWorkers::ForEach). The workers must outlive what this returns.
+TSideBySide SideBySideOn(const TWorkers& workers);
 
 // oneTBB lends a process no more threads than it has cores, and says so on
 // standard error when an arena asks for more. A program asked for more (to

@@ -219,7 +219,7 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
       WriteVectorFile(*picture.View.Record, outFile, problem, [&picture](double share) {
         picture.Host.ShowProgress(share);
         return !picture.Host.StopRequested();
-      });
+      }, picture.Renderer.SideBySide());
   picture.Meter.Clear();
   if (outcome == TVectorOutcome::Cancelled) {
     PrintError(err, "vantora-render: interrupted, nothing was written");

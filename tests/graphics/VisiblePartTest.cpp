@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graphics/VisiblePart.h"
@@ -179,6 +180,16 @@ TEST(VisiblePart, AgreesWithEverySampleTriedOnRandomPictures) {
     const std::optional<TSampleOwners> page = PaintSampleOwners(record, {});
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Owners, expected);
+    // The bands painted side by side, each on a thread of its own and
+    // started last to first, give every sample the same owner.
+    const TSideBySide threads = [](int count, const std::function<void(int)>& task) {
+      std::vector<std::thread> started;
+      for (int i = count - 1; i >= 0; --i) started.emplace_back(task, i);
+      for (std::thread& thread : started) thread.join();
+    };
+    const std::optional<TSampleOwners> sideBySide = PaintSampleOwners(record, {}, threads);
+    ASSERT_TRUE(sideBySide);
+    EXPECT_EQ(sideBySide->Owners, expected);
 
     std::vector<bool> owns(record.Primitives.size() + 1, false);
     for (const std::uint32_t owner : expected) owns[owner] = true;

@@ -344,17 +344,17 @@ TEST(MeshFiles, HolesWhereAFormulaFailsAreCountedAndTheRestIsWritten) {
 
 // A mesh alone is written without painting: the grid is evaluated once and
 // no run stores its cells, so a grid beyond Sort's store of 200,001 cells
-// (451 x 450 points here) makes its mesh.
+// (451 x 451 points here) makes its mesh.
 TEST(MeshFiles, AMeshAloneIsWrittenWithoutPainting) {
   const std::string path = TemporaryPath("mesh_alone.stl").string();
   std::filesystem::remove(path);
   const TToolRun run = RunTool({"--segm-r", "450", "--segm-s", "450", "--mesh", path, "--stats"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(run.Err, "");
-  EXPECT_TRUE(run.Out.starts_with("{\"method\":\"none\",\"completed\":true,\"grid_points\":202950,\"walks\":1,"
+  EXPECT_EQ(run.Err, "vantora-render: " + path + ": open: 1,800 boundary edges, 405,000 triangles\n");
+  EXPECT_TRUE(run.Out.starts_with("{\"method\":\"none\",\"completed\":true,\"grid_points\":203401,\"walks\":1,"
                                   "\"cells_painted\":0,\"slabs\":0,\"repaints\":0,"))
       << run.Out;
-  EXPECT_EQ(std::filesystem::file_size(path), 84u + 50u * 2 * 450 * 449);
+  EXPECT_EQ(std::filesystem::file_size(path), 84u + 50u * 2 * 450 * 450);
   std::filesystem::remove(path);
 }
 
@@ -476,15 +476,18 @@ TEST(MeshFiles, AOneSidedSurfaceWithAThicknessIsRefusedAndNothingWritten) {
 }
 
 TEST(MeshFiles, AVertexBeyondTheFormatsNumbersIsRefusedAndTheOldFileKept) {
-  // The sphere 1e308 thick: the sheets hold in doubles, not in the 32-bit
-  // floats of STL, which would turn them into infinities.
+  // A sphere of radius 1e39: its points hold in doubles, not in the 32-bit
+  // floats of STL, which would turn them into infinities. (A thickness that
+  // large is refused with the options.)
   const std::string path = TemporaryPath("mesh_thick.stl").string();
   {
     std::ofstream old(path, std::ios::binary);
     old << "old";
   }
+  const std::string radius = "1" + std::string(39, '0');
   std::vector<std::string> arguments = Sphere;
-  arguments.insert(arguments.end(), {"--segm-r", "48", "--segm-s", "24", "--thickness", "1e308", "--mesh", path});
+  for (const std::size_t formula : {1u, 3u, 5u}) arguments[formula].replace(0, 1, radius);
+  arguments.insert(arguments.end(), {"--segm-r", "48", "--segm-s", "24", "--mesh", path});
   const TToolRun run = RunTool(arguments);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "vantora-render: " + path +
@@ -495,7 +498,7 @@ TEST(MeshFiles, AVertexBeyondTheFormatsNumbersIsRefusedAndTheOldFileKept) {
   std::string told;
   arguments.resize(arguments.size() - 2);
   const TParsedMesh ply = WriteAndParse(Formats[1], "thick", arguments, &told);
-  EXPECT_EQ(told, "closed, 4,416 triangles");
+  EXPECT_TRUE(told.starts_with("closed, 2,208 triangles, volume ")) << told;
   for (const TPoint3D& v : ply.Vertices) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
 }
 
