@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PanelLayout.h"
 
 // Row by row from the top left, as the panel was drawn.

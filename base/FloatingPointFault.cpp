@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/FloatingPointFault.h"
 
 const char* TFloatingPointFault::what() const noexcept {

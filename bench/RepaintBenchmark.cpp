@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of bringing the picture to the screen during a run, under the
 // offscreen platform: the view window's image control repainted at once, as
 // a run asks for it, against the plain way of showing the same 24-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints how the two methods grow with the grid: for n x n grid points, the
 // time of a Sort run and of a Layers run through the headless host, on one
 // thread and on all cores, the ratio of the two methods on one thread and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C library's functions, one lane at a time, against the row form of the
 // formula engine's maths functions (SLEEF's deterministic 1-ulp vector
 // functions, in the build the processor runs), on the arguments a surface

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long the desktop program takes to end when Exit is clicked in the
 # middle of a long run, as a user meets it: on a display of its own (Xvfb),
 # the panel gets SEGM x SEGM segments, Layers is clicked, and Exit

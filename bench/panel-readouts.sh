@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The control panel's read-outs as a user meets them, against the same runs
 # headless. Starts the desktop program on a display of its own (Xvfb), types
 # the segment counts (and upper limits) into the panel, clicks Layers, Sort

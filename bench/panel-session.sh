@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that drive the desktop program as a user would:
 # starts it on a display of its own (Xvfb) and gives the clicks and typing
 # into the panel (xdotool). Sets $app to the program's process and $panel

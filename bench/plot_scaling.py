@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the scaling table of the two methods (CSV from `scaling_table --csv`
 on standard input) as a chart: run time against grid points on one thread
 and on all cores, both axes logarithmic, with the slab count of Layers on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The sine, cosine, exponential, logarithm and arctangent of the formula

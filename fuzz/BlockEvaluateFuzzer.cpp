@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block evaluator against the single-point one, on any formula text and
 // any parameter values: every lane must give the bits EvaluatePostfix gives
 // (NaN included), and the first failing lane must fail the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formula engine on any text: compile, then evaluate at several points.
 // Whatever the text, the outcome is a finite value, one of the engine's own
 // messages, or one of the three floating-point fault texts, and the compiled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole runs of both methods on the headless host, with fuzzed panel texts:
 // formulas, ranges, segment counts, angles, distance and world window. Each
 // run ends completed, with one message in the error box, or with a fault or

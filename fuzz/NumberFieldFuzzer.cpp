@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions behind every number field: any text is a number, a
 // refusal that quotes the text, or the overflow fault. Accepted texts read
 // as the C library reads them, and fixed-point texts read back as the

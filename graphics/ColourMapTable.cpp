@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Made by scripts/make-colour-map; see there how. Do not edit.
 #include "graphics/ColourMap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/Image.h"
 
 void TImage::Resize(std::int32_t width, std::int32_t height) {

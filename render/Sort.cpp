@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cassert>
 
 #include "base/CheckedArithmetic.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for arm64 on an x86-64 Debian machine with Debian's cross
 # compiler and the arm64 multiarch packages (scripts/check-arm64 installs
 # them). Programs the build or the tests run go through qemu-user.

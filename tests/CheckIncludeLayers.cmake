@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a folder includes a header of a folder it may not depend on.
 # Run as: cmake -DROOT=<source root> -P CheckIncludeLayers.cmake
 #

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Passes only when a program ends with the exit code given, not merely with
 # one that is not 0: a crash (a signal, or a sanitizer's abort) fails.
 #

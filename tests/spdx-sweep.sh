@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/add-spdx on a copy of a small tree with every kind of source:
 # after one sweep the check passes, a second sweep changes nothing, the line
 # stands in each file's own comment syntax (after the "#!" line where there

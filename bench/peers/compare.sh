@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the headless renderer, by each of its two methods, against gnuplot
 # (plain, and with cell borders like ours) and matplotlib drawing the same
 # 447 x 447 torus at 500 x 500, as whole processes, with hyperfine -N.

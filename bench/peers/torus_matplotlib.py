@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The torus part of the default run over a 447 x 447 grid, painted with
 matplotlib's plot_surface (which sorts its facets by depth) into a
 500 x 500 PNG."""

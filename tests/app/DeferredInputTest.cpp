@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input that waits out a run, on a window of its own: kept while a run
 // processes its messages, handed out afterwards in the order it was made,
 // unchanged, with nothing overtaking it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exit and the view window's close button end the program at once, also in
 // the middle of a run; every other click and key waits for the run's end.
 // The input is posted to the windows, as the window system delivers it, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile window edges typed into the panel: what SetY2 makes of them when
 // the focus leaves the field, and how a run started from the panel ends,
 // shown through the error box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run asks for its repaints as it always has; the picture reaches the
 // screen at most once a display frame, and always at the run's end and
 // before an error box.

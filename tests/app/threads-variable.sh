@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop program refuses to start on a VANTORA_THREADS that is no
 # count: exit code 2 and one line on standard error, the value echoed with
 # its control characters escaped, before any window is made.

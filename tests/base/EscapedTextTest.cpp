@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Echoed input with its control characters escaped.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thousand runs in one program: both methods in turn, on a small grid,
 // with inputs that complete, end on a message, fault, or stop on a malformed
 // number. The heap must stay flat, every run of a kind must allocate exactly

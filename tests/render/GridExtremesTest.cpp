@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest grid the cell store admits and the smallest grid there is,
 // both methods, under whatever sanitizers the build has on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input through whole headless runs: every row states how each
 // method must end (completed, a message in the error box, or a fault that
 // escapes the run), what the picture holds afterwards, and that a run that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress a run reports at its repaints, and a host that stops it there.
 
 #include <gtest/gtest.h>

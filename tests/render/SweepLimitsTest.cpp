@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The limits of a Layers sweep, scaled down so that runs at and beyond them
 // take no time. The default torus walks 861 grid points in each of its 36
 // slabs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run of vantora-render that fails writes nothing: every file it was
 // asked for stays as it was, or stays away; --partial writes the picture as
 // far as it was painted.

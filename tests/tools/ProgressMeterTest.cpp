@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tool writes on a terminal: the line of the progress meter.
 
 #include <gtest/gtest.h>

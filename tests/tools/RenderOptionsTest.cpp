@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of vantora-render are checked before any work: numbers within
 // ranges that keep the outputs finite, a picture's format named by its
 // extension, frames that go to regular files, and options that fit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantora-render as a user meets it: whole processes started by the shell,
 // with their exit codes, standard output and error, and the files they leave.
 
