@@ -40,8 +40,7 @@ const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
 
 }  // namespace
 
-void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view) {
-  TRunParameters parameters;
+void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parameters) {
   ReadParameters(texts, view, parameters);
   SetGridSteps(view, parameters);
 }

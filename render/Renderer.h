@@ -144,7 +144,7 @@ private:
 // `view`, read and divided exactly as the run reads and divides them, so
 // that a caller can weigh the run's grid before running it. Throws as the
 // run's reading does (TInputError, TFloatingPointFault).
-void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view);
+void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parameters);
 
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);

@@ -24,6 +24,10 @@ double GridValue(double first, double last, double step, long long index, long l
   return index == segments ? last : first + static_cast<double>(index) * step;
 }
 
+long long MeshGridPoints(const TDraw3D& view, const TRunParameters& parameters) {
+  return GridValues(view.R1, view.R2, view.DR, parameters.SegmR) * GridValues(view.S1, view.S2, view.DS, parameters.SegmS);
+}
+
 std::string MeshGridRefusal(long long points) {
   return "The grid has " + GroupedInteger(points) + " points, more than the " + GroupedInteger(MeshPointLimit) +
          " a mesh takes. Use fewer segments.";
@@ -83,8 +87,8 @@ TRunOutcome TRenderer::EvaluateGrid(TSurfaceGrid& grid) {
     // limit, and a closed surface would then not close.
     const long long rows = GridValues(View.R1, View.R2, View.DR, Parameters.SegmR);
     const long long columns = GridValues(View.S1, View.S2, View.DS, Parameters.SegmS);
-    if (rows * columns > MeshPointLimit) {
-      Refuse(MeshGridRefusal(rows * columns));
+    if (MeshGridPoints(View, Parameters) > MeshPointLimit) {
+      Refuse(MeshGridRefusal(MeshGridPoints(View, Parameters)));
       return;
     }
     grid.Rows = static_cast<int>(rows);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Draw3D.h"
 #include "graphics/Point3D.h"
 #include "render/RunParameters.h"
 
@@ -51,3 +52,9 @@ double GridValue(double first, double last, double step, long long index, long l
 // The text of the refusal of a grid of `points` points, more than a mesh
 // takes.
 std::string MeshGridRefusal(long long points);
+
+// The points of a mesh's grid over the view's ranges and steps, as
+// TRenderer::EvaluateGrid lays them: one value a segment and the upper
+// limit along a range the runs' walk goes up, only the first along one it
+// goes down.
+long long MeshGridPoints(const TDraw3D& view, const TRunParameters& parameters);

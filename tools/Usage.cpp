@@ -79,7 +79,7 @@ std::string Usage() {
          UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
          MoreLine("the extension: .obj (with (r, s) as texture") +
          MoreLine("coordinates), .stl (binary) or .ply; at most") +
-         MoreLine(GroupedNumber(MeshPointLimit) + " grid points, checked before painting") +
+         MoreLine(GroupedInteger(MeshPointLimit) + " grid points, checked before painting") +
          UsageLine("--thickness T", "with --mesh: a solid T thick around the surface", "") +
          RangeLine("T", "--thickness") +
          UsageLine("--frames N", "a turntable: N pictures FILE-0001.png .. FILE-000N.png", "") +

@@ -15,23 +15,17 @@ constexpr long long ExactCountLimit = 10000000;
 
 // The points of the grid, exactly or "about" so many.
 std::string PointsText(const TCellCount& count, const TDraw3D& view) {
-  if (count.End != TWalkEnd::Stopped) return GroupedNumber(count.Cells);
+  if (count.End != TWalkEnd::Stopped) return GroupedInteger(count.Cells);
   return "about " + FormatGeneral(EstimateGridPoints(GridOf(view)), 3);
 }
 
 }  // namespace
 
-std::string GroupedNumber(long long number) {
-  std::string digits = std::to_string(number);
-  const std::size_t first = digits.front() == '-' ? 1 : 0;
-  for (std::size_t position = digits.size(); position > first + 3; position -= 3) digits.insert(position - 3, ",");
-  return digits;
-}
-
 std::string WorkLimitProblem(const TPanelTexts& panel, const TWorkAsked& work, const TSweepLimits& limits) {
   TDraw3D view;
+  TRunParameters parameters;
   try {
-    ReadRunGrid(panel, view);
+    ReadRunGrid(panel, view, parameters);
   } catch (const TInputError&) {
     return {};
   } catch (const TFloatingPointFault&) {
@@ -47,14 +41,16 @@ std::string WorkLimitProblem(const TPanelTexts& panel, const TWorkAsked& work, c
       return "a Layers run would walk about " + FormatGeneral(points, 3) + " grid points, more than the " +
              FormatGeneral(limits.MaxVisits, 3) + " visits it may take (--max-visits); use fewer segments";
   }
-  if (!work.Sort && !work.Mesh) return {};
-  const TCellCount count = CountSortCells(view, ExactCountLimit);
-  if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) return {};
-  if (work.Sort && count.Cells > CellCapacity)
-    return "the Sort method would store " + PointsText(count, view) + " cells, more than " +
-           GroupedNumber(CellCapacity) + "; use fewer segments or --method layers";
-  if (work.Mesh && count.Cells > MeshPointLimit)
-    return "the mesh would have " + PointsText(count, view) + " points, more than " + GroupedNumber(MeshPointLimit) +
+  if (work.Sort) {
+    const TCellCount count = CountSortCells(view, ExactCountLimit);
+    if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) return {};
+    if (count.Cells > CellCapacity)
+      return "the Sort method would store " + PointsText(count, view) + " cells, more than " +
+             GroupedInteger(CellCapacity) + "; use fewer segments or --method layers";
+  }
+  // The mesh lays its own grid, its values computed from the limits.
+  if (const long long points = MeshGridPoints(view, parameters); work.Mesh && points > MeshPointLimit)
+    return "the mesh would have " + GroupedInteger(points) + " points, more than " + GroupedInteger(MeshPointLimit) +
            "; use fewer segments";
   return {};
 }

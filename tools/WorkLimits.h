@@ -25,5 +25,3 @@ struct TWorkAsked {
 // runs, which report them as the program does.
 std::string WorkLimitProblem(const TPanelTexts& panel, const TWorkAsked& work, const TSweepLimits& limits);
 
-// A whole number with its thousands grouped by commas: 4,004,001.
-std::string GroupedNumber(long long number);

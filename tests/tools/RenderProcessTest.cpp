@@ -265,7 +265,7 @@ TEST_F(RenderProcess, LongSweepsAreRefusedAtOnceAndTheLimitCanBeLifted) {
        "--method layers\n",
        ""},
       {"a mesh beyond its points", "$R --segm-r 2000 --segm-s 2000 --method layers --mesh big.stl", 1,
-       "vantora-render: the mesh would have 4,000,000 points, more than 1,000,000; use fewer segments\n", ""},
+       "vantora-render: the mesh would have 4,004,001 points, more than 1,000,000; use fewer segments\n", ""},
       {"a surface a million r steps deep", "$R --method layers --rz '1000000*r' --segm-r 40 --out p.png", 1,
        "The Layers sweep would take 8452371 slabs over 861 grid points, about 9.18e+10 visits of grid points, more "
        "than the 1e+10 a run may take. Use fewer r segments or a shallower surface.\n" +
