@@ -15,6 +15,41 @@ struct TWorkers::TArena {
   tbb::task_arena Arena;
 };
 
+namespace {
+
+// What the pool's tasks and the thread that waits for them hand over: one
+// tag for every part, since a worker must take over before it reads
+// anything of its part, even which workers sent it.
+const char PoolTag = 0;
+
+// The original of a copy, once the thread making the copy has taken over
+// what was handed to it.
+const std::function<void(int)>* TakenTask(const std::function<void(int)>* const& task) {
+  TakeOver(&PoolTag);
+  return task;
+}
+
+// The body of ForEach's parallel loop. oneTBB copies it into each task it
+// spawns, on whichever thread splits the range, inside libtbb.so where the
+// sanitizer does not see the hand-over: every copy takes over before it
+// reads its original and hands over once it is made.
+struct TPartRunner {
+  explicit TPartRunner(const std::function<void(int)>& task) : Task(&task) {}
+  TPartRunner(const TPartRunner& other) : Task(TakenTask(other.Task)) { HandOver(&PoolTag); }
+  TPartRunner& operator=(const TPartRunner&) = delete;
+  ~TPartRunner() = default;
+
+  void operator()(const tbb::blocked_range<int>& range) const {
+    TakeOver(&PoolTag);
+    for (int i = range.begin(); i < range.end(); ++i) (*Task)(i);
+    HandOver(&PoolTag);
+  }
+
+  const std::function<void(int)>* Task;
+};
+
+}  // namespace
+
 TWorkers::TWorkers(int threads, TWorkGrain grain) : Threads(threads < 1 ? 1 : threads), GrainSize(grain) {
   if (Threads > 1) Arena = std::make_unique<TArena>(Threads);
 }
@@ -26,20 +61,13 @@ void TWorkers::ForEach(int count, const std::function<void(int)>& task) const {
     for (int i = 0; i < count; ++i) task(i);
     return;
   }
-  HandOver(this);
+  HandOver(&PoolTag);
   Arena->Arena.execute([&] {
     // One task per index: the callers hand out parts large enough to pay
     // for a task each.
-    tbb::parallel_for(
-        tbb::blocked_range<int>(0, count, 1),
-        [&](const tbb::blocked_range<int>& range) {
-          TakeOver(this);
-          for (int i = range.begin(); i < range.end(); ++i) task(i);
-          HandOver(this);
-        },
-        tbb::simple_partitioner());
+    tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), TPartRunner(task), tbb::simple_partitioner());
   });
-  TakeOver(this);
+  TakeOver(&PoolTag);
 }
 
 TSideBySide SideBySideOn(const TWorkers& workers) {
