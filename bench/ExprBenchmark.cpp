@@ -8,7 +8,7 @@
 #include "expr/Compile.h"
 #include "expr/Evaluate.h"
 #include "expr/EvaluateBlock.h"
-#include "expr/EvaluatePoints.h"
+#include "render/SurfaceEvaluator.h"
 
 #ifdef VANTORA_HAVE_MUPARSER
 #include <muParser.h>
@@ -116,22 +116,22 @@ void GridWalk(int points, std::vector<double>& r, std::vector<double>& s) {
 }
 
 void BM_SurfaceWalkBlock(benchmark::State& state) {
-  TPostfix codes[3];
-  for (int i = 0; i < 3; ++i) CompileExpression(Formulas[i].Ours, codes[i]);
+  TRunParameters parameters;
+  CompileExpression(Formulas[0].Ours, parameters.CodeX);
+  CompileExpression(Formulas[1].Ours, parameters.CodeY);
+  CompileExpression(Formulas[2].Ours, parameters.CodeZ);
   std::vector<double> r;
   std::vector<double> s;
   GridWalk(447, r, s);
   const int count = static_cast<int>(r.size());
-  std::vector<TPointXYZ> points(r.size());
-  TSurfacePointEvaluator evaluator(codes[0], codes[1], codes[2]);
-  const TFormulaVariables variables;
+  std::vector<TPoint3D> points(r.size());
+  TSurfaceEvaluator evaluator(parameters);
   for (auto _ : state) {
     for (int first = 0; first < count; first += 1024) {
       const int n = count - first < 1024 ? count - first : 1024;
-      benchmark::DoNotOptimize(
-          evaluator.Evaluate(variables, &r[static_cast<std::size_t>(first)],
-                             &s[static_cast<std::size_t>(first)], n,
-                             &points[static_cast<std::size_t>(first)]));
+      benchmark::DoNotOptimize(evaluator.Evaluate(&r[static_cast<std::size_t>(first)],
+                                                  &s[static_cast<std::size_t>(first)], n, 0,
+                                                  &points[static_cast<std::size_t>(first)], nullptr));
     }
     benchmark::DoNotOptimize(points.data());
   }

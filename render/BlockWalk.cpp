@@ -13,14 +13,16 @@ int PointsPerVisit(TVisitShape shape) { return shape == TVisitShape::Cell ? 4 : 
 void TBlockWalk::Prepare(const TRunParameters& parameters) {
   Parameters = &parameters;
   Ahead.Prepare(parameters);
+  Aside.reset();
   assert(Ahead.Capacity() >= FewestAhead && "a block holds the fewest points a plan takes");
 }
 
-void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape) {
+void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape, bool withColour) {
   assert(Parameters && "a walk starts after Prepare");
   Grid = GridOf(view);
   Walker = TGridWalker(Grid);
   Shape = shape;
+  WithColour = withColour;
   Started = false;
   LookAhead = FewestAhead;
   Plan();
@@ -41,7 +43,7 @@ void TBlockWalk::Plan() {
       });
     if (Ahead.Size() + pointsPerVisit > LookAhead || !plan.Step(r, s)) break;
   }
-  Ahead.Evaluate();
+  Ahead.Evaluate(WithColour ? pointsPerVisit : 0);
 }
 
 void TBlockWalk::PlanAgain() {
@@ -59,10 +61,49 @@ bool TBlockWalk::Ended(TDraw3D& view) {
 TMessage TBlockWalk::GoAround(TDraw3D& view, TPoint3D* const (&corners)[3]) {
   // The plan of a Point walk holds no corners: they are evaluated as the
   // path reaches them, and the walk plans again if the path moved the point.
-  if (Shape == TVisitShape::Point) return GoAroundEvaluating(view, *Parameters, corners);
+  if (Shape == TVisitShape::Point) return EvaluateCorners(view, corners);
   TMessage message = TMessage::None;
   GoAroundCell(view.R, view.S, view.DR, view.DS, [&](int corner) {
     return Ahead.TakeNext(Taken, view, *corners[corner - 1], message);
   });
+  if (message != TMessage::None) Failed = Ahead.FailedFormula();
   return message;
+}
+
+TSurfaceEvaluator& TBlockWalk::AsideEvaluator() {
+  if (!Aside) Aside.emplace(*Parameters);
+  return *Aside;
+}
+
+TMessage TBlockWalk::EvaluateCorners(TDraw3D& view, TPoint3D* const (&corners)[3]) {
+  // The corners lie where the path around the cell reaches them; the point
+  // moves on to where the path ends, or stays at the corner that failed.
+  double r[3];
+  double s[3];
+  double pathR = view.R;
+  double pathS = view.S;
+  GoAroundCell(pathR, pathS, view.DR, view.DS, [&](int corner) {
+    r[corner - 1] = pathR;
+    s[corner - 1] = pathS;
+    return true;
+  });
+  TPoint3D points[3];
+  const TSurfaceOutcome outcome = AsideEvaluator().Evaluate(r, s, 3, 0, points, nullptr);
+  for (int corner = 0; corner < outcome.Completed; ++corner) *corners[corner] = points[corner];
+  if (outcome.Completed < 3) {
+    view.R = r[outcome.Completed];
+    view.S = s[outcome.Completed];
+    Failed = outcome.Formula;
+    return ReportedMessage(outcome);
+  }
+  view.R = pathR;
+  view.S = pathS;
+  return TMessage::None;
+}
+
+TMessage TBlockWalk::ColourAt(const TDraw3D& view, double& colour) {
+  const TSurfaceOutcome outcome = AsideEvaluator().EvaluateColour(view.R, view.S, colour);
+  if (outcome.Completed == 1) return TMessage::None;
+  Failed = outcome.Formula;
+  return ReportedMessage(outcome);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+
 #include "render/PointsAhead.h"
 #include "render/SurfaceWalk.h"
 
@@ -26,15 +28,21 @@ public:
   TBlockWalk& operator=(const TBlockWalk&) = delete;
 
   void Prepare(const TRunParameters& parameters) override;
-  void Start(const TDraw3D& view, TVisitShape shape) override;
+  void Start(const TDraw3D& view, TVisitShape shape, bool withColour) override;
   // Runs once for every grid point of every walk, hence inline.
   bool Next(TDraw3D& view, TPoint3D& point, TMessage& message) override {
     if (Started && !Walker.Step(view.R, view.S)) return Ended(view);
     Started = true;
     if (!OnPlan()) PlanAgain();
-    return Ahead.TakeNext(Taken, view, point, message);
+    VisitPoint = Taken;
+    if (Ahead.TakeNext(Taken, view, point, message)) return true;
+    Failed = Ahead.FailedFormula();
+    return false;
   }
   TMessage GoAround(TDraw3D& view, TPoint3D* const (&corners)[3]) override;
+  double Colour() const override { return Ahead.Colour(VisitPoint); }
+  TMessage ColourAt(const TDraw3D& view, double& colour) override;
+  TSurfaceFormula FailedFormula() const override { return Failed; }
   TWalkEnd End() const override { return Walker.End(); }
 
 private:
@@ -45,6 +53,10 @@ private:
   // and from the fewest points after one left early.
   void PlanAgain();
   bool Ended(TDraw3D& view);
+  // Evaluates the corners of the current visit's cell on their own, for a
+  // plan that holds no corners.
+  TMessage EvaluateCorners(TDraw3D& view, TPoint3D* const (&corners)[3]);
+  TSurfaceEvaluator& AsideEvaluator();
   // Whether the walker stands where the plan put the next visit.
   bool OnPlan() const {
     return Taken < Ahead.Size() && Ahead.SamePoint(Taken, Walker.R(), Walker.S());
@@ -52,20 +64,26 @@ private:
 
   const TRunParameters* Parameters = nullptr;
   TPointsAhead Ahead;
+  // For the points a visit evaluates off the plan (corners, colours); made
+  // when a run first needs it, as a Sort run never does.
+  std::optional<TSurfaceEvaluator> Aside;
   TGrid Grid;
   TGridWalker Walker{Grid};
   TVisitShape Shape = TVisitShape::Point;
+  bool WithColour = false;
   bool Started = false;
-  int Taken = 0;  // the points of the block handed out
+  int Taken = 0;       // the points of the block handed out
+  int VisitPoint = 0;  // the block's point of the current visit
+  TSurfaceFormula Failed = TSurfaceFormula::X;
   int LookAhead = FewestAhead;
 };
 
 // Walks the surface (WalkSurfaceWith). The runs' own walk is called
 // directly rather than through the interface, so that its visits inline.
 template <typename TVisit>
-TWalkEnd WalkSurface(TSurfaceWalk& walk, TDraw3D& view, TVisitShape shape, TPoint3D& point,
+TWalkEnd WalkSurface(TSurfaceWalk& walk, TDraw3D& view, TVisitShape shape, bool withColour, TPoint3D& point,
                      TMessage& message, TVisit&& visit) {
   if (auto* blocks = dynamic_cast<TBlockWalk*>(&walk))
-    return WalkSurfaceWith(*blocks, view, shape, point, message, visit);
-  return WalkSurfaceWith(walk, view, shape, point, message, visit);
+    return WalkSurfaceWith(*blocks, view, shape, withColour, point, message, visit);
+  return WalkSurfaceWith(walk, view, shape, withColour, point, message, visit);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/Colouring.h"
 
-#include "expr/Evaluate.h"
 #include "graphics/ColourMap.h"
 #include "render/Renderer.h"
 
@@ -12,12 +11,6 @@ std::uint8_t Scaled(std::uint8_t channel, double factor) {
 }
 
 }  // namespace
-
-TMessage TColouring::Evaluate(const TDraw3D& view, double& value) const {
-  TMessage message = TMessage::None;
-  value = EvaluatePostfix(*Code, FormulaVariables(view), message);
-  return message;
-}
 
 TFacetColours TColouring::Colours(double value) const {
   // Halved before the differences, which then stay within the double range

@@ -3,8 +3,6 @@
 
 #include <limits>
 
-#include "expr/Messages.h"
-#include "graphics/Draw3D.h"
 #include "render/Facet.h"
 #include "render/RunParameters.h"
 
@@ -26,12 +24,9 @@ inline constexpr double BackShare = 0.6;
 class TColouring {
 public:
   explicit TColouring(const TRunParameters& parameters)
-      : Code(parameters.RovColour ? &parameters.CodeColour : nullptr) {}
+      : HasFormula(parameters.RovColour.has_value()) {}
 
-  bool On() const { return Code != nullptr; }
-  // The colour formula's value at the view's R and S; a message if it fails
-  // there (a fault is raised as any formula's is).
-  TMessage Evaluate(const TDraw3D& view, double& value) const;
+  bool On() const { return HasFormula; }
   // Widens the range by a value met on the first walk.
   void Include(double value) {
     if (value < Min) Min = value;
@@ -46,7 +41,7 @@ public:
   void RecordRange(TRunStats& stats) const;
 
 private:
-  const TPostfix* Code;
+  bool HasFormula;
   // Empty until the first value: no range, the middle of the map.
   double Min = std::numeric_limits<double>::infinity();
   double Max = -std::numeric_limits<double>::infinity();

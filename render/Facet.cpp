@@ -1,29 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/Facet.h"
 
-#include "expr/Evaluate.h"
 #include "graphics/Projection.h"
 #include "graphics/Vector.h"
 #include "render/Light.h"
-
-TFormulaVariables FormulaVariables(const TDraw3D& view) {
-  // The other letters of a formula always stand for 0.
-  TFormulaVariables variables;
-  variables.R = view.R;
-  variables.S = view.S;
-  return variables;
-}
-
-TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TPoint3D& point) {
-  const TFormulaVariables variables = FormulaVariables(view);
-  TMessage message = TMessage::None;
-  point.x = EvaluatePostfix(parameters.CodeX, variables, message);
-  if (message != TMessage::None) return message;
-  point.y = EvaluatePostfix(parameters.CodeY, variables, message);
-  if (message != TMessage::None) return message;
-  point.z = EvaluatePostfix(parameters.CodeZ, variables, message);
-  return message;
-}
 
 namespace {
 

@@ -1,17 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "expr/FormulaVariables.h"
-#include "expr/Messages.h"
 #include "graphics/Draw3D.h"
-#include "render/RunParameters.h"
-
-// The formula letters at the view's grid point R, S.
-TFormulaVariables FormulaVariables(const TDraw3D& view);
-
-// The surface point at the view's current R and S: x, y and z from the three
-// compiled formulas, in that order. Returns the first message, if any.
-TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TPoint3D& point);
 
 // The colours of the two sides of a cell's facets, before any light.
 struct TFacetColours {

@@ -48,13 +48,9 @@ bool InSlab(const TDraw3D& view, TPoint3D corner0, double layer, double slabStep
 // their colour values.
 TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, TColouring& colouring,
                        long long& points, TMessage& message) {
-  return WalkSurface(walk, view, TVisitShape::Point, view.Corner0, message, [&] {
+  return WalkSurface(walk, view, TVisitShape::Point, colouring.On(), view.Corner0, message, [&] {
     depths.Include(Depth(view, view.Corner0));
-    if (colouring.On()) {
-      double colour = 0.0;
-      if ((message = colouring.Evaluate(view, colour)) != TMessage::None) return false;
-      colouring.Include(colour);
-    }
+    if (colouring.On()) colouring.Include(walk.Colour());
     ++points;
     return true;
   });
@@ -65,10 +61,10 @@ TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, T
 // other corners.
 TWalkEnd PaintSlab(TSurfaceWalk& walk, TDraw3D& view, const TColouring& colouring, double layer,
                    double slabStep, long long& cellsPainted, TMessage& message) {
-  return WalkSurface(walk, view, TVisitShape::Point, view.Corner0, message, [&] {
+  return WalkSurface(walk, view, TVisitShape::Point, false, view.Corner0, message, [&] {
     if (!InSlab(view, view.Corner0, layer, slabStep)) return true;
     double colour = 0.0;
-    if (colouring.On() && (message = colouring.Evaluate(view, colour)) != TMessage::None) return false;
+    if (colouring.On() && (message = walk.ColourAt(view, colour)) != TMessage::None) return false;
     if ((message = walk.GoAround(view, {&view.Corner1, &view.Corner2, &view.Corner3})) !=
         TMessage::None)
       return false;

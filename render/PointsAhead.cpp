@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "expr/FormulaVariables.h"
 
 TPointsAhead::TPointsAhead(const TWorkers& workers) : Workers(workers) {
   MakeRoom();
@@ -16,6 +15,7 @@ void TPointsAhead::MakeRoom() {
   ParameterR.resize(static_cast<std::size_t>(PartCapacity) * parts);
   ParameterS.resize(ParameterR.size());
   Points.resize(ParameterR.size());
+  Colours.resize(ParameterR.size());
   PartOutcomes.resize(parts);
 }
 
@@ -23,37 +23,39 @@ void TPointsAhead::Prepare(const TRunParameters& parameters) {
   if (PartCapacity != Workers.Grain().Points) MakeRoom();
   Parameters = &parameters;
   Evaluators.clear();
-  Evaluators.emplace_back(parameters.CodeX, parameters.CodeY, parameters.CodeZ);
+  Evaluators.emplace_back(parameters);
   Count = 0;
   Outcome = {};
 }
 
-TBlockOutcome TPointsAhead::EvaluatePart(int part, int first, int count) {
+TSurfaceOutcome TPointsAhead::EvaluatePart(int part, int first, int count) {
   const auto at = static_cast<std::size_t>(first);
-  // The letters other than r and s stand for 0, as at every grid point.
-  return Evaluators[static_cast<std::size_t>(part)].Evaluate(
-      TFormulaVariables{}, ParameterR.data() + at, ParameterS.data() + at, count, Points.data() + at);
+  return Evaluators[static_cast<std::size_t>(part)].Evaluate(ParameterR.data() + at, ParameterS.data() + at, count,
+                                                             ColourEvery, Points.data() + at, Colours.data() + at);
 }
 
-void TPointsAhead::Evaluate() {
+void TPointsAhead::Evaluate(int colourEvery) {
+  // Parts start at multiples of the grain, which the colour strides divide.
+  ColourEvery = colourEvery;
   const int parts = (Count + PartCapacity - 1) / PartCapacity;
   if (parts < 2) {
     Outcome = EvaluatePart(0, 0, Count);
     return;
   }
   while (static_cast<int>(Evaluators.size()) < parts)
-    Evaluators.emplace_back(Parameters->CodeX, Parameters->CodeY, Parameters->CodeZ);
+    Evaluators.emplace_back(*Parameters);
   const auto partSize = [this](int part) { return std::min(PartCapacity, Count - part * PartCapacity); };
   Workers.ForEach(parts, [&](int part) {
     PartOutcomes[static_cast<std::size_t>(part)] = EvaluatePart(part, part * PartCapacity, partSize(part));
   });
   // The first part that stopped short holds the first failing point of the
   // block; the parts after it were evaluated in vain and are never taken.
-  Outcome = {Count, {}};
+  Outcome = {Count, {}, {}};
   for (int part = 0; part < parts; ++part) {
-    const TBlockOutcome& outcome = PartOutcomes[static_cast<std::size_t>(part)];
+    const TSurfaceOutcome& outcome = PartOutcomes[static_cast<std::size_t>(part)];
     if (outcome.Completed < partSize(part)) {
-      Outcome = {part * PartCapacity + outcome.Completed, outcome.Failure};
+      Outcome = outcome;
+      Outcome.Completed += part * PartCapacity;
       return;
     }
   }
@@ -68,7 +70,5 @@ TMessage TPointsAhead::Take(int i, TDraw3D& view, TPoint3D& point) const {
     return TMessage::None;
   }
   assert(i == Outcome.Completed && "a point was taken beyond the first failing one");
-  TMessage message = TMessage::None;
-  ReportLaneFailure(Outcome.Failure, message);
-  return message;
+  return ReportedMessage(Outcome);
 }

@@ -6,10 +6,10 @@
 #include <cassert>
 #include <vector>
 
-#include "expr/EvaluatePoints.h"
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/RunParameters.h"
+#include "render/SurfaceEvaluator.h"
 #include "render/Workers.h"
 
 // The surface points at the coming visits of a walk, evaluated together:
@@ -51,14 +51,19 @@ public:
   }
 
   // Evaluates the points added since Clear, up to the first one where a
-  // formula fails.
-  void Evaluate();
+  // formula fails; with `colourEvery` above 0, every point whose index is a
+  // multiple of it also takes the colour formula (TSurfaceEvaluator).
+  void Evaluate(int colourEvery);
 
   // Point i of the block, taken in the order of the walk: the view moves
   // to it, as the walk would have moved it. At the point where a formula
   // failed, the failure is reported as EvaluatePoint reports it: the fault
   // raised, or the message returned.
   TMessage Take(int i, TDraw3D& view, TPoint3D& point) const;
+  // The colour value of point i, taken, where the block gave it one.
+  double Colour(int i) const { return Colours[static_cast<std::size_t>(i)]; }
+  // The formula that failed at the first failing point.
+  TSurfaceFormula FailedFormula() const { return Outcome.Formula; }
   // Takes point i as Take does and moves i on; true unless the point failed.
   bool TakeNext(int& i, TDraw3D& view, TPoint3D& point, TMessage& message) const {
     const auto at = static_cast<std::size_t>(i);
@@ -76,18 +81,20 @@ public:
 private:
   void MakeRoom();
   // Evaluates points first .. first + count - 1 with one evaluator.
-  TBlockOutcome EvaluatePart(int part, int first, int count);
+  TSurfaceOutcome EvaluatePart(int part, int first, int count);
 
   const TWorkers& Workers;
   const TRunParameters* Parameters = nullptr;
   int PartCapacity = 0;  // the points one evaluator takes
   // One per worker; those beyond the first are made when a block is first
   // split, so that a run on a small grid makes one as a single thread does.
-  std::vector<TSurfacePointEvaluator> Evaluators;
-  std::vector<TBlockOutcome> PartOutcomes;
+  std::vector<TSurfaceEvaluator> Evaluators;
+  std::vector<TSurfaceOutcome> PartOutcomes;
   int Count = 0;
   std::vector<double> ParameterR;
   std::vector<double> ParameterS;
   std::vector<TPoint3D> Points;
-  TBlockOutcome Outcome;
+  std::vector<double> Colours;
+  int ColourEvery = 0;
+  TSurfaceOutcome Outcome;
 };

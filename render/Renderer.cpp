@@ -125,19 +125,14 @@ bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix&
   return RefuseFormula(message, label, formula);
 }
 
-std::pair<const char*, std::string> TRenderer::FailingFormula() {
-  // The walk stopped at the first formula, x before y before z before the
-  // colour formula (evaluated at a grid point after its surface point), whose
-  // evaluation gives a message there, and the same evaluation gives it again.
-  const TFormulaVariables variables = FormulaVariables(View);
-  TMessage message = TMessage::None;
-  EvaluatePostfix(Parameters.CodeX, variables, message);
-  if (message != TMessage::None) return {LabelOf(&TPanelTexts::RovX), Parameters.RovX};
-  EvaluatePostfix(Parameters.CodeY, variables, message);
-  if (message != TMessage::None) return {LabelOf(&TPanelTexts::RovY), Parameters.RovY};
-  EvaluatePostfix(Parameters.CodeZ, variables, message);
-  if (message != TMessage::None || !Parameters.RovColour) return {LabelOf(&TPanelTexts::RovZ), Parameters.RovZ};
-  return {ColourLabel, *Parameters.RovColour};
+std::pair<const char*, std::string> TRenderer::FailingFormula() const {
+  switch (Walk->FailedFormula()) {
+  case TSurfaceFormula::X: return {LabelOf(&TPanelTexts::RovX), Parameters.RovX};
+  case TSurfaceFormula::Y: return {LabelOf(&TPanelTexts::RovY), Parameters.RovY};
+  case TSurfaceFormula::Z: return {LabelOf(&TPanelTexts::RovZ), Parameters.RovZ};
+  case TSurfaceFormula::Colour: break;
+  }
+  return {ColourLabel, Parameters.RovColour.value_or("")};
 }
 
 bool TRenderer::CheckWalk() {

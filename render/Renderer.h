@@ -110,7 +110,7 @@ private:
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point
   // where the walk stopped gives the message.
-  std::pair<const char*, std::string> FailingFormula();
+  std::pair<const char*, std::string> FailingFormula() const;
   bool CheckWalk();
   // Counts the cells of a Sort walk over the grid into `cells`; refuses a
   // walk that would never end, and a grid of more than `limit` cells with

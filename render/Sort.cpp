@@ -24,13 +24,13 @@ double KeyOf(const TDraw3D& view, TPoint3D corner0) {
 // the cells stored.
 TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, TMessage& message) {
   TPoint3D corner0;
-  return WalkSurface(walk, view, TVisitShape::Cell, corner0, message, [&] {
+  return WalkSurface(walk, view, TVisitShape::Cell, colouring.On(), corner0, message, [&] {
     assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
     TCell& cell = Cells[n];
     cell.Corner0 = corner0;
     cell.Key = KeyOf(view, corner0);
     if (colouring.On()) {
-      if ((message = colouring.Evaluate(view, cell.Colour)) != TMessage::None) return false;
+      cell.Colour = walk.Colour();
       colouring.Include(cell.Colour);
     }
     if ((message = walk.GoAround(view, {&cell.Corner1, &cell.Corner2, &cell.Corner3})) !=

@@ -5,9 +5,8 @@
 
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
-#include "expr/EvaluatePoints.h"
-#include "expr/FormulaVariables.h"
 #include "render/Renderer.h"
+#include "render/SurfaceEvaluator.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid) {
     s[i] = grid.Points[i].S;
   }
   std::vector<TPoint3D> points(count);
-  TSurfacePointEvaluator evaluator(parameters.CodeX, parameters.CodeY, parameters.CodeZ);
+  TSurfaceEvaluator evaluator(parameters);
   // The evaluator stops at the first failing point. After one, the next
   // call takes a single point and each further call twice as many, so that a
   // formula failing everywhere costs no more than one evaluation a point.
@@ -50,8 +49,8 @@ void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid) {
   std::size_t span = count;
   while (first < count) {
     const std::size_t lanes = std::min(span, count - first);
-    const TBlockOutcome outcome = evaluator.Evaluate(TFormulaVariables{}, r.data() + first, s.data() + first,
-                                                     static_cast<int>(lanes), points.data() + first);
+    const TSurfaceOutcome outcome = evaluator.Evaluate(r.data() + first, s.data() + first, static_cast<int>(lanes),
+                                                       0, points.data() + first, nullptr);
     const auto completed = static_cast<std::size_t>(outcome.Completed);
     for (std::size_t i = first; i < first + completed; ++i) {
       grid.Points[i].Point = points[i];
@@ -64,10 +63,8 @@ void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid) {
     }
     // The failing point: its message or fault, as the run would report it.
     if (grid.FailedPoints++ == 0) {
-      TMessage message = TMessage::None;
       try {
-        ReportLaneFailure(outcome.Failure, message);
-        grid.FirstFailure = MessageText(message);
+        grid.FirstFailure = MessageText(ReportedMessage(outcome));
       } catch (const TFloatingPointFault& fault) {
         grid.FirstFailure = fault.what();
       }

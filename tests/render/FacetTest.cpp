@@ -7,6 +7,7 @@
 #include "graphics/PictureSize.h"
 #include "graphics/Projection.h"
 #include "render/Facet.h"
+#include "tests/support/PlainSurface.h"
 
 namespace {
 

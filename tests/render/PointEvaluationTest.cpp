@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,12 @@ private:
   const TDraw3D& View;
 };
 
-TRunRecord RunMethod(const TPanelTexts& panel, bool layers, TEvaluation evaluation,
-                     const TThreading& threading = Threadings[0]) {
+TRunRecord RunMethod(const TPanelTexts& panel, const std::optional<std::string>& colour, bool layers,
+                     TEvaluation evaluation, const TThreading& threading = Threadings[0]) {
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
   TRunParameters parameters;
+  parameters.RovColour = colour;
   TScreenHost host(view);
   host.Panel = panel;
   TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3}, threading.Threads);
@@ -104,7 +106,13 @@ struct TScene {
   const char* SegmS;
   const char* Alfa = "30";
   const char* Beta = "25";
+  const char* Colour = nullptr;  // the colour formula, if any
 };
+
+std::optional<std::string> ColourOf(const TScene& scene) {
+  if (scene.Colour == nullptr) return std::nullopt;
+  return scene.Colour;
+}
 
 TPanelTexts PanelOf(const TScene& scene) {
   TPanelTexts panel;
@@ -159,17 +167,31 @@ const TScene Scenes[] = {
      "-3", "3", "-6", "0", "24", "24"},
     {"failures in many parts of one block", "sqrt(sin(40*s)+100*(3-r))", TorusY, TorusZ, "0", "6.28",
      "0", "6.28", "97", "61"},
+    // The colour formula at the grid points, after their surface point.
+    {"coloured torus", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "97", "61", "30", "25", "sin(3*r)*s"},
+    {"message in the colour formula mid-grid", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "97", "61",
+     "30", "25", "ln(4-r)"},
+    // z fails wherever r = 2, the colour only at (2, 0): at that point z
+    // comes first.
+    {"colour and z at one point", TorusX, TorusY, "1/(r-2)", "0", "6", "0", "6", "6", "6", "30", "25",
+     "1/((r-2)^2+s^2)"},
+    // The colour fails at (1, 3) alone: Layers' first walk meets it before
+    // r reaches 2; Sort reaches r = 2 at the corners of the cells at r = 1
+    // before their first corner reaches (1, 3).
+    {"colour or z by the order of the walk", TorusX, TorusY, "1/(r-2)", "0", "6", "0", "6", "6", "6", "30",
+     "25", "1/((r-1)^2+(s-3)^2)"},
 };
 
 class TAheadAgainstPointByPoint : public ::testing::TestWithParam<TScene> {};
 
 TEST_P(TAheadAgainstPointByPoint, LeavesTheSamePictureOutcomeCountsAndWalkEnd) {
   const TPanelTexts panel = PanelOf(GetParam());
+  const std::optional<std::string> colour = ColourOf(GetParam());
   for (const bool layers : {false, true})
     for (const TThreading& threading : Threadings) {
       SCOPED_TRACE(std::string(layers ? "Layers, " : "Sort, ") + threading.Name);
-      const TRunRecord plain = RunMethod(panel, layers, TEvaluation::PointByPoint);
-      const TRunRecord ahead = RunMethod(panel, layers, TEvaluation::InBlocks, threading);
+      const TRunRecord plain = RunMethod(panel, colour, layers, TEvaluation::PointByPoint);
+      const TRunRecord ahead = RunMethod(panel, colour, layers, TEvaluation::InBlocks, threading);
       EXPECT_EQ(ahead.Outcome.Kind, plain.Outcome.Kind);
       EXPECT_EQ(ahead.Outcome.Text, plain.Outcome.Text);
       EXPECT_EQ(ahead.Outcome.Formula, plain.Outcome.Formula);
@@ -202,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TAheadAgainstPointByPoint, ::testing::ValuesIn(
 // The scenes above are worth their names only if they end as named.
 TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
   const auto outcome = [](int scene, bool layers) {
-    return RunMethod(PanelOf(Scenes[scene]), layers, TEvaluation::PointByPoint);
+    return RunMethod(PanelOf(Scenes[scene]), ColourOf(Scenes[scene]), layers, TEvaluation::PointByPoint);
   };
   EXPECT_TRUE(outcome(1, true).Stats.Completed);
   EXPECT_EQ(outcome(3, false).Outcome.Formula, "x(r,s) = 4*sqrt(5-r)");
@@ -223,7 +245,15 @@ TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
     const TRunRecord manyParts = outcome(12, layers);
     EXPECT_EQ(manyParts.Outcome.Text, "Záporný argument odmocniny");
     EXPECT_GT(manyParts.Stats.GridPoints, 2000) << "the failure comes after the blocks have grown";
+    EXPECT_TRUE(outcome(13, layers).Stats.Completed);
+    const TRunRecord colourFails = outcome(14, layers);
+    EXPECT_EQ(colourFails.Outcome.Text, "Nepřípustný argument logaritmu");
+    EXPECT_EQ(colourFails.Outcome.Formula, "colour(r,s) = ln(4-r)");
+    EXPECT_GT(colourFails.Stats.GridPoints, 2000) << "the failure comes after the blocks have grown";
   }
+  for (const bool layers : {false, true}) EXPECT_EQ(outcome(15, layers).Outcome.Formula, "z(r,s) = 1/(r-2)");
+  EXPECT_EQ(outcome(16, false).Outcome.Formula, "z(r,s) = 1/(r-2)");
+  EXPECT_EQ(outcome(16, true).Outcome.Formula, "colour(r,s) = 1/((r-1)^2+(s-3)^2)");
 
   // Going around some cell of the third scene leaves the point elsewhere,
   // so a walk planned ahead must be planned again there.

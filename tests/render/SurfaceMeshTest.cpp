@@ -12,6 +12,7 @@
 #include "graphics/Vector.h"
 #include "render/Cells.h"
 #include "render/Facet.h"
+#include "tests/support/PlainSurface.h"
 #include "render/SurfaceMesh.h"
 #include "RunFixture.h"
 
