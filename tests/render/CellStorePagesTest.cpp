@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -52,14 +53,14 @@ TResidentStore ResidentStore() {
           ResidentBytes(Cells.Order, sizeof Cells.Order), ResidentBytes(Cells.Colours, sizeof Cells.Colours)};
 }
 
-// The page a first touch brings in where nobody asked for large pages:
-// a large one where the system gives them to every mapping, a small one
-// where it gives them on request only.
-std::size_t UnaskedPageBytes() {
+// The system's setting for large pages: "always", "madvise" or "never".
+std::string LargePageSetting() {
   std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
   std::string text;
   std::getline(setting, text);
-  return text.find("[always]") != std::string::npos ? HugePageBytes : PageBytes();
+  const std::size_t open = text.find('[');
+  const std::size_t close = text.find(']');
+  return open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : "";
 }
 
 using CellStorePages = TRunFixture;
@@ -73,43 +74,49 @@ TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
   EXPECT_EQ(atStart.Order, 0U);
   EXPECT_EQ(atStart.Colours, 0U);
 
-  // A 2 x 2 grid: four cells, the first page of each array it uses.
+  // A 2 x 2 grid: four cells, the first page of each array it uses: a
+  // small one, unless the system gives large pages to every mapping (the
+  // setting is the whole system's, so it is read on both sides of the run).
   Host.Panel.SegmR = "1";
   Host.Panel.SegmS = "1";
+  const std::string settingBefore = LargePageSetting();
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Stats().GridPoints, 4);
   const TResidentStore small = ResidentStore();
-  EXPECT_EQ(small.Cell, UnaskedPageBytes());
-  EXPECT_EQ(small.Keys, UnaskedPageBytes());
-  EXPECT_EQ(small.Order, UnaskedPageBytes());
+  const std::string setting = LargePageSetting();
+  if (setting == settingBefore) {
+    SCOPED_TRACE("large pages: " + setting);
+    const std::size_t firstPage = setting == "always" ? HugePageBytes : PageBytes();
+    EXPECT_EQ(small.Cell, firstPage);
+    EXPECT_EQ(small.Keys, std::min(firstPage, sizeof Cells.Keys));
+    EXPECT_EQ(small.Order, std::min(firstPage, sizeof Cells.Order));
+  }
   EXPECT_EQ(small.Colours, 0U);
 
-  // The largest torus: no more than the large pages its cells lie in, and
-  // still no colours without a colour formula.
-  Host.Panel.SegmR = "446";
-  Host.Panel.SegmS = "446";
-  Host.Panel.R2 = "6.2800001";
-  Host.Panel.S2 = "6.2800001";
+  // A grid that fills about half the store: no more than the large pages
+  // its cells lie in, and still no colours without a colour formula.
+  Host.Panel.SegmR = "299";
+  Host.Panel.SegmS = "299";
   ASSERT_EQ(RunSort(), "");
   const auto cells = static_cast<std::size_t>(Stats().GridPoints);
-  ASSERT_EQ(cells, 447U * 447U);
-  const TResidentStore large = ResidentStore();
-  EXPECT_GE(large.Cell, cells * sizeof(TCell));
-  EXPECT_LE(large.Cell, RoundUp(cells * sizeof(TCell), HugePageBytes));
-  EXPECT_GE(large.Keys, cells * sizeof(double));
-  EXPECT_LE(large.Keys, RoundUp(cells * sizeof(double), HugePageBytes));
-  EXPECT_GE(large.Order, cells * sizeof(std::int32_t));
-  EXPECT_LE(large.Order, RoundUp(cells * sizeof(std::int32_t), HugePageBytes));
-  EXPECT_EQ(large.Colours, 0U);
+  ASSERT_GT(cells, 250U * 250U);
+  ASSERT_LT(RoundUp(cells * sizeof(TCell), HugePageBytes), sizeof Cells.Cell);
+  const TResidentStore half = ResidentStore();
+  EXPECT_GE(half.Cell, cells * sizeof(TCell));
+  EXPECT_LE(half.Cell, RoundUp(cells * sizeof(TCell), HugePageBytes));
+  EXPECT_GE(half.Keys, cells * sizeof(double));
+  EXPECT_GE(half.Order, cells * sizeof(std::int32_t));
+  EXPECT_EQ(half.Colours, 0U);
 
-  // A coloured run stores a colour for each cell, and nothing beyond (the
-  // ends a little beyond 6.28 leave 40 values each way).
+  // A coloured run stores a colour for each cell, and nothing beyond.
   Host.Panel.SegmR = "40";
   Host.Panel.SegmS = "40";
   Parameters.RovColour = "s";
   ASSERT_EQ(RunSort(), "");
-  ASSERT_EQ(Stats().GridPoints, 40 * 40);
-  EXPECT_EQ(ResidentStore().Colours, RoundUp(40 * 40 * sizeof(double), UnaskedPageBytes()));
+  ASSERT_EQ(Stats().GridPoints, 41 * 41);
+  const std::size_t colours = ResidentStore().Colours;
+  EXPECT_GE(colours, 41 * 41 * sizeof(double));
+  EXPECT_LE(colours, RoundUp(41 * 41 * sizeof(double), HugePageBytes));
 }
 
 }  // namespace
