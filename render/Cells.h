@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "graphics/Point3D.h"
-#include "render/Facet.h"
 #include "render/Workers.h"
 
 // One cell of the grid as the Sort method stores it: its four corners in the
@@ -18,10 +17,6 @@ struct TCell {
 };
 
 inline constexpr int CellCapacity = 200001;
-
-// The cells a batch of the painting prepares side by side before it paints
-// them in order.
-inline constexpr int PreparedCapacity = 8192;
 
 // The size of the large pages the system may back the store with.
 inline constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
@@ -37,9 +32,6 @@ inline constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
 // afterwards Order[i] names the cell whose key is Keys[i]. An exchange then
 // moves a key and a number instead of two whole cells.
 //
-// Prepared[m] holds the m-th cell of the batch being painted, made ready by
-// the workers (Facet.h, TPreparedCell).
-//
 // Each array starts on a large page, so that the kernel can back a long run
 // with a few large pages instead of thousands of small ones (each first
 // touch of a page is a fault, and on a virtual machine a costly one). Pages
@@ -52,7 +44,6 @@ struct TCellStore {
   alignas(HugePageBytes) double Keys[CellCapacity] = {};
   alignas(HugePageBytes) std::int32_t Order[CellCapacity] = {};
   alignas(HugePageBytes) double Colours[CellCapacity] = {};
-  alignas(HugePageBytes) TPreparedCell Prepared[PreparedCapacity] = {};
 };
 extern constinit TCellStore Cells;
 

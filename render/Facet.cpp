@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/Facet.h"
 
-#include "base/FloatingPointFault.h"
 #include "expr/Evaluate.h"
 #include "graphics/Projection.h"
 #include "graphics/Vector.h"
@@ -39,44 +38,32 @@ TColour FacetColour(const TFacetColours& colours, const TPoint3D* light, bool fr
   return LitColour(base, visible, *light);
 }
 
-// The triangle whose corners next to `apex` are `next` and `previous`:
-// (1; 2, 0) is the first triangle (0, 1, 2) and (3; 0, 2) the second
-// (2, 3, 0). Strictly positive: a triangle seen edge-on, or collapsed so
-// that its normal is too short to measure, counts as facing away.
-TFacet FacetAt(const TDraw3D& view, const TPoint3D (&corner)[4], int apex, int next, int previous,
-               const TFacetColours& colours, const TPoint3D* light) {
-  const TPoint3D normal = Cross(VecSub(corner[apex], corner[next]), VecSub(corner[apex], corner[previous]));
-  const bool front = CosAngle(VecSub(corner[apex], view.Eye), normal) > 0;
-  return {FacetColour(colours, light, front, normal), front};
-}
-
-// The painting of a cell, in its order: `facet(k)` gives the k-th
-// triangle's facet, `triangle(a, b, c, colour)` and `line(a, b)` take the
-// numbers of corners. The second facet is asked for only after the first
-// triangle is painted, as a fault there would leave the picture.
-template <typename TFacetOf, typename TTriangle, typename TLine>
-void PaintCellBy(TFacetOf&& facet, TTriangle&& triangle, TLine&& line) {
-  const TFacet first = facet(0);
-  triangle(0, 1, 2, first.Colour);
+// The painting of a cell, in its order: `triangle(a, b, c, colour)` and
+// `line(a, b)` take the numbers of corners. The orientation of the second
+// triangle is found only after the first one is painted, as a fault there
+// would leave the picture.
+template <typename TTriangle, typename TLine>
+void PaintCellBy(const TDraw3D& view, const TPoint3D (&corner)[4], const TFacetColours& colours,
+                 TTriangle&& triangle, TLine&& line) {
+  const TPoint3D lightDirection = view.Light ? LightDirection(view) : TPoint3D{};
+  const TPoint3D* const light = view.Light ? &lightDirection : nullptr;
+  // Strictly positive: a triangle seen edge-on, or collapsed so that its
+  // normal is too short to measure, counts as facing away.
+  const TPoint3D normal1 = Cross(VecSub(corner[1], corner[2]), VecSub(corner[1], corner[0]));
+  const bool front1 = CosAngle(VecSub(corner[1], view.Eye), normal1) > 0;
+  triangle(0, 1, 2, FacetColour(colours, light, front1, normal1));
   line(0, 1);
   line(1, 2);
 
   // The second triangle is filled after the first one's edges, so its fill
   // may cover edge pixels where they touch its outline.
-  const TFacet second = facet(1);
-  triangle(2, 3, 0, second.Colour);
+  const TPoint3D normal2 = Cross(VecSub(corner[3], corner[0]), VecSub(corner[3], corner[2]));
+  const bool front2 = CosAngle(VecSub(corner[3], view.Eye), normal2) > 0;
+  triangle(2, 3, 0, FacetColour(colours, light, front2, normal2));
   line(2, 3);
   line(3, 0);
 
-  if (first.Front != second.Front) line(0, 2);
-}
-
-// The facets of a cell, found one by one as they are asked for.
-auto FacetsOf(const TDraw3D& view, const TPoint3D (&corner)[4], const TFacetColours& colours) {
-  return [&view, &corner, &colours, lightDirection = view.Light ? LightDirection(view) : TPoint3D{}](int k) {
-    const TPoint3D* const light = view.Light ? &lightDirection : nullptr;
-    return k == 0 ? FacetAt(view, corner, 1, 2, 0, colours, light) : FacetAt(view, corner, 3, 0, 2, colours, light);
-  };
+  if (front1 != front2) line(0, 2);
 }
 
 }  // namespace
@@ -96,7 +83,7 @@ void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corne
     const TScreenPoint exact[4] = {view.ScreenPosition(corner0), view.ScreenPosition(corner1),
                                    view.ScreenPosition(corner2), view.ScreenPosition(corner3)};
     PaintCellBy(
-        FacetsOf(view, corner, colours),
+        view, corner, colours,
         [&](int a, int b, int c, TColour colour) {
           view.FillTriangle(pixel[a], pixel[b], pixel[c], colour, exact[a], exact[b], exact[c]);
         },
@@ -105,44 +92,13 @@ void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corne
   }
   if (valid[0] & valid[1] & valid[2] & valid[3]) [[likely]] {
     PaintCellBy(
-        FacetsOf(view, corner, colours),
+        view, corner, colours,
         [&](int a, int b, int c, TColour colour) { view.FillTriangle(pixel[a], pixel[b], pixel[c], colour); },
         [&](int a, int b) { view.DrawLine(pixel[a], pixel[b], EdgeColour); });
     return;
   }
   PaintCellBy(
-      FacetsOf(view, corner, colours),
+      view, corner, colours,
       [&](int a, int b, int c, TColour colour) { view.Triangle3D(corner[a], corner[b], corner[c], colour); },
       [&](int a, int b) { view.Line3D(corner[a], corner[b], EdgeColour); });
-}
-
-TPreparedCell PrepareCell(const TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
-                          TPoint3D corner3, TFacetColours colours) noexcept {
-  TPreparedCell cell;
-  // A recorded painting takes the exact positions as well; it is rare
-  // enough to go the plain way.
-  if (view.Record != nullptr) return cell;
-  const TPoint3D corner[4] = {corner0, corner1, corner2, corner3};
-  bool valid[4] = {false, false, false, false};
-  for (int k = 0; k < 4; ++k) cell.Pixel[k] = view.FastPixel(corner[k], valid[k]);
-  if (!(valid[0] & valid[1] & valid[2] & valid[3])) return cell;
-  try {
-    const auto facet = FacetsOf(view, corner, colours);
-    cell.Facet[0] = facet(0);
-    cell.Facet[1] = facet(1);
-  } catch (const TFloatingPointFault&) {
-    // Not lost: the plain painting of this cell raises the same fault,
-    // after the pixels that come before it in the painting order.
-    return cell;
-  }
-  cell.Ready = true;
-  return cell;
-}
-
-void PaintPreparedCell(TDraw3D& view, const TPreparedCell& cell) {
-  PaintCellBy([&cell](int k) { return cell.Facet[k]; },
-              [&](int a, int b, int c, TColour colour) {
-                view.FillTriangle(cell.Pixel[a], cell.Pixel[b], cell.Pixel[c], colour);
-              },
-              [&](int a, int b) { view.DrawLine(cell.Pixel[a], cell.Pixel[b], EdgeColour); });
 }

@@ -26,27 +26,3 @@ struct TFacetColours {
 // surface crosses there).
 void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
                TPoint3D corner3, TFacetColours colours = {});
-
-// One triangle of a cell as the eye sees it: its colour and whether its
-// front faces the eye.
-struct TFacet {
-  TColour Colour;
-  bool Front = false;
-};
-
-// A cell made ready to paint by another thread than the painting one: the
-// pixels of its corners and the facets of its two triangles, all that
-// PaintCell finds before it paints, so that painting it is raster work
-// alone. A cell that is not Ready is painted the plain way: a corner without
-// a pixel, a fault on the way, or a painting that is recorded.
-struct TPreparedCell {
-  TPixelPoint Pixel[4];
-  TFacet Facet[2];
-  bool Ready = false;
-};
-
-// Reads the view only, so that cells can be prepared side by side.
-TPreparedCell PrepareCell(const TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
-                          TPoint3D corner3, TFacetColours colours = {}) noexcept;
-// The same pixels as PaintCell paints for the cell's corners and colours.
-void PaintPreparedCell(TDraw3D& view, const TPreparedCell& cell);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <algorithm>
 #include <cassert>
 
 #include "base/CheckedArithmetic.h"
@@ -44,11 +43,6 @@ TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, 
   });
 }
 
-// The colours of stored cell k.
-TFacetColours ColoursOf(const TColouring& colouring, int k) {
-  return colouring.On() ? colouring.Colours(Cells.Colours[k]) : TFacetColours{};
-}
-
 // How many places ahead of the painting the cells are fetched: the sorted
 // order jumps about the store, and a cell spans two cache lines.
 constexpr int FetchAhead = 8;
@@ -57,18 +51,6 @@ void Prefetch(int i) {
   const char* const cell = reinterpret_cast<const char*>(&Cells.Cell[Cells.Order[i]]);
   __builtin_prefetch(cell);
   __builtin_prefetch(cell + sizeof(TCell) - 1);
-}
-
-// Prepares the cells of sorted places top, top - 1, ... into Prepared[m]
-// for m from `first` to `last` - 1 (place top - m).
-void PrepareCells(const TDraw3D& view, const TColouring& colouring, int top, int first, int last) {
-  for (int m = first; m < last; ++m) {
-    if (m + FetchAhead < last) Prefetch(top - m - FetchAhead);
-    const int k = Cells.Order[top - m];
-    const TCell& cell = Cells.Cell[k];
-    Cells.Prepared[m] =
-        PrepareCell(view, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3, ColoursOf(colouring, k));
-  }
 }
 
 }  // namespace
@@ -100,32 +82,15 @@ void TRenderer::Sort() {
   Stats.SortSeconds = phase.Elapsed();
   phase.Start();
   // The cells from the farthest to the nearest: Order[i] is the cell with
-  // the i-th smallest key. With more than one thread, each batch of cells
-  // is first prepared side by side (projected, and its facets found) and
-  // then painted in order here, which leaves the same pixels.
-  const int part = Workers.Grain().Points;
-  const bool sideBySide = Workers.Count() > 1 && n >= 2 * part && View.Record == nullptr;
-  for (int top = n - 1; top >= 0;) {
-    const int count = sideBySide ? std::min(top + 1, PreparedCapacity) : top + 1;
-    const int bottom = top - count + 1;
-    if (sideBySide)
-      Workers.ForEach((count + part - 1) / part, [&](int p) {
-        PrepareCells(View, colouring, top, p * part, std::min(count, (p + 1) * part));
-      });
-    for (int i = top; i >= bottom; --i) {
-      const TPreparedCell* const prepared = sideBySide ? &Cells.Prepared[top - i] : nullptr;
-      if (prepared != nullptr && prepared->Ready) {
-        PaintPreparedCell(View, *prepared);
-      } else {
-        if (i - FetchAhead >= bottom) Prefetch(i - FetchAhead);
-        const int k = Cells.Order[i];
-        const TCell& cell = Cells.Cell[k];
-        PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3, ColoursOf(colouring, k));
-      }
-      ++Stats.CellsPainted;
-      if (i % 100 == 0) Repaint();
-    }
-    top = bottom - 1;
+  // the i-th smallest key.
+  for (int i = n - 1; i >= 0; --i) {
+    if (i >= FetchAhead) Prefetch(i - FetchAhead);
+    const int k = Cells.Order[i];
+    const TCell& cell = Cells.Cell[k];
+    PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3,
+              colouring.On() ? colouring.Colours(Cells.Colours[k]) : TFacetColours{});
+    ++Stats.CellsPainted;
+    if (i % 100 == 0) Repaint();
   }
   Stats.PaintSeconds = phase.Elapsed();
   Finish(Parameters.TimeSort, &THost::ShowSortTime);

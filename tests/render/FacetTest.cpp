@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
-#include <random>
-#include <string>
 #include <vector>
 
-#include "base/FloatingPointFault.h"
 #include "expr/Compile.h"
 #include "graphics/PictureSize.h"
 #include "graphics/Projection.h"
@@ -96,91 +91,6 @@ TEST_F(TPaintCell, ACollapsedHalfTakesTheBackColourAndBringsTheDiagonal) {
   PaintCell(View, c0, c1, c2, c3);
   EXPECT_TRUE(PixelIs(Centroid(c2, c3, c0), FrontColour));
   for (const TPixelPoint p : LinePixels(c0, c2)) EXPECT_TRUE(PixelIs(p, EdgeColour)) << p.x << "," << p.y;
-}
-
-using TCellCorners = std::array<TPoint3D, 4>;
-
-// Cells of every kind the facet rule tells apart, and a few hundred at
-// random, to be painted one over another in the order of the list.
-std::vector<TCellCorners> CellsOfEveryKind() {
-  std::vector<TCellCorners> cells = {
-      {{{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}}},    // facing the eye
-      {{{0, 0, 0}, {0, 3, 0}, {3, 3, 0}, {3, 0, 0}}},    // facing away
-      {{{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {1, -1, 0}}},   // folded
-      {{{0, 0, 0}, {0, 0, 0}, {3, 3, 0}, {0, 3, 0}}},    // half collapsed
-      {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}},    // a point
-      {{{-2, 0, 1}, {2, 1, 0}, {0, 2, 2}, {-1, 1, 3}}},  // askew
-  };
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> coordinate(-6, 6);
-  for (int i = 0; i < 300; ++i) {
-    TCellCorners cell;
-    for (TPoint3D& corner : cell) corner = {coordinate(random), coordinate(random), coordinate(random)};
-    cells.push_back(cell);
-  }
-  return cells;
-}
-
-// Paints the cells until a fault ends the painting; returns its text.
-template <typename TPaint>
-std::string PaintAll(const std::vector<TCellCorners>& cells, TPaint&& paint) {
-  try {
-    for (const TCellCorners& cell : cells) paint(cell);
-  } catch (const TFloatingPointFault& fault) {
-    return fault.what();
-  }
-  return "";
-}
-
-// A cell that ends the painting with a fault, and one after it that must
-// not be painted.
-struct TFaultingCell {
-  const char* Name;
-  TCellCorners Corners;
-};
-
-TEST_F(TPaintCell, APreparedCellPaintsThePixelsOfThePlainOne) {
-  const TPoint3D eye = View.Eye;
-  // Just off the plane through the eye: its image lies far beyond any
-  // 32-bit pixel.
-  const TPoint3D n = View.Normal;
-  const TPoint3D nearlyBeside{eye.x - n.y + 1e-9 * n.x, eye.y + n.x + 1e-9 * n.y, eye.z + 1e-9 * n.z};
-  const TFaultingCell endings[] = {
-      {"none", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}},
-      {"a normal beyond the range", {{{0, 0, 0}, {1e300, 0, 0}, {1e300, 1e300, 0}, {0, 1, 0}}}},
-      {"a pixel beyond 32 bits", {{{0, 0, 0}, {1, 0, 0}, nearlyBeside, {0, 1, 0}}}},
-      {"a corner on the plane through the eye", {{eye, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}},
-  };
-  const TFacetColours colours{{200, 10, 20}, {30, 40, 250}};
-  for (const TFaultingCell& ending : endings)
-    for (const bool light : {false, true}) {
-      SCOPED_TRACE(std::string(ending.Name) + (light ? ", lit" : ", flat"));
-      std::vector<TCellCorners> cells = CellsOfEveryKind();
-      cells.push_back(ending.Corners);
-      cells.push_back({{{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}}});
-      View.Light = light;
-      View.ClearImage(BackgroundColour);
-      const std::string plainFault = PaintAll(cells, [&](const TCellCorners& c) {
-        PaintCell(View, c[0], c[1], c[2], c[3], colours);
-      });
-      const TImage plain = View.Image;
-      View.ClearImage(BackgroundColour);
-      int ready = 0;
-      const std::string preparedFault = PaintAll(cells, [&](const TCellCorners& c) {
-        const TPreparedCell prepared = PrepareCell(View, c[0], c[1], c[2], c[3], colours);
-        if (prepared.Ready) {
-          ++ready;
-          PaintPreparedCell(View, prepared);
-        } else {
-          PaintCell(View, c[0], c[1], c[2], c[3], colours);
-        }
-      });
-      EXPECT_EQ(preparedFault, plainFault);
-      EXPECT_EQ(plainFault.empty(), std::string(ending.Name) == "none") << plainFault;
-      EXPECT_GE(ready, 300);
-      for (int y = 0; y < PictureSize; ++y)
-        ASSERT_EQ(std::memcmp(View.Image.ScanLine(y), plain.ScanLine(y), 3 * PictureSize), 0) << "row " << y;
-    }
 }
 
 TEST(EvaluatePoint, GivesXYZOrTheFirstMessage) {

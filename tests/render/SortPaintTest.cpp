@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Sort painting with its cells prepared side by side against the
-// painting on one thread: the same pixels at every repaint, the same end.
+// Sort runs on several threads (the cells sorted side by side) against the
+// run on one thread: the same pixels at every repaint, the same end.
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,6 @@ constexpr const char* TorusZ = "2*sin(s)";
 // A plane through the eye, at right angles to the picture: where it meets
 // the eye the projection faults, after the cells beyond it are painted.
 const TPaintScene Scenes[] = {
-    // More cells than one batch of the painting prepares.
     {"dense torus", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "100"},
     {"lit", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "80", true},
     {"coloured", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "80", false, "sin(3*s)"},
@@ -102,7 +101,7 @@ const TPaintScene Scenes[] = {
      "6.339273926110492+0.42261826174069944*s", "-3", "3", "-6", "0", "60"},
 };
 
-TEST(SortPaint, CellsPreparedSideBySidePaintThePixelsOfTheOneThread) {
+TEST(SortPaint, ThreadsPaintThePixelsOfTheOneThread) {
   struct TThreading {
     int Threads;
     TWorkGrain Grain;
