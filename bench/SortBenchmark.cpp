@@ -2,6 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -11,28 +14,36 @@
 
 namespace {
 
-// Realistic keys: the cells of the 447 x 447 torus as a Sort run stores them.
-const std::vector<TCell>& TorusCells() {
-  static const std::vector<TCell> Stored = [] {
+// Realistic keys: those of the 447 x 447 torus as a Sort run stores them.
+const std::vector<double>& TorusKeys() {
+  static const std::vector<double> Stored = [] {
     TBenchProgram program;
     program.Host.Panel = TorusPanel(447);
     program.Renderer.HideSort();
     const auto count = static_cast<std::size_t>(program.Renderer.LastRun().GridPoints);
-    // The run leaves the store sorted; shuffle it back into walk-like disorder
-    // with a fixed seed so every run of the benchmark sorts the same input.
-    std::vector<TCell> stored(Cells, Cells + count);
+    // The run leaves the keys sorted; shuffle them back into walk-like
+    // disorder with a fixed seed so every run of the benchmark sorts the
+    // same input.
+    std::vector<double> stored(Cells.Keys, Cells.Keys + count);
     std::shuffle(stored.begin(), stored.end(), std::mt19937(447));
     return stored;
   }();
   return Stored;
 }
 
+// The store as a run leaves it before the sort: the keys, and the cell
+// numbers in the order of the walk.
+void StoreKeys(const std::vector<double>& keys) {
+  std::copy(keys.begin(), keys.end(), Cells.Keys);
+  std::iota(Cells.Order, Cells.Order + keys.size(), 0);
+}
+
 void BM_SortCells(benchmark::State& state) {
-  const std::vector<TCell>& input = TorusCells();
+  const std::vector<double>& input = TorusKeys();
   const int n = static_cast<int>(input.size());
   for (auto _ : state) {
     state.PauseTiming();
-    std::copy(input.begin(), input.end(), Cells);
+    StoreKeys(input);
     state.ResumeTiming();
     SortCells(0, n - 1);
     benchmark::ClobberMemory();
@@ -40,14 +51,16 @@ void BM_SortCells(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The library's sort over the same keys and cell numbers, as pairs.
 void BM_StdSortByKey(benchmark::State& state) {
-  const std::vector<TCell>& input = TorusCells();
-  const auto n = static_cast<std::ptrdiff_t>(input.size());
+  const std::vector<double>& input = TorusKeys();
+  const auto n = static_cast<int>(input.size());
+  std::vector<std::pair<double, std::int32_t>> pairs(input.size());
   for (auto _ : state) {
     state.PauseTiming();
-    std::copy(input.begin(), input.end(), Cells);
+    for (int k = 0; k < n; ++k) pairs[static_cast<std::size_t>(k)] = {input[static_cast<std::size_t>(k)], k};
     state.ResumeTiming();
-    std::sort(Cells, Cells + n, [](const TCell& a, const TCell& b) { return a.Key < b.Key; });
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);

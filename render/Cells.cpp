@@ -9,38 +9,58 @@
 #include <sys/mman.h>
 #endif
 
-// Aligned to a huge page, so that the kernel can back the store with a few
-// huge pages instead of five thousand small ones: each first touch of a page
-// is a fault, and the first Sort run would spend most of its fill on them.
-alignas(2 * 1024 * 1024) TCell Cells[CellCapacity];
+constinit TCellStore Cells;
 
-void PrepareCellStore() {
+namespace {
+
+// Asks for large pages over the first `bytes` of an array that starts on a
+// large page, for each large page of which they fill at least a quarter. A
+// large page is zeroed whole at its first touch, which costs about as much
+// as faulting in a few dozen small pages, so a run that uses only a little
+// of one is better served by small pages. The advice never reaches past
+// the array's own large pages: the next array starts on the next one.
+void AdviseLargePages([[maybe_unused]] void* array, std::size_t bytes) {
+  const std::size_t large = (bytes + HugePageBytes * 3 / 4) / HugePageBytes * HugePageBytes;
+  if (large == 0) return;
 #ifdef __linux__
-  // Advice only: where huge pages are not to be had, the store works as is.
-  static const int Advised = madvise(Cells, sizeof Cells, MADV_HUGEPAGE);
-  static_cast<void>(Advised);
+  // Advice only: where large pages are not to be had, the store works as is.
+  static_cast<void>(madvise(array, large, MADV_HUGEPAGE));
 #endif
+}
+
+}  // namespace
+
+void PrepareCellStore(int cells, bool coloured) {
+  const auto count = static_cast<std::size_t>(cells);
+  AdviseLargePages(Cells.Cell, count * sizeof(TCell));
+  AdviseLargePages(Cells.Keys, count * sizeof(double));
+  AdviseLargePages(Cells.Order, count * sizeof(std::int32_t));
+  if (coloured) AdviseLargePages(Cells.Colours, count * sizeof(double));
 }
 
 namespace {
 
 // The bounds of the two parts a partition leaves: [lo, LeftLast] and
-// [RightFirst, hi], with the cells between them equal to the pivot.
+// [RightFirst, hi], with the keys between them equal to the pivot.
 struct TParts {
   int LeftLast;
   int RightFirst;
 };
 
-// One partition-exchange pass over [lo, hi] around the middle key.
+// One partition-exchange pass over [lo, hi] around the middle key. A cell's
+// number goes wherever its key goes.
 TParts Partition(int lo, int hi) {
+  double* const keys = Cells.Keys;
+  std::int32_t* const order = Cells.Order;
   int i = lo;
   int j = hi;
-  const double pivot = Cells[lo + (hi - lo) / 2].Key;
+  const double pivot = keys[lo + (hi - lo) / 2];
   do {
-    while (Cells[i].Key < pivot) ++i;
-    while (pivot < Cells[j].Key) --j;
+    while (keys[i] < pivot) ++i;
+    while (pivot < keys[j]) --j;
     if (i <= j) {
-      std::swap(Cells[i], Cells[j]);
+      std::swap(keys[i], keys[j]);
+      std::swap(order[i], order[j]);
       ++i;
       --j;
     }
@@ -64,18 +84,18 @@ void SortParts(int lo, int hi, int fewestCells) {
     if constexpr (SideBySide) {
       if (j - lo >= fewestCells && hi - i >= fewestCells) {
         const auto sortLeft = [lo, j, fewestCells] {
-          TakeOver(Cells);
+          TakeOver(&Cells);
           SortParts<true>(lo, j, fewestCells);
-          HandOver(Cells);
+          HandOver(&Cells);
         };
         const auto sortRight = [i, hi, fewestCells] {
-          TakeOver(Cells);
+          TakeOver(&Cells);
           SortParts<true>(i, hi, fewestCells);
-          HandOver(Cells);
+          HandOver(&Cells);
         };
-        HandOver(Cells);
+        HandOver(&Cells);
         tbb::parallel_invoke(sortLeft, sortRight);
-        TakeOver(Cells);
+        TakeOver(&Cells);
         return;
       }
     }

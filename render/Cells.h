@@ -1,38 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "graphics/Point3D.h"
 #include "render/Workers.h"
 
 // One cell of the grid as the Sort method stores it: its four corners in the
-// order that goes once around the cell, its squared distance from the eye and
-// its colour value.
+// order that goes once around the cell.
 struct TCell {
   TPoint3D Corner0;
   TPoint3D Corner1;
   TPoint3D Corner2;
   TPoint3D Corner3;
-  double Key = 0.0;
-  double Colour = 0.0;  // the colour formula's value at Corner0, when there is one
 };
 
-// The cell store of the Sort method: one fixed array for the whole life of
-// the program, so that no run allocates for its cells. Its size bounds the
-// grid a Sort run accepts (447 x 447 grid points fit, 448 x 448 do not).
 inline constexpr int CellCapacity = 200001;
-extern TCell Cells[CellCapacity];
 
-// Asks, once, for the store to be backed by huge pages. Called before the
-// store is first filled; harmless where the system does not offer them.
-void PrepareCellStore();
+// The size of the large pages the system may back the store with.
+inline constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
 
-// Sorts Cells[lo..hi] in place by ascending key: a partition-exchange
-// quicksort with the middle key as pivot. It is not stable, and the order it
-// leaves among equal keys decides the picture, so the exchanges are exactly
-// those of the plain recursive form; only the recursion is bounded, by
-// recursing into the smaller part and looping over the larger.
+// The cell store of the Sort method: fixed arrays for the whole life of the
+// program, so that no run allocates for its cells. Their size bounds the
+// grid a Sort run accepts (447 x 447 grid points fit, 448 x 448 do not).
+//
+// A run stores cell k at Cell[k] (its colour value at Colours[k], when there
+// is a colour formula) in the order of the walk, and these never move. Its
+// key goes to Keys[k] and the number k to Order[k]; the sort puts the keys
+// into ascending order and moves each number along with its key, so that
+// afterwards Order[i] names the cell whose key is Keys[i]. An exchange then
+// moves a key and a number instead of two whole cells.
+//
+// Each array starts on a large page, so that the kernel can back a long run
+// with a few large pages instead of thousands of small ones (each first
+// touch of a page is a fault, and on a virtual machine a costly one). Pages
+// are touched only as a run fills them, so a small grid makes a small store;
+// for that the store must start as zeros the program never writes, which
+// every member's initialiser grants (it is then a constant the kernel
+// supplies, not a start-up loop over the whole store).
+struct TCellStore {
+  alignas(HugePageBytes) TCell Cell[CellCapacity];
+  alignas(HugePageBytes) double Keys[CellCapacity] = {};
+  alignas(HugePageBytes) std::int32_t Order[CellCapacity] = {};
+  alignas(HugePageBytes) double Colours[CellCapacity] = {};
+};
+extern constinit TCellStore Cells;
+
+// Asks for large pages over the parts of the store that a run of `cells`
+// cells fills (the colours only when `coloured`). Called before the store is
+// filled; harmless where the system does not offer them.
+void PrepareCellStore(int cells, bool coloured);
+
+// Sorts Keys[lo..hi], and Order[lo..hi] with them, in place by ascending
+// key: a partition-exchange quicksort with the middle key as pivot. It is
+// not stable, and the order it leaves among equal keys decides the picture,
+// so the exchanges are exactly those of the plain recursive form; only the
+// recursion is bounded, by recursing into the smaller part and looping over
+// the larger.
 void SortCells(int lo, int hi);
 // The same order, with the two parts of each large partition sorted side by
 // side by the workers: each part is sorted as the plain recursion sorts it,
-// and no part touches the other's cells.
+// and no part touches the other's keys.
 void SortCells(int lo, int hi, const TWorkers& workers);

@@ -26,12 +26,13 @@ TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, 
   TPoint3D corner0;
   return WalkSurface(walk, view, TVisitShape::Cell, colouring.On(), corner0, message, [&] {
     assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
-    TCell& cell = Cells[n];
+    TCell& cell = Cells.Cell[n];
     cell.Corner0 = corner0;
-    cell.Key = KeyOf(view, corner0);
+    Cells.Keys[n] = KeyOf(view, corner0);
+    Cells.Order[n] = n;
     if (colouring.On()) {
-      cell.Colour = walk.Colour();
-      colouring.Include(cell.Colour);
+      Cells.Colours[n] = walk.Colour();
+      colouring.Include(Cells.Colours[n]);
     }
     if ((message = walk.GoAround(view, {&cell.Corner1, &cell.Corner2, &cell.Corner3})) !=
         TMessage::None)
@@ -39,6 +40,16 @@ TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, 
     ++n;
     return true;
   });
+}
+
+// How many places ahead of the painting the cells are fetched: the sorted
+// order jumps about the store, and a cell spans two cache lines.
+constexpr int FetchAhead = 8;
+
+void Prefetch(int i) {
+  const char* const cell = reinterpret_cast<const char*>(&Cells.Cell[Cells.Order[i]]);
+  __builtin_prefetch(cell);
+  __builtin_prefetch(cell + sizeof(TCell) - 1);
 }
 
 }  // namespace
@@ -51,13 +62,13 @@ void TRenderer::Sort() {
   long long cells = 0;
   if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return;
 
-  PrepareCellStore();
+  TColouring colouring(Parameters);
+  PrepareCellStore(static_cast<int>(cells), colouring.On());
   Walk->Prepare(Parameters);
   TStopwatch phase;
   phase.Start();
   int n = 0;
   TMessage message = TMessage::None;
-  TColouring colouring(Parameters);
   const TWalkEnd end = Fill(*Walk, View, colouring, n, message);
   Stats.Walks = 1;
   Stats.GridPoints = n;
@@ -69,10 +80,14 @@ void TRenderer::Sort() {
   SortCells(0, n - 1, Workers);
   Stats.SortSeconds = phase.Elapsed();
   phase.Start();
+  // The cells from the farthest to the nearest: Order[i] is the cell with
+  // the i-th smallest key.
   for (int i = n - 1; i >= 0; --i) {
-    const TCell& cell = Cells[i];
+    if (i >= FetchAhead) Prefetch(i - FetchAhead);
+    const int k = Cells.Order[i];
+    const TCell& cell = Cells.Cell[k];
     PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3,
-              colouring.On() ? colouring.Colours(cell.Colour) : TFacetColours{});
+              colouring.On() ? colouring.Colours(Cells.Colours[k]) : TFacetColours{});
     ++Stats.CellsPainted;
     if (i % 100 == 0) Repaint();
   }

@@ -34,7 +34,7 @@ TEST_F(SortRun, DefaultsStoreSortAndPaint861CellsWithNineRepaints) {
   EXPECT_EQ(Host.LayerTime, "0");
   EXPECT_GT(PaintedPixels(), 50000);
   // The cells lie in the store from the nearest to the farthest.
-  for (int i = 1; i < 861; ++i) EXPECT_LE(Cells[i - 1].Key, Cells[i].Key) << i;
+  for (int i = 1; i < 861; ++i) EXPECT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
 }
 
 TEST_F(LayersRun, DefaultsSweep36SlabsOverTheDepthRange) {
@@ -239,12 +239,14 @@ TEST_F(SortRun, AGridOfExactly200001CellsFillsTheStoreToItsLastRecord) {
   Host.Panel.RovX = "r";
   Host.Panel.RovY = "s/10000";
   Host.Panel.RovZ = "0";
-  Cells[CellCapacity - 1].Key = -1.0;
+  Cells.Keys[CellCapacity - 1] = -1.0;
+  Cells.Cell[CellCapacity - 1].Corner0 = {-1.0, -1.0, -1.0};
   ASSERT_EQ(RunSort(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_EQ(Stats().GridPoints, CellCapacity);
   EXPECT_EQ(Stats().CellsPainted, CellCapacity);
-  EXPECT_GT(Cells[CellCapacity - 1].Key, 0.0);
+  EXPECT_GT(Cells.Keys[CellCapacity - 1], 0.0);
+  EXPECT_EQ(Cells.Cell[CellCapacity - 1].Corner0.x, 2.0);
 }
 
 TEST_F(SortRun, EqualKeysSortAndPaintEveryCellOnce) {

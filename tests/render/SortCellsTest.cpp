@@ -9,56 +9,73 @@
 
 namespace {
 
-// The quicksort as it was first written: middle key as pivot, both parts by
-// recursion, left before right. The bounded SortCells must leave exactly
-// the same order.
-void PlainQuicksort(std::vector<TCell>& cells, int lo, int hi) {
+// A cell as it was first stored: the corners and the key in one record.
+struct TRecord {
+  TCell Cell;
+  double Key = 0.0;
+};
+
+// The quicksort as it was first written: whole records exchanged, middle key
+// as pivot, both parts by recursion, left before right. SortCells, which
+// moves only keys and cell numbers and bounds its recursion, must leave
+// exactly the same order.
+void PlainQuicksort(std::vector<TRecord>& records, int lo, int hi) {
   int i = lo;
   int j = hi;
-  const double pivot = cells[static_cast<std::size_t>((lo + hi) / 2)].Key;
+  const double pivot = records[static_cast<std::size_t>((lo + hi) / 2)].Key;
   do {
-    while (cells[static_cast<std::size_t>(i)].Key < pivot) ++i;
-    while (pivot < cells[static_cast<std::size_t>(j)].Key) --j;
+    while (records[static_cast<std::size_t>(i)].Key < pivot) ++i;
+    while (pivot < records[static_cast<std::size_t>(j)].Key) --j;
     if (i <= j) {
-      std::swap(cells[static_cast<std::size_t>(i)], cells[static_cast<std::size_t>(j)]);
+      std::swap(records[static_cast<std::size_t>(i)], records[static_cast<std::size_t>(j)]);
       ++i;
       --j;
     }
   } while (i <= j);
-  if (lo < j) PlainQuicksort(cells, lo, j);
-  if (i < hi) PlainQuicksort(cells, i, hi);
+  if (lo < j) PlainQuicksort(records, lo, j);
+  if (i < hi) PlainQuicksort(records, i, hi);
 }
 
-// Cells whose keys come from `key(i)`, each marked with its original index
-// so that the order among equal keys can be compared.
+// Records whose keys come from `key(i)`, each marked in its corners with its
+// original index so that the order among equal keys can be compared.
 template <typename F>
-std::vector<TCell> MakeCells(int n, F&& key) {
-  std::vector<TCell> cells(static_cast<std::size_t>(n));
+std::vector<TRecord> MakeRecords(int n, F&& key) {
+  std::vector<TRecord> records(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    TCell& cell = cells[static_cast<std::size_t>(i)];
-    cell.Key = key(i);
-    cell.Corner0 = {static_cast<double>(i), 0, 0};
-    cell.Corner3 = {0, 0, -static_cast<double>(i)};
+    TRecord& record = records[static_cast<std::size_t>(i)];
+    record.Key = key(i);
+    record.Cell.Corner0 = {static_cast<double>(i), 0, 0};
+    record.Cell.Corner3 = {0, 0, -static_cast<double>(i)};
   }
-  return cells;
+  return records;
 }
 
-// With workers, the parts of the partitions are sorted side by side.
-void ExpectSameOrderAsPlainQuicksort(const std::vector<TCell>& input, const TWorkers* workers = nullptr) {
+// Stores the records as a run stores its cells, sorts the store, and
+// compares the cells in sorted order with the records the plain quicksort
+// leaves. With workers, the parts of the partitions are sorted side by side.
+void ExpectSameOrderAsPlainQuicksort(const std::vector<TRecord>& input, const TWorkers* workers = nullptr) {
   const int n = static_cast<int>(input.size());
-  std::vector<TCell> expected = input;
+  std::vector<TRecord> expected = input;
   PlainQuicksort(expected, 0, n - 1);
-  std::copy(input.begin(), input.end(), Cells);
+  for (int k = 0; k < n; ++k) {
+    Cells.Cell[k] = input[static_cast<std::size_t>(k)].Cell;
+    Cells.Keys[k] = input[static_cast<std::size_t>(k)].Key;
+    Cells.Order[k] = k;
+  }
   if (workers != nullptr)
     SortCells(0, n - 1, *workers);
   else
     SortCells(0, n - 1);
   for (int i = 0; i < n; ++i) {
-    ASSERT_EQ(Cells[i].Key, expected[static_cast<std::size_t>(i)].Key) << i;
-    ASSERT_EQ(Cells[i].Corner0.x, expected[static_cast<std::size_t>(i)].Corner0.x) << i;
-    ASSERT_EQ(Cells[i].Corner3.z, expected[static_cast<std::size_t>(i)].Corner3.z) << i;
+    const TRecord& record = expected[static_cast<std::size_t>(i)];
+    ASSERT_EQ(Cells.Keys[i], record.Key) << i;
+    ASSERT_GE(Cells.Order[i], 0) << i;
+    ASSERT_LT(Cells.Order[i], n) << i;
+    const TCell& cell = Cells.Cell[Cells.Order[i]];
+    ASSERT_EQ(cell.Corner0.x, record.Cell.Corner0.x) << i;
+    ASSERT_EQ(cell.Corner3.z, record.Cell.Corner3.z) << i;
     if (i > 0) {
-      ASSERT_LE(Cells[i - 1].Key, Cells[i].Key) << i;
+      ASSERT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
     }
   }
 }
@@ -68,13 +85,13 @@ TEST(SortCells, LeavesTheOrderOfThePlainRecursiveQuicksort) {
   for (const int n : {1, 2, 3, 10, 101, 1000, 20000}) {
     SCOPED_TRACE(n);
     std::uniform_int_distribution<int> fewKeys(0, 7);
-    ExpectSameOrderAsPlainQuicksort(MakeCells(n, [&](int) { return fewKeys(random) * 0.5; }));
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(n, [&](int) { return fewKeys(random) * 0.5; }));
     std::uniform_real_distribution<double> anyKey(0, 400);
-    ExpectSameOrderAsPlainQuicksort(MakeCells(n, [&](int) { return anyKey(random); }));
-    ExpectSameOrderAsPlainQuicksort(MakeCells(n, [](int) { return 3.0; }));
-    ExpectSameOrderAsPlainQuicksort(MakeCells(n, [](int i) { return static_cast<double>(i); }));
-    ExpectSameOrderAsPlainQuicksort(MakeCells(n, [n](int i) { return static_cast<double>(n - i); }));
-    ExpectSameOrderAsPlainQuicksort(MakeCells(n, [](int i) { return static_cast<double>(i % 17); }));
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(n, [&](int) { return anyKey(random); }));
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(n, [](int) { return 3.0; }));
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(n, [](int i) { return static_cast<double>(i); }));
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(n, [n](int i) { return static_cast<double>(n - i); }));
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(n, [](int i) { return static_cast<double>(i % 17); }));
   }
 }
 
@@ -89,18 +106,34 @@ TEST(SortCells, LeavesThePlainOrderWhereItsPartsAreSortedSideBySide) {
   std::uniform_real_distribution<double> anyKey(100, 400);
   for (const TWorkers* workers : {&programGrain, &fineGrain}) {
     SCOPED_TRACE(workers->Grain().Cells);
-    ExpectSameOrderAsPlainQuicksort(MakeCells(CellCapacity, [&](int) { return fewKeys(random) * 0.25; }), workers);
-    ExpectSameOrderAsPlainQuicksort(MakeCells(CellCapacity, [&](int) { return anyKey(random); }), workers);
-    ExpectSameOrderAsPlainQuicksort(MakeCells(1000, [](int i) { return static_cast<double>(i % 17); }), workers);
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(CellCapacity, [&](int) { return fewKeys(random) * 0.25; }), workers);
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(CellCapacity, [&](int) { return anyKey(random); }), workers);
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(1000, [](int i) { return static_cast<double>(i % 17); }), workers);
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(20000, [](int) { return 3.0; }), workers);
+    ExpectSameOrderAsPlainQuicksort(MakeRecords(20000, [](int i) { return static_cast<double>(20000 - i); }), workers);
   }
 }
 
 TEST(SortCells, SortsAFullStoreOfRealisticKeys) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> distance(100, 400);
-  for (int i = 0; i < CellCapacity; ++i) Cells[i].Key = distance(random);
+  for (int i = 0; i < CellCapacity; ++i) {
+    Cells.Keys[i] = distance(random);
+    Cells.Order[i] = i;
+  }
+  const std::vector<double> keys(Cells.Keys, Cells.Keys + CellCapacity);
   SortCells(0, CellCapacity - 1);
-  for (int i = 1; i < CellCapacity; ++i) ASSERT_LE(Cells[i - 1].Key, Cells[i].Key) << i;
+  // Every cell once, its key beside it, in ascending order.
+  std::vector<bool> seen(CellCapacity, false);
+  for (int i = 0; i < CellCapacity; ++i) {
+    const int k = Cells.Order[i];
+    ASSERT_FALSE(seen[static_cast<std::size_t>(k)]) << i;
+    seen[static_cast<std::size_t>(k)] = true;
+    ASSERT_EQ(Cells.Keys[i], keys[static_cast<std::size_t>(k)]) << i;
+    if (i > 0) {
+      ASSERT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
+    }
+  }
 }
 
 }  // namespace
