@@ -25,12 +25,17 @@ std::string VectorWriterOf(const std::string& program) {
 std::string OwnVectorWriter() {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  // Without its own path the program names the module as installed beside
-  // a program of no folder; opening it then fails with the loader's reason.
-  return VectorWriterOf(error ? std::string() : program.string());
+  // Without its own path the program cannot tell where its writer is, and
+  // says so when it needs the writer.
+  return error ? std::string() : VectorWriterOf(program.string());
 }
 
 TVectorWriter::TVectorWriter(const std::string& path) {
+  // An empty name would open the program itself.
+  if (path.empty()) {
+    LoadProblem = "cannot load the SVG and PDF writer: the program cannot tell where it is installed";
+    return;
+  }
   void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   const auto* const entry =
       module != nullptr ? static_cast<const TWriteVectorFile*>(::dlsym(module, VectorWriterEntry)) : nullptr;

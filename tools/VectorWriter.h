@@ -22,7 +22,8 @@ using TWriteVectorFile = decltype(&WriteVectorFile);
 // The module of the program at `program`.
 std::string VectorWriterOf(const std::string& program);
 
-// The module of the running program.
+// The module of the running program; empty when the program cannot tell
+// where it is.
 std::string OwnVectorWriter();
 
 class TVectorWriter {

@@ -32,6 +32,7 @@ TEST_F(VectorWriter, AMissingOrBrokenWriterIsToldAndNothingIsWritten) {
     std::string Module;
     std::string Reason;  // a part of the loader's reason
   } cases[] = {
+      {"no module named", "", "the program cannot tell where it is installed"},
       {"no module there", (Folder / "missing.so").string(), (Folder / "missing.so").string() + ": "},
       {"a file that is no library", (Folder / "text.so").string(), (Folder / "text.so").string() + ": "},
       // A library every system has, which is no writer.
