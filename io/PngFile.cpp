@@ -51,7 +51,7 @@ void FlushNothing(png_structp) {}
 
 // The pictures are mostly areas of one colour, which the compressor's
 // matches catch as they are: filtering the rows first and compressing
-// harder make the file a fifth smaller and its encoding five times slower.
+// harder make the file a quarter smaller and its encoding five times slower.
 constexpr int CompressionLevel = 3;
 
 // Writes the image's rows through `png`; false when libpng fails. libpng
