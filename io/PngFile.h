@@ -5,14 +5,15 @@
 
 #include "graphics/Image.h"
 
-// PNG files through libpng's simplified interface: the one writer and reader
-// of pictures, so that the desktop program and vantora-render write the same
-// bytes for the same picture. Each returns false, with the file and the
+// PNG files through libpng: the one writer and reader of pictures, so that
+// the desktop program and vantora-render write the same bytes for the same
+// picture. Each returns false, with the file and the
 // reason in `problem` ("cannot write x.png: No space left on device"), when
 // the file cannot be written or read.
 
-// The image as the bytes of an 8-bit RGB PNG file; `problem` is libpng's
-// reason when it cannot be encoded.
+// The image as the bytes of an 8-bit RGB PNG file, made for speed rather
+// than the smallest file (a few milliseconds for a picture of the program);
+// `problem` is libpng's reason when it cannot be encoded.
 bool EncodePng(const TImage& image, std::string& bytes, std::string& problem);
 
 // Writes the image as an 8-bit RGB PNG file, whole or not at all (see

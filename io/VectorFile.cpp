@@ -4,8 +4,6 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,16 +15,6 @@
 #include "io/WholeFile.h"
 
 namespace {
-
-std::string LowerCaseExtension(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = path.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 // Where cairo writes the PDF. Once the work is cancelled every write fails,
 // which has cairo drop the pages it would still lay out and write as the
@@ -128,13 +116,6 @@ TShareProgress Stage(const TShareProgress& progress, double from, double to) {
 constexpr double VisiblePartShare = 0.3;
 
 }  // namespace
-
-TVectorFormat VectorFormatOf(const std::string& path) {
-  const std::string extension = LowerCaseExtension(path);
-  if (extension == ".svg") return TVectorFormat::Svg;
-  if (extension == ".pdf") return TVectorFormat::Pdf;
-  return TVectorFormat::None;
-}
 
 TVectorOutcome EncodeVectorFile(const TPaintRecord& record, TVectorFormat format, std::string& bytes,
                                 std::string& problem, const TShareProgress& progress,

@@ -6,6 +6,7 @@
 #include "graphics/PaintRecord.h"
 #include "graphics/SideBySide.h"
 #include "graphics/ShareProgress.h"
+#include "io/VectorFormat.h"
 
 // Vector files of a recorded picture, PDF through cairo and SVG as text of
 // its own (io/SvgText.h), on one page of the picture's size (a pixel a
@@ -13,13 +14,6 @@
 // background. They hold what stays visible of the picture
 // (graphics/VisiblePart.h), in the order it was painted, as paths through
 // the positions the pixels were rounded from (io/PathRuns.h).
-enum class TVectorFormat { None, Svg, Pdf };
-
-// The format a file name's extension names (.svg or .pdf, in any case).
-TVectorFormat VectorFormatOf(const std::string& path);
-
-// How making or writing a vector file ended: on Failed with the reason.
-enum class TVectorOutcome { Done, Failed, Cancelled };
 
 // The record as the bytes of a file of `format` (SVG or PDF); Failed with
 // cairo's reason in `problem` when it cannot be made. `progress` hears the

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -19,12 +20,13 @@
 #include "render/SurfaceMesh.h"
 #include "io/MeshFiles.h"
 #include "io/PngFile.h"
-#include "io/VectorFile.h"
+#include "io/VectorFormat.h"
 #include "io/WholeFile.h"
 #include "tools/PictureFiles.h"
 #include "tools/ProgressMeter.h"
 #include "tools/RenderOptions.h"
 #include "tools/Usage.h"
+#include "tools/VectorWriter.h"
 #include "tools/WorkLimits.h"
 
 namespace {
@@ -136,12 +138,13 @@ bool WriteMesh(TRenderer& renderer, const TRenderOptions& options, std::ostream&
 }
 
 // One program's view, host, renderer and progress meter, as the runs share
-// them.
+// them, and the writer of its vector files (none for a PNG file).
 struct TPicture {
   TDraw3D& View;
   TToolHost& Host;
   TRenderer& Renderer;
   TProgressMeter& Meter;
+  const TVectorWriter* VectorWriter;
 };
 
 struct TPaintResult {
@@ -217,7 +220,7 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
   // as the runs do, and an interrupt stops it as it stops them.
   picture.Meter.Start(VectorFormatOf(outFile) == TVectorFormat::Pdf ? "PDF" : "SVG");
   const TVectorOutcome outcome =
-      WriteVectorFile(*picture.View.Record, outFile, problem, [&picture](double share) {
+      picture.VectorWriter->Write(*picture.View.Record, outFile, problem, [&picture](double share) {
         picture.Host.ShowProgress(share);
         return !picture.Host.StopRequested();
       }, picture.Renderer.SideBySide());
@@ -290,6 +293,17 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     return ExitCode(1, err);
   }
 
+  // The writer of a vector file is loaded before any work: a run of
+  // minutes is no use when its picture cannot be written.
+  std::optional<TVectorWriter> vectorWriter;
+  if (VectorFormatOf(options.OutFile) != TVectorFormat::None) {
+    vectorWriter.emplace(context.VectorWriter);
+    if (!vectorWriter->Problem().empty()) {
+      PrintError(err, "vantora-render: " + vectorWriter->Problem());
+      return ExitCode(1, err);
+    }
+  }
+
   TDraw3D view;
   TRunParameters parameters;
   view.SetImageSize(PictureSize, PictureSize);
@@ -299,13 +313,13 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   // run clears the picture, the record is a blank page.
   TPaintRecord record;
   record.Clear(PictureSize, PictureSize, BackgroundColour);
-  if (VectorFormatOf(options.OutFile) != TVectorFormat::None) view.Record = &record;
+  if (vectorWriter) view.Record = &record;
   TProgressMeter meter(err, context.Clock);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   host.Panel = options.Panel;
   const TThreadAllowance allowance(options.Threads);
   TRenderer renderer(view, parameters, host, limits, options.Threads);
-  TPicture picture{view, host, renderer, meter};
+  TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr};
 
   if (options.Method == "none") {
     const bool written = WriteMesh(renderer, options, err);

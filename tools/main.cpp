@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/RenderTool.h"
+#include "tools/VectorWriter.h"
 
 namespace {
 
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
   TToolContext context;
   context.ErrIsTerminal = ::isatty(STDERR_FILENO) == 1;
   context.Interrupt = &Interrupted;
+  context.VectorWriter = OwnVectorWriter();
   return RunRenderTool(arguments, std::cout, std::cerr, context);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "graphics/Image.h"
@@ -50,6 +51,25 @@ TEST(PngFile, SaysWhyAFileCannotBeWrittenOrRead) {
   problem.clear();
   EXPECT_FALSE(ReadPngFile(notPng, image, problem));
   EXPECT_EQ(problem.rfind("cannot read " + notPng + ": ", 0), 0u) << problem;
+}
+
+// libpng refuses a picture of no pixels; the encoder comes back from that
+// error with libpng's reason and no bytes, and the old file stays.
+TEST(PngFile, APictureLibpngRefusesGivesItsReasonAndLeavesTheOldFile) {
+  const TImage empty;
+  std::string bytes = "stale";
+  std::string problem;
+  EXPECT_FALSE(EncodePng(empty, bytes, problem));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_NE(problem.find("Invalid IHDR data"), std::string::npos) << problem;
+
+  const std::string path = TemporaryPath("kept.png");
+  std::ofstream(path) << "old";
+  problem.clear();
+  EXPECT_FALSE(WritePngFile(empty, path, problem));
+  EXPECT_EQ(problem.rfind("cannot write " + path + ": ", 0), 0u) << problem;
+  std::ifstream kept(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "old");
 }
 
 }  // namespace

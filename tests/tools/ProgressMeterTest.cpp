@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/ProgressMeter.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/RenderTool.h"
 
 namespace {
@@ -65,7 +66,7 @@ long long Occurrences(const std::string& text, const std::string& part) {
 // every run lasts long enough to show its progress, however fast it is.
 std::string StandardError(const std::vector<std::string>& arguments, bool terminal) {
   double now = 0.0;
-  TToolContext context;
+  TToolContext context = TestContext();
   context.ErrIsTerminal = terminal;
   context.Clock = [&now] { return now += 0.25; };
   std::ostringstream out;

@@ -168,6 +168,49 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
   EXPECT_EQ(Files(), std::vector<std::string>{"a.png"});
 }
 
+// The SVG and PDF writer brings cairo, which a run writing a PNG file or
+// none never loads: the loader lists every library it maps.
+TEST_F(RenderProcess, OnlyAVectorFileLoadsCairo) {
+  const struct {
+    const char* Out;
+    bool LoadsCairo;
+  } cases[] = {{"", false}, {" --out a.png", false}, {" --out a.svg", true}, {" --out a.pdf", true}};
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.Out);
+    const TProcessRun run = Shell(std::string("LD_DEBUG=files $R --segm-r 2 --segm-s 2") + item.Out);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err.find("file=libcairo.so") != std::string::npos, item.LoadsCairo) << run.Err;
+  }
+}
+
+// The program finds its writer where it is installed, seen from the
+// program: a copy of the program without it still writes PNG files, and
+// tells that it cannot write an SVG file, before any work; with the writer
+// beside it, as installed, it writes the SVG file.
+TEST_F(RenderProcess, AProgramFindsItsWriterWhereItIsInstalled) {
+  const fs::path built = VANTORA_RENDER_PROGRAM;
+  const fs::path fromProgram = fs::path(VANTORA_VECTOR_WRITER).lexically_relative(built.parent_path());
+  const fs::path writer = (Folder / "bin" / fromProgram).lexically_normal();
+  fs::create_directories(Folder / "bin");
+  fs::copy_file(built, Folder / "bin/vantora-render");
+  const std::string run = "bin/vantora-render --segm-r 2 --segm-s 2 --stats --out ";
+
+  EXPECT_EQ(Shell(run + "a.png").ExitCode, 0);
+  std::ofstream(Folder / "b.svg") << "the old picture";
+  const TProcessRun missing = Shell(run + "b.svg");
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_TRUE(missing.Err.starts_with("vantora-render: cannot load the SVG and PDF writer: " + writer.string() + ": "))
+      << missing.Err;
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(Contents(Folder / "b.svg"), "the old picture");
+
+  fs::create_directories(writer.parent_path());
+  fs::copy_file(VANTORA_VECTOR_WRITER, writer);
+  const TProcessRun found = Shell(run + "b.svg");
+  EXPECT_EQ(found.ExitCode, 0) << found.Err;
+  EXPECT_TRUE(Contents(Folder / "b.svg").starts_with("<?xml")) << Contents(Folder / "b.svg");
+}
+
 // A failed write of the picture, whatever the cause, leaves the old file as
 // it was and no temporary file beside it.
 TEST_F(RenderProcess, AFailedWriteLeavesTheOldPicture) {

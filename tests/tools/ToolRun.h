@@ -28,11 +28,18 @@ struct TToolRun {
   std::string Err;
 };
 
-inline TToolRun RunTool(const std::vector<std::string>& arguments) {
+// The tool's context in a test: the build's own vector file writer.
+inline TToolContext TestContext() {
+  TToolContext context;
+  context.VectorWriter = VANTORA_VECTOR_WRITER;
+  return context;
+}
+
+inline TToolRun RunTool(const std::vector<std::string>& arguments, const TToolContext& context = TestContext()) {
   std::ostringstream out;
   std::ostringstream err;
   TToolRun run;
-  run.ExitCode = RunRenderTool(arguments, out, err);
+  run.ExitCode = RunRenderTool(arguments, out, err, context);
   run.Out = out.str();
   run.Err = err.str();
   return run;

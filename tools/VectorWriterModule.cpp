@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module vantora-render opens for an SVG or PDF file
+// (tools/VectorWriter.h). It is built with every symbol hidden; this entry
+// alone is seen from outside.
+
+#include "io/VectorFile.h"
+#include "tools/VectorWriter.h"
+
+extern "C" __attribute__((visibility("default"))) const TWriteVectorFile VantoraWriteVectorFile = &WriteVectorFile;
