@@ -54,6 +54,12 @@ void TPointsAhead::Clear() {
   Current->Outcome = {};
   Current->State.store(Free, std::memory_order_relaxed);
   Filling = Current;
+  TakeCurrent();
+}
+
+void TPointsAhead::TakeCurrent() {
+  Taking = {Current->R.data(), Current->S.data(), Current->Points.data(), Current->Count,
+            Current->Outcome.Completed};
 }
 
 void TPointsAhead::EvaluatePart(TBlock& block, int evaluator) {
@@ -65,6 +71,7 @@ void TPointsAhead::EvaluatePart(TBlock& block, int evaluator) {
 void TPointsAhead::Evaluate() {
   EvaluatePart(*Current, 0);
   Current->State.store(Evaluated, std::memory_order_relaxed);
+  TakeCurrent();
 }
 
 void TPointsAhead::PlanBehind() {
@@ -113,6 +120,7 @@ void TPointsAhead::Advance() {
     }
     state = Current->State.load(std::memory_order_acquire);
   }
+  TakeCurrent();
 }
 
 TPointsAhead::TBlock* TPointsAhead::ClaimNearest() {

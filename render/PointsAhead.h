@@ -76,12 +76,12 @@ public:
   void Advance();
 
   // The points of the current block.
-  int Size() const { return Current->Count; }
+  int Size() const { return Taking.Count; }
   // Whether point i of the current block lies at r, s, to the bit.
   bool SamePoint(int i, double r, double s) const {
     const auto at = static_cast<std::size_t>(i);
-    return std::bit_cast<std::uint64_t>(Current->R[at]) == std::bit_cast<std::uint64_t>(r) &&
-           std::bit_cast<std::uint64_t>(Current->S[at]) == std::bit_cast<std::uint64_t>(s);
+    return std::bit_cast<std::uint64_t>(Taking.R[at]) == std::bit_cast<std::uint64_t>(r) &&
+           std::bit_cast<std::uint64_t>(Taking.S[at]) == std::bit_cast<std::uint64_t>(s);
   }
 
   // Point i of the current block, taken in the order of the walk: the view
@@ -92,10 +92,10 @@ public:
   // Takes point i as Take does and moves i on; true unless the point failed.
   bool TakeNext(int& i, TDraw3D& view, TPoint3D& point, TMessage& message) const {
     const auto at = static_cast<std::size_t>(i);
-    if (i < Current->Outcome.Completed) [[likely]] {
-      view.R = Current->R[at];
-      view.S = Current->S[at];
-      point = Current->Points[at];
+    if (i < Taking.Completed) [[likely]] {
+      view.R = Taking.R[at];
+      view.S = Taking.S[at];
+      point = Taking.Points[at];
       ++i;
       return true;
     }
@@ -119,7 +119,19 @@ private:
     std::atomic<long long> Order{0};
   };
 
+  // The current block as the visits read it, once it is evaluated: one
+  // load for each of its parts at every visit.
+  struct TTaking {
+    const double* R = nullptr;
+    const double* S = nullptr;
+    const TPoint3D* Points = nullptr;
+    int Count = 0;
+    int Completed = 0;
+  };
+
   bool HelpOnce(int helper) override;
+  // Makes the current block the one the visits take, once it is evaluated.
+  void TakeCurrent();
   // Claims the nearest planned block, if any.
   TBlock* ClaimNearest();
   // Evaluates all points of a block with one evaluator; evaluator 0 is the
@@ -146,4 +158,5 @@ private:
   long long NextOrder = 0;
   TBlock* Current = nullptr;
   TBlock* Filling = nullptr;
+  TTaking Taking;
 };

@@ -145,15 +145,10 @@ void TWorkers::StartPool() {
   if (lent < 2) return;
   std::atomic<int> arrived{0};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-  const auto arrive = [&](int) {
-    TakeOver(&arrived);
+  ForEach(lent, [&](int) {
     arrived.fetch_add(1);
     while (arrived.load() < lent && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    HandOver(&arrived);
-  };
-  HandOver(&arrived);
-  Arena->Arena.execute([&] { tbb::parallel_for(0, lent, 1, arrive, tbb::simple_partitioner()); });
-  TakeOver(&arrived);
+  });
 }
 
 int TWorkers::Helpers() const { return Crew ? static_cast<int>(Crew->Threads.size()) : 0; }
