@@ -21,6 +21,7 @@ void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape) {
   Grid = GridOf(view);
   Walker = TGridWalker(Grid);
   Shape = shape;
+  Sharing = EstimateGridPoints(Grid) * PointsPerVisit(shape) >= SharedBlocks * static_cast<double>(Ahead.Capacity());
   Started = false;
   LookAhead = FewestAhead;
   Plan();
@@ -66,7 +67,7 @@ void TBlockWalk::PlanAgain() {
     return;
   }
   LookAhead = std::min(2 * LookAhead, Ahead.Capacity());
-  if (LookAhead == Ahead.Capacity()) PlanBehind();
+  if (Sharing && LookAhead == Ahead.Capacity()) PlanBehind();
   if (!Ahead.HasBehind()) {
     Plan();
     return;

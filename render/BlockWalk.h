@@ -17,11 +17,13 @@
 // Once the blocks have grown to the most, and there are helper threads, the
 // plan runs ahead of the walk by whole blocks, which the helpers evaluate
 // while the walk takes its current one (TPointsAhead); the visits still
-// take the points in walk order. A walk of fewer points than the blocks
-// take while they grow (about a grain of points) never wakes a helper.
+// take the points in walk order. Waking a helper takes longer than it
+// takes to evaluate a few blocks, so a walk over fewer points than
+// SharedBlocks full blocks hold never wakes one.
 class TBlockWalk final : public TSurfaceWalk {
 public:
   static constexpr int FewestAhead = 8;
+  static constexpr int SharedBlocks = 8;
 
   explicit TBlockWalk(const TWorkers& workers) : Ahead(workers) {}
   // The walker points at this walk's own grid.
@@ -69,6 +71,7 @@ private:
   // while PlannerOn.
   TGridWalker Planner{Grid};
   bool PlannerOn = false;
+  bool Sharing = false;  // whether the helpers take blocks of this walk
   TVisitShape Shape = TVisitShape::Point;
   bool Started = false;
   int Taken = 0;  // the points of the block handed out
