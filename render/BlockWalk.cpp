@@ -21,7 +21,6 @@ void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape) {
   Grid = GridOf(view);
   Walker = TGridWalker(Grid);
   Shape = shape;
-  Sharing = EstimateGridPoints(Grid) * PointsPerVisit(shape) >= SharedBlocks * static_cast<double>(Ahead.Capacity());
   Started = false;
   LookAhead = FewestAhead;
   Plan();
@@ -30,57 +29,25 @@ void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape) {
 void TBlockWalk::Plan() {
   Ahead.Clear();
   Taken = 0;
-  Planner = Walker;
-  PlannerOn = true;
-  PlanVisits(LookAhead);
-  Ahead.Evaluate();
-}
-
-void TBlockWalk::PlanVisits(int most) {
   const int pointsPerVisit = PointsPerVisit(Shape);
-  do {
-    double r = Planner.R();
-    double s = Planner.S();
+  for (TGridWalker plan = Walker;;) {
+    double r = plan.R();
+    double s = plan.S();
     Ahead.Add(r, s);
     if (Shape == TVisitShape::Cell)
       GoAroundCell(r, s, Grid.DR, Grid.DS, [&](int) {
         Ahead.Add(r, s);
         return true;
       });
-    PlannerOn = Planner.Step(r, s);
-  } while (PlannerOn && Ahead.Planned() + pointsPerVisit <= most);
-}
-
-void TBlockWalk::PlanBehind() {
-  while (PlannerOn && Ahead.CanPlanBehind()) {
-    Ahead.PlanBehind();
-    PlanVisits(Ahead.Capacity());
-    Ahead.Publish();
+    if (Ahead.Size() + pointsPerVisit > LookAhead || !plan.Step(r, s)) break;
   }
+  Ahead.Evaluate();
 }
 
 void TBlockWalk::PlanAgain() {
   assert(Taken % PointsPerVisit(Shape) == 0 && "a Cell visit goes around its cell");
-  if (Taken < Ahead.Size()) {
-    LookAhead = FewestAhead;
-    Plan();
-    return;
-  }
-  LookAhead = std::min(2 * LookAhead, Ahead.Capacity());
-  if (Sharing && LookAhead == Ahead.Capacity()) PlanBehind();
-  if (!Ahead.HasBehind()) {
-    Plan();
-    return;
-  }
-  Ahead.Advance();
-  Taken = 0;
-  if (!OnPlan()) {
-    // The last visit of the block moved the point.
-    LookAhead = FewestAhead;
-    Plan();
-    return;
-  }
-  PlanBehind();
+  LookAhead = Taken == Ahead.Size() ? std::min(2 * LookAhead, Ahead.Capacity()) : FewestAhead;
+  Plan();
 }
 
 bool TBlockWalk::Ended(TDraw3D& view) {

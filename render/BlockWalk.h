@@ -10,20 +10,13 @@
 // every cell by the very path the visit takes, so it always holds. Where a
 // visit does move the point (a Point visit that goes around its cell), the
 // walk finds itself off the plan at the next visit, drops the rest of the
-// block and the blocks behind it, and plans again from there. A block grows
-// from FewestAhead points to the most a block holds while its plans hold,
-// and starts again from the fewest when one fails, so that a walk that
-// often leaves its plan evaluates little in vain.
-// Once the blocks have grown to the most, and there are helper threads, the
-// plan runs ahead of the walk by whole blocks, which the helpers evaluate
-// while the walk takes its current one (TPointsAhead); the visits still
-// take the points in walk order. Waking a helper takes longer than it
-// takes to evaluate a few blocks, so a walk over fewer points than
-// SharedBlocks full blocks hold never wakes one.
+// block and plans again from there. A block grows from FewestAhead points to
+// the most a block holds while its plans hold, and starts again from the
+// fewest when one fails, so that a walk that often leaves its plan evaluates
+// little in vain.
 class TBlockWalk final : public TSurfaceWalk {
 public:
   static constexpr int FewestAhead = 8;
-  static constexpr int SharedBlocks = 8;
 
   explicit TBlockWalk(const TWorkers& workers) : Ahead(workers) {}
   // The walker points at this walk's own grid.
@@ -46,16 +39,8 @@ private:
   // Plans and evaluates a block of LookAhead points at most, from the visit
   // the walker stands at.
   void Plan();
-  // Adds the visits from the planner's on to the block being planned while
-  // the block has room for a visit within `most` points; leaves the planner
-  // at the first visit not added.
-  void PlanVisits(int most);
-  // Plans whole blocks behind the current one for the helpers, as many as
-  // the ring holds and the walk has.
-  void PlanBehind();
   // Plans again, with a larger block after one used up, which held its plan,
-  // and from the fewest points after one left early; blocks of the most
-  // points come from the plan running ahead.
+  // and from the fewest points after one left early.
   void PlanAgain();
   bool Ended(TDraw3D& view);
   // Whether the walker stands where the plan put the next visit.
@@ -67,11 +52,6 @@ private:
   TPointsAhead Ahead;
   TGrid Grid;
   TGridWalker Walker{Grid};
-  // Where the plan goes on: the first visit of the grid not planned yet,
-  // while PlannerOn.
-  TGridWalker Planner{Grid};
-  bool PlannerOn = false;
-  bool Sharing = false;  // whether the helpers take blocks of this walk
   TVisitShape Shape = TVisitShape::Point;
   bool Started = false;
   int Taken = 0;  // the points of the block handed out

@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
@@ -58,90 +54,18 @@ struct TPartRunner {
 
 }  // namespace
 
-// The helper threads of one TWorkers. Each sleeps until woken, then takes
-// parts of the shared work until none is left, and sleeps again. Wake is
-// called for every new part, so it must cost next to nothing while the
-// helpers are busy: it locks only when one of them sleeps, and a helper
-// counts itself asleep before it looks for new parts one last time, so that
-// no wake-up is lost between the two.
-struct TWorkers::TCrew {
-  explicit TCrew(int helpers) {
-    Threads.reserve(static_cast<std::size_t>(helpers));
-    for (int helper = 0; helper < helpers; ++helper) Threads.emplace_back([this, helper] { Help(helper); });
-  }
-
-  ~TCrew() {
-    {
-      const std::lock_guard lock(Mutex);
-      Quit = true;
-    }
-    Woken.notify_all();
-    for (std::thread& thread : Threads) thread.join();
-  }
-
-  void Help(int helper) {
-    std::unique_lock lock(Mutex);
-    while (!Quit) {
-      const unsigned seen = Generation.load();
-      if (TSharedWork* const work = Work) {
-        ++Inside;
-        lock.unlock();
-        while (work->HelpOnce(helper)) {
-        }
-        lock.lock();
-        if (--Inside == 0) Left.notify_all();
-      }
-      Sleepers.fetch_add(1);
-      Woken.wait(lock, [&] { return Quit || Generation.load() != seen; });
-      Sleepers.fetch_sub(1);
-    }
-  }
-
-  void Wake() {
-    Generation.fetch_add(1);
-    if (Sleepers.load() == 0) return;
-    // Taking the lock waits for a helper between counting itself asleep
-    // and waiting, so that it hears this.
-    { const std::lock_guard lock(Mutex); }
-    Woken.notify_all();
-  }
-
-  std::mutex Mutex;
-  std::condition_variable Woken;
-  std::condition_variable Left;
-  std::atomic<unsigned> Generation{0};  // counts the wake-ups
-  std::atomic<int> Sleepers{0};
-  TSharedWork* Work = nullptr;  // guarded by Mutex
-  int Inside = 0;               // helpers inside Work, guarded by Mutex
-  bool Quit = false;            // guarded by Mutex
-  std::vector<std::thread> Threads;
-};
-
-namespace {
-
-// The threads oneTBB lends the process: its cores, or what a
-// TThreadAllowance allows.
-int LendableThreads() {
-  return static_cast<int>(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
-}
-
-}  // namespace
-
 TWorkers::TWorkers(int threads, TWorkGrain grain) : Threads(threads < 1 ? 1 : threads), GrainSize(grain) {
   if (Threads == 1) return;
   Arena = std::make_unique<TArena>(Threads);
   StartPool();
-  const int helpers = std::min(Threads, LendableThreads()) - 1;
-  if (helpers > 0) Crew = std::make_unique<TCrew>(helpers);
 }
-
-TWorkers::~TWorkers() = default;
 
 void TWorkers::StartPool() {
   // oneTBB starts its workers when an arena first has work for them; left
   // to the first run, their start would fall within its timed span. Each
-  // task waits, briefly, until the threads the pool lends have all come.
-  const int lent = std::min(Threads, LendableThreads());
+  // part waits, briefly, until the threads the pool lends have all come.
+  const int lent = std::min(Threads, static_cast<int>(tbb::global_control::active_value(
+                                         tbb::global_control::max_allowed_parallelism)));
   if (lent < 2) return;
   std::atomic<int> arrived{0};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
@@ -151,28 +75,7 @@ void TWorkers::StartPool() {
   });
 }
 
-int TWorkers::Helpers() const { return Crew ? static_cast<int>(Crew->Threads.size()) : 0; }
-
-void TWorkers::Share(TSharedWork& work) const {
-  if (!Crew) return;
-  {
-    const std::lock_guard lock(Crew->Mutex);
-    assert(Crew->Work == nullptr && "one work at a time is shared");
-    Crew->Work = &work;
-  }
-  Crew->Wake();
-}
-
-void TWorkers::Unshare(TSharedWork& work) const {
-  if (!Crew) return;
-  std::unique_lock lock(Crew->Mutex);
-  if (Crew->Work == &work) Crew->Work = nullptr;
-  Crew->Left.wait(lock, [&] { return Crew->Inside == 0; });
-}
-
-void TWorkers::Wake() const {
-  if (Crew) Crew->Wake();
-}
+TWorkers::~TWorkers() = default;
 
 void TWorkers::ForEach(int count, const std::function<void(int)>& task) const {
   if (!Arena || count < 2) {

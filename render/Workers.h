@@ -15,41 +15,22 @@ struct TWorkGrain {
   int Cells = 8192;  // cells sorted together
 };
 
-// Work that the helper threads of TWorkers take parts of while it is shared
-// with them: each call of HelpOnce does one part, and says whether it found
-// one. It must not throw.
-class TSharedWork {
-public:
-  virtual bool HelpOnce(int helper) = 0;
-
-protected:
-  ~TSharedWork() = default;
-};
-
 // The threads a renderer's runs may use. With one thread everything runs on
-// the calling thread as it always has, and no thread is started; with more,
-// there are two kinds of helpers, both started when the workers are made,
-// so that no run pays for starting them:
-// - oneTBB's pool, in an arena of that many threads that this object owns,
-//   so that two renderers never share or resize each other's pool; the
-//   cell sort and the bands of a picture run there (ForEach, Execute);
-// - helper threads of their own that take parts of one shared work, the
-//   walk's blocks planned ahead (Share, Wake). They sleep whenever no part
-//   is left, rather than spin as oneTBB's workers do after their work, so
-//   that a walk whose parts come too seldom to pay costs no CPU time.
+// the calling thread as it always has, and no pool is made; with more, the
+// work that does not depend on order (the cell sort, the bands of a
+// picture) runs in oneTBB's pool, in an arena of that many threads that
+// this object owns, so that two renderers never share or resize each
+// other's pool. The pool's threads start when the workers are made, so that
+// no run's timed span pays for starting them.
 class TWorkers {
 public:
-  // A count below 1 is taken as 1. No more threads are started than oneTBB
-  // would lend (TThreadAllowance).
+  // A count below 1 is taken as 1.
   explicit TWorkers(int threads, TWorkGrain grain = {});
   ~TWorkers();
   TWorkers(const TWorkers&) = delete;
   TWorkers& operator=(const TWorkers&) = delete;
 
   int Count() const { return Threads; }
-  // The helper threads that take parts of the shared work: one less than
-  // the threads the process may use, none with one thread.
-  int Helpers() const;
   const TWorkGrain& Grain() const { return GrainSize; }
   // Takes effect from the next run on.
   void SetGrain(TWorkGrain grain) { GrainSize = grain; }
@@ -62,23 +43,12 @@ public:
   // thread alone with one thread.
   void Execute(const std::function<void()>& work) const;
 
-  // The helpers take parts of `work` from now on, whenever woken; one work
-  // at a time is shared.
-  void Share(TSharedWork& work) const;
-  // Returns once no helper is inside `work` any more, and none enters it.
-  void Unshare(TSharedWork& work) const;
-  // Tells the sleeping helpers that the shared work has new parts. Cheap
-  // while they are awake.
-  void Wake() const;
-
 private:
   struct TArena;
-  struct TCrew;
   void StartPool();
   int Threads = 1;
   TWorkGrain GrainSize;
   std::unique_ptr<TArena> Arena;
-  std::unique_ptr<TCrew> Crew;
 };
 
 // The workers as the lower layers take a pool: tasks side by side on their

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,7 +98,7 @@ constexpr const char* TorusZ = "2*sin(s)";
 
 // Grids below the program's grain of 2048 points and well above it, walks
 // that leave their plan, and formulas that fail far into the grid, after
-// the blocks have grown and helpers evaluate them.
+// the blocks have grown to the most they hold.
 const TWalkScene Scenes[] = {
     {"torus below the grain", TorusX, TorusY, TorusZ, 0, 6.28, 30, 0, 6.28, 20},
     {"torus above the grain", TorusX, TorusY, TorusZ, 0, 6.28, 150, 0, 6.28, 120},
@@ -116,9 +115,8 @@ struct TThreading {
   TWorkGrain Grain;
 };
 
-// The program's grain, and grains so fine that these grids stream many
-// blocks to the helpers; three threads take two helpers where the machine
-// lends them.
+// The program's grain, and grains so fine that these grids take many full
+// blocks, on one to three threads: the walk is the same on any count.
 const TThreading Threadings[] = {
     {"one thread", 1, {}},
     {"two threads", 2, {}},
@@ -126,9 +124,9 @@ const TThreading Threadings[] = {
     {"three threads, fine grain", 3, {8, 32}},
 };
 
-class TThreadedWalk : public ::testing::TestWithParam<TWalkScene> {};
+class TBlockWalkAgainstPlain : public ::testing::TestWithParam<TWalkScene> {};
 
-TEST_P(TThreadedWalk, HandsOutThePointsAndTheFailureOfThePlainWalk) {
+TEST_P(TBlockWalkAgainstPlain, HandsOutThePointsAndTheFailureOfThePlainWalk) {
   const TWalkScene& scene = GetParam();
   for (const TVisitShape shape : {TVisitShape::Point, TVisitShape::Cell}) {
     TPointByPointWalk plainWalk;
@@ -136,10 +134,6 @@ TEST_P(TThreadedWalk, HandsOutThePointsAndTheFailureOfThePlainWalk) {
     for (const TThreading& threading : Threadings) {
       SCOPED_TRACE(std::string(shape == TVisitShape::Point ? "Point visits, " : "Cell visits, ") +
                    threading.Name);
-      // More threads than the cores only where there are cores to spare:
-      // an emulated run must start none.
-      std::unique_ptr<TThreadAllowance> allowance;
-      if (AllCores() > 1) allowance = std::make_unique<TThreadAllowance>(threading.Threads);
       const TWorkers workers(threading.Threads, threading.Grain);
       TBlockWalk blocks(workers);
       const TWalkRecord ahead = WalkScene(blocks, scene, shape);
@@ -155,7 +149,7 @@ TEST_P(TThreadedWalk, HandsOutThePointsAndTheFailureOfThePlainWalk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TThreadedWalk, ::testing::ValuesIn(Scenes),
+INSTANTIATE_TEST_SUITE_P(Scenes, TBlockWalkAgainstPlain, ::testing::ValuesIn(Scenes),
                          [](const ::testing::TestParamInfo<TWalkScene>& scene) {
                            std::string name;
                            for (const char* c = scene.param.Name; *c != '\0'; ++c)
@@ -164,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TThreadedWalk, ::testing::ValuesIn(Scenes),
                          });
 
 // The scenes are worth their names only if the plain walks end as named.
-TEST(ThreadedWalkScenes, EndAsTheirNamesSay) {
+TEST(BlockWalkScenes, EndAsTheirNamesSay) {
   const auto walk = [](int scene, TVisitShape shape) {
     TPointByPointWalk plain;
     return WalkScene(plain, Scenes[scene], shape);
