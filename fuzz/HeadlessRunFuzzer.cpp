@@ -7,7 +7,8 @@
 //
 // The same runs with every point evaluated as its visit comes must leave
 // the program exactly as the runs that evaluate ahead do, and so must runs
-// on two threads, with a grain fine enough to split these small grids.
+// on two threads, with a grain so fine that these small grids' blocks stay
+// small and their cells are sorted side by side.
 //
 // Input: text lines. The first line picks which method runs first ("l..."
 // for Layers) and, holding a "+", turns the light on; the next sixteen are
@@ -209,9 +210,9 @@ bool IsRefusalOrMessage(const std::string& text, const TDraw3D& view, const TRun
 }
 
 // How a program evaluates: in blocks on one thread, the program's own way;
-// in blocks on two threads, each block split into parts of a few points and
-// the quicksort's partitions of a few cells sorted side by side; or point
-// by point, the plain way.
+// in blocks of a few points on two threads, with the quicksort's
+// partitions of a few cells sorted side by side; or point by point, the
+// plain way.
 enum class TEvaluation { OneThread, TwoThreads, PointByPoint };
 
 struct TProgram {

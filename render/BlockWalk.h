@@ -16,8 +16,6 @@
 // the most a block holds while its plans hold, and starts again from the
 // fewest when one fails, so that a walk that often leaves its plan evaluates
 // little in vain.
-// With more than one worker the largest blocks are evaluated in parts side
-// by side (TPointsAhead); the visits still take the points in walk order.
 class TBlockWalk final : public TSurfaceWalk {
 public:
   static constexpr int FewestAhead = 8;

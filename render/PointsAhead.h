@@ -2,8 +2,9 @@
 #pragma once
 
 #include <bit>
-#include <cstdint>
 #include <cassert>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "expr/Messages.h"
@@ -16,21 +17,21 @@
 // a walk's parameter values follow from its own additions alone, so they
 // can be gathered ahead of the visits and evaluated as one block, each
 // formula item once for all of them. Every point is evaluated anew here;
-// nothing is kept from one block to the next. With more than one worker a
-// block holds a part for each, and the parts are evaluated side by side,
-// each by its own evaluator; the outcome is that of the first failing point
-// in the block's order, whatever the parts after it found.
+// nothing is kept from one block to the next. The blocks are evaluated on
+// the walking thread whatever the workers' count: handing a block's points
+// to another core and its results back costs more than evaluating them
+// there saves (measured with the 447 x 446 torus on two cores).
 class TPointsAhead {
 public:
   // Makes room for the points of a block at the workers' grain; it stays
-  // from run to run, so that a run allocates only its evaluators' state.
+  // from run to run, so that a run allocates only its evaluator's state.
   explicit TPointsAhead(const TWorkers& workers);
 
   // Takes the formulas of a run, and the workers' grain if it changed.
   void Prepare(const TRunParameters& parameters);
 
-  // The most points of one block: the grain of points for each worker (with
-  // one thread, 2048 points), so that a full block gives each its part.
+  // The most points of one block: the grain of points (2048 points with the
+  // program's grain).
   int Capacity() const { return static_cast<int>(ParameterR.size()); }
 
   // Starts a new block.
@@ -80,16 +81,12 @@ public:
 
 private:
   void MakeRoom();
-  // Evaluates points first .. first + count - 1 with one evaluator.
-  TSurfaceOutcome EvaluatePart(int part, int first, int count);
+  // Evaluates points first .. first + count - 1.
+  TSurfaceOutcome EvaluatePart(int first, int count);
 
   const TWorkers& Workers;
-  const TRunParameters* Parameters = nullptr;
-  int PartCapacity = 0;  // the points one evaluator takes
-  // One per worker; those beyond the first are made when a block is first
-  // split, so that a run on a small grid makes one as a single thread does.
-  std::vector<TSurfaceEvaluator> Evaluators;
-  std::vector<TSurfaceOutcome> PartOutcomes;
+  // Made for each run's formulas.
+  std::optional<TSurfaceEvaluator> Evaluator;
   int Count = 0;
   std::vector<double> ParameterR;
   std::vector<double> ParameterS;

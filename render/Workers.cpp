@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/Workers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 #include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
@@ -51,7 +55,24 @@ struct TPartRunner {
 }  // namespace
 
 TWorkers::TWorkers(int threads, TWorkGrain grain) : Threads(threads < 1 ? 1 : threads), GrainSize(grain) {
-  if (Threads > 1) Arena = std::make_unique<TArena>(Threads);
+  if (Threads == 1) return;
+  Arena = std::make_unique<TArena>(Threads);
+  StartPool();
+}
+
+void TWorkers::StartPool() {
+  // oneTBB starts its workers when an arena first has work for them; left
+  // to the first run, their start would fall within its timed span. Each
+  // part waits, briefly, until the threads the pool lends have all come.
+  const int lent = std::min(Threads, static_cast<int>(tbb::global_control::active_value(
+                                         tbb::global_control::max_allowed_parallelism)));
+  if (lent < 2) return;
+  std::atomic<int> arrived{0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  ForEach(lent, [&](int) {
+    arrived.fetch_add(1);
+    while (arrived.load() < lent && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  });
 }
 
 TWorkers::~TWorkers() = default;

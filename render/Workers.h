@@ -17,9 +17,11 @@ struct TWorkGrain {
 
 // The threads a renderer's runs may use. With one thread everything runs on
 // the calling thread as it always has, and no pool is made; with more, the
-// work that does not depend on order runs in oneTBB's pool, in an arena of
-// that many threads that this object owns, so that two renderers never
-// share or resize each other's pool.
+// work that does not depend on order (the cell sort, the bands of a
+// picture) runs in oneTBB's pool, in an arena of that many threads that
+// this object owns, so that two renderers never share or resize each
+// other's pool. The pool's threads start when the workers are made, so that
+// no run's timed span pays for starting them.
 class TWorkers {
 public:
   // A count below 1 is taken as 1.
@@ -43,6 +45,7 @@ public:
 
 private:
   struct TArena;
+  void StartPool();
   int Threads = 1;
   TWorkGrain GrainSize;
   std::unique_ptr<TArena> Arena;

@@ -34,9 +34,9 @@ struct TRunRecord {
 enum class TEvaluation { PointByPoint, InBlocks };
 
 // How the runs in blocks are threaded: the program's grain on one thread or
-// on two, and a grain fine enough that the blocks of these small grids are
-// split into many parts, on two threads and on three (more than this
-// machine may have, so that the parts of a block finish in any order).
+// on two, and a grain so fine that the blocks of these small grids stay
+// small and their cells are sorted side by side, on two threads and on
+// three (more than this machine may have).
 struct TThreading {
   const char* Name;
   int Threads;
