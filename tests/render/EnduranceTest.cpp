@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,11 @@
 
 namespace {
 
+// Atomic, since the workers' threads allocate too (oneTBB, as its threads
+// start and end), though never within a run of these small grids.
 struct TAllocationCount {
-  long long LiveBytes = 0;       // allocated and not yet released
-  long long AllocatedBytes = 0;  // ever allocated
+  std::atomic<long long> LiveBytes = 0;       // allocated and not yet released
+  std::atomic<long long> AllocatedBytes = 0;  // ever allocated
 };
 
 TAllocationCount Allocations;
