@@ -12,6 +12,7 @@
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_group.h>
 #include <tbb/task_arena.h>
 
 struct TWorkers::TArena {
@@ -107,6 +108,26 @@ void TWorkers::Execute(const std::function<void()>& work) const {
     HandOver(this);
   });
   TakeOver(this);
+}
+
+void TWorkers::Alongside(const std::function<void()>& lead, const std::function<void(int)>& helper) const {
+  if (!Arena) {
+    lead();
+    return;
+  }
+  HandOver(&lead);
+  Arena->Arena.execute([&] {
+    tbb::task_group helpers;
+    for (int i = 0; i < Threads - 1; ++i)
+      helpers.run([&, i] {
+        TakeOver(&lead);
+        helper(i);
+        HandOver(&lead);
+      });
+    lead();
+    helpers.wait();
+  });
+  TakeOver(&lead);
 }
 
 struct TThreadAllowance::TControl {

@@ -42,6 +42,14 @@ public:
   // (as the cell sort uses them) take their threads from it; on the calling
   // thread alone with one thread.
   void Execute(const std::function<void()>& work) const;
+  // Calls lead() on the calling thread while helper(0) .. helper(Count() - 2)
+  // run on the pool's threads; returns when all have returned. The pool may
+  // lend fewer threads than asked, or none: a helper it has not started by
+  // the time lead() returns then runs on the calling thread, after lead().
+  // So lead() must never wait for a helper that has not begun its work, and
+  // a helper must end by itself once lead() has returned. With one thread,
+  // lead() alone runs. Neither may throw.
+  void Alongside(const std::function<void()>& lead, const std::function<void(int)>& helper) const;
 
 private:
   struct TArena;
