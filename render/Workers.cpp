@@ -53,6 +53,28 @@ struct TPartRunner {
   const std::function<void(int)>* Task;
 };
 
+// A helper of Alongside as a task of the pool. oneTBB copies it into the
+// task inside its own code, after the thread that makes the task handed
+// over; like TPartRunner, every copy takes over before it reads its
+// original and hands over once it is made.
+struct THelperRunner {
+  THelperRunner(const std::function<void(int)>& helper, int index) : Helper(&helper), Index(index) {}
+  THelperRunner(const THelperRunner& other) : Helper(TakenTask(other.Helper)), Index(other.Index) {
+    HandOver(&PoolTag);
+  }
+  THelperRunner& operator=(const THelperRunner&) = delete;
+  ~THelperRunner() = default;
+
+  void operator()() const {
+    TakeOver(&PoolTag);
+    (*Helper)(Index);
+    HandOver(&PoolTag);
+  }
+
+  const std::function<void(int)>* Helper;
+  int Index;
+};
+
 }  // namespace
 
 TWorkers::TWorkers(int threads, TWorkGrain grain) : Threads(threads < 1 ? 1 : threads), GrainSize(grain) {
@@ -115,19 +137,14 @@ void TWorkers::Alongside(const std::function<void()>& lead, const std::function<
     lead();
     return;
   }
-  HandOver(&lead);
+  HandOver(&PoolTag);
   Arena->Arena.execute([&] {
     tbb::task_group helpers;
-    for (int i = 0; i < Threads - 1; ++i)
-      helpers.run([&, i] {
-        TakeOver(&lead);
-        helper(i);
-        HandOver(&lead);
-      });
+    for (int i = 0; i < Threads - 1; ++i) helpers.run(THelperRunner(helper, i));
     lead();
     helpers.wait();
   });
-  TakeOver(&lead);
+  TakeOver(&PoolTag);
 }
 
 struct TThreadAllowance::TControl {
