@@ -188,7 +188,7 @@ const TScene Scenes[] = {
     // y overflows only beyond r = 1, at the far corners of the cells of the
     // last row, which lie in the nearest slabs: the fault comes in a late
     // slab, after cells of earlier rows in the same slab.
-    {"overflow at the far corners in a late slab", "4*cos(s)", "4*sin(s)+exp(4000*(r-1))", "3*r", "0", "1",
+    {"overflow at the far corners in a late slab", "4*cos(s)", "4*sin(s)+exp(8000*(r-1))", "3*r", "0", "1",
      "3.14", "6.28", "8", "20"},
     {"stopped by the user mid-sweep", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "97", "61", "117",
      "-40", nullptr, 5},
