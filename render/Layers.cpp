@@ -229,7 +229,8 @@ bool TRenderer::SweepAhead(const TColouring& colouring, double first, double las
   return completed;
 }
 
-bool TRenderer::PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring) {
+bool TRenderer::PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect,
+                           const TColouring& colouring) {
   while (const TSlab* slab = slabs.Next(collect)) {
     // Each cell is painted with the point where its walk left it, as a
     // fault in the painting reports it.

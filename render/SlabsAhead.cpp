@@ -8,9 +8,9 @@ TSlabsAhead::TSlabsAhead(double first, double last, double step, int room)
       Collected(static_cast<std::size_t>(Room), 0), NextLayer(first) {}
 
 bool TSlabsAhead::Take(double& layer, long long& index) {
-  if (Stopped || (End >= 0 && Taken >= End) || Taken >= PaintedCount + Room) return false;
+  if (Stopped || (KnownCount >= 0 && Taken >= KnownCount) || Taken >= PaintedCount + Room) return false;
   if (!(NextLayer < Last)) {
-    End = Taken;
+    KnownCount = Taken;
     return false;
   }
   layer = NextLayer;
@@ -27,7 +27,7 @@ void TSlabsAhead::CollectTaken(std::unique_lock<std::mutex>& lock, const TCollec
   lock.lock();
   Collected[static_cast<std::size_t>(index % Room)] = 1;
   // The run ends at a failed slab: nothing after it is worth collecting.
-  if (slab.Failed() && (End < 0 || index + 1 < End)) End = index + 1;
+  if (slab.Failed() && (KnownCount < 0 || index + 1 < KnownCount)) KnownCount = index + 1;
   Changed.notify_all();
 }
 
@@ -42,7 +42,7 @@ const TSlab* TSlabsAhead::Next(const TCollect& collect) {
       CollectTaken(lock, collect, layer, index);
       continue;
     }
-    if (End >= 0 && PaintedCount >= End) return nullptr;
+    if (KnownCount >= 0 && PaintedCount >= KnownCount) return nullptr;
     // The next slab is a helper's, in the collecting.
     Changed.wait(lock);
   }
@@ -71,7 +71,7 @@ void TSlabsAhead::Help(const TCollect& collect) {
       CollectTaken(lock, collect, layer, index);
       continue;
     }
-    if (Stopped || (End >= 0 && Taken >= End)) return;
+    if (Stopped || (KnownCount >= 0 && Taken >= KnownCount)) return;
     Changed.wait(lock);
   }
 }

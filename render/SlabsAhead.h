@@ -85,6 +85,6 @@ private:
   double NextLayer;
   long long Taken = 0;     // the slabs handed out for collecting
   long long PaintedCount = 0;
-  long long End = -1;  // the number of slabs, once known; -1 before
+  long long KnownCount = -1;  // the number of slabs the run paints, once known; -1 before
   bool Stopped = false;
 };
