@@ -11,16 +11,16 @@
 // pool costs more than doing it on the thread at hand. The tests and
 // fuzzers take a finer grain so that small grids are split as well.
 struct TWorkGrain {
-  int Points = 2048;  // grid points evaluated together
+  int Points = 2048;  // grid points evaluated together, and of a grid whose slabs are walked side by side
   int Cells = 8192;  // cells sorted together
 };
 
 // The threads a renderer's runs may use. With one thread everything runs on
 // the calling thread as it always has, and no pool is made; with more, the
 // work that does not depend on order (the cell sort, the bands of a
-// picture) runs in oneTBB's pool, in an arena of that many threads that
-// this object owns, so that two renderers never share or resize each
-// other's pool. The pool's threads start when the workers are made, so that
+// picture, the slab walks of a Layers sweep) runs in oneTBB's pool, in an
+// arena of that many threads that this object owns, so that two renderers
+// never share or resize each other's pool. The pool's threads start when the workers are made, so that
 // no run's timed span pays for starting them.
 class TWorkers {
 public:
