@@ -11,7 +11,7 @@
 // pool costs more than doing it on the thread at hand. The tests and
 // fuzzers take a finer grain so that small grids are split as well.
 struct TWorkGrain {
-  int Points = 2048;  // grid points evaluated together, and of a grid whose slabs are walked side by side
+  int Points = 2048;  // grid points evaluated together; also the least grid whose slabs go side by side
   int Cells = 8192;  // cells sorted together
 };
 
