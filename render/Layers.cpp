@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <vector>
 
 #include "base/CheckedArithmetic.h"
 #include "render/Colouring.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
 #include "render/BlockWalk.h"
+#include "render/SlabsAhead.h"
 #include "render/Walk.h"
 
 namespace {
@@ -56,24 +60,78 @@ TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, T
   });
 }
 
-// A slab walk: paints the cells whose first corner lies in the slab, taking
+// A slab walk: finds the cells whose first corner lies in the slab, taking
 // the colour value at that corner and going around the cell to evaluate its
-// other corners.
-TWalkEnd PaintSlab(TSurfaceWalk& walk, TDraw3D& view, const TColouring& colouring, double layer,
-                   double slabStep, long long& cellsPainted, TMessage& message) {
+// other corners, and hands each to paint(colour) with the corners in the
+// view's Corner0 .. Corner3.
+template <typename TPaint>
+TWalkEnd WalkSlab(TSurfaceWalk& walk, TDraw3D& view, bool coloured, double layer, double slabStep,
+                  TMessage& message, TPaint&& paint) {
   return WalkSurface(walk, view, TVisitShape::Point, false, view.Corner0, message, [&] {
     if (!InSlab(view, view.Corner0, layer, slabStep)) return true;
     double colour = 0.0;
-    if (colouring.On() && (message = walk.ColourAt(view, colour)) != TMessage::None) return false;
+    if (coloured && (message = walk.ColourAt(view, colour)) != TMessage::None) return false;
     if ((message = walk.GoAround(view, {&view.Corner1, &view.Corner2, &view.Corner3})) !=
         TMessage::None)
       return false;
-    PaintCell(view, view.Corner0, view.Corner1, view.Corner2, view.Corner3,
-              colouring.On() ? colouring.Colours(colour) : TFacetColours{});
-    ++cellsPainted;
+    paint(colour);
     return true;
   });
 }
+
+void PaintSlabCell(TDraw3D& view, const TPoint3D (&corners)[4], const TColouring& colouring, double colour,
+                   long long& cellsPainted) {
+  PaintCell(view, corners[0], corners[1], corners[2], corners[3],
+            colouring.On() ? colouring.Colours(colour) : TFacetColours{});
+  ++cellsPainted;
+}
+
+// A slab walk that paints each cell as it comes to it.
+TWalkEnd PaintSlab(TSurfaceWalk& walk, TDraw3D& view, const TColouring& colouring, double layer,
+                   double slabStep, long long& cellsPainted, TMessage& message) {
+  return WalkSlab(walk, view, colouring.On(), layer, slabStep, message, [&](double colour) {
+    PaintSlabCell(view, {view.Corner0, view.Corner1, view.Corner2, view.Corner3}, colouring, colour,
+                  cellsPainted);
+  });
+}
+
+// A slab walk that collects its cells for painting later, in a view of its
+// own (CollectingView). Whatever the walk raises is kept in the slab.
+void CollectSlab(TSurfaceWalk& walk, TDraw3D& view, bool coloured, double layer, double slabStep,
+                 TSlab& slab) {
+  slab.Cells.clear();
+  slab.End = TWalkEnd::Completed;
+  slab.Message = TMessage::None;
+  slab.Raised = nullptr;
+  try {
+    slab.End = WalkSlab(walk, view, coloured, layer, slabStep, slab.Message, [&](double colour) {
+      slab.Cells.push_back({{view.Corner0, view.Corner1, view.Corner2, view.Corner3}, colour, view.R, view.S});
+    });
+  } catch (...) {
+    slab.Raised = std::current_exception();
+  }
+  slab.Formula = walk.FailedFormula();
+  slab.EndR = view.R;
+  slab.EndS = view.S;
+}
+
+// What a slab walk reads of the run's view, the grid and the normal,
+// without the picture: each collecting thread walks a copy of its own, so
+// that none writes the run's view.
+TDraw3D CollectingView(const TDraw3D& view) {
+  TDraw3D own;
+  own.Normal = view.Normal;
+  own.R1 = view.R1;
+  own.R2 = view.R2;
+  own.DR = view.DR;
+  own.S1 = view.S1;
+  own.S2 = view.S2;
+  own.DS = view.DS;
+  return own;
+}
+
+// The slabs collected ahead and not yet painted, for each thread.
+constexpr int SlabsPerThread = 2;
 
 }  // namespace
 
@@ -93,7 +151,7 @@ void TRenderer::Layers() {
   TDepthRange depths;
   TMessage message = TMessage::None;
   TColouring colouring(Parameters);
-  TWalkEnd end = MeasureDepths(*Walk, View, depths, colouring, Stats.GridPoints, message);
+  const TWalkEnd end = MeasureDepths(*Walk, View, depths, colouring, Stats.GridPoints, message);
   Stats.Walks = 1;
   Stats.DepthMin = depths.Min;
   Stats.DepthMax = depths.Max;
@@ -114,12 +172,81 @@ void TRenderer::Layers() {
     return;
   }
 
-  for (double layer = depths.Min; layer < depths.Max; layer = layer + slabStep) {
-    end = PaintSlab(*Walk, View, colouring, layer, slabStep, Stats.CellsPainted, message);
+  // The slab walks are independent of each other; only their painting
+  // keeps their order. Where a grid is worth splitting, the workers collect
+  // the slabs ahead while this thread paints them.
+  const bool sideBySide =
+      Workers.Count() > 1 && Walk == &BlockWalk && Stats.GridPoints >= Workers.Grain().Points;
+  if (!(sideBySide ? SweepAhead(colouring, depths.Min, depths.Max, slabStep)
+                   : SweepInOrder(colouring, depths.Min, depths.Max, slabStep)))
+    return;
+  Finish(Parameters.TimeLayer, &THost::ShowLayerTime);
+}
+
+bool TRenderer::SweepInOrder(const TColouring& colouring, double first, double last, double step) {
+  for (double layer = first; layer < last; layer = layer + step) {
+    TMessage message = TMessage::None;
+    const TWalkEnd end = PaintSlab(*Walk, View, colouring, layer, step, Stats.CellsPainted, message);
     ++Stats.Walks;
-    if (!WalkCompleted(end, message)) return;
+    if (!WalkCompleted(end, message)) return false;
     ++Stats.Slabs;
     Repaint();
   }
-  Finish(Parameters.TimeLayer, &THost::ShowLayerTime);
+  return true;
+}
+
+bool TRenderer::SweepAhead(const TColouring& colouring, double first, double last, double step) {
+  // Every helper walks with a walk of its own, made here, where a failure
+  // to make one ends the run as any failure of this thread does.
+  std::vector<std::unique_ptr<TBlockWalk>> helperWalks;
+  for (int i = 1; i < Workers.Count(); ++i) {
+    helperWalks.push_back(std::make_unique<TBlockWalk>(Workers));
+    helperWalks.back()->Prepare(Parameters);
+  }
+  const TDraw3D walkView = CollectingView(View);
+  const bool coloured = colouring.On();
+  TSlabsAhead slabs(first, last, step, SlabsPerThread * Workers.Count());
+  bool completed = false;
+  std::exception_ptr raised;
+  Workers.Alongside(
+      [&] {
+        TDraw3D view = walkView;
+        try {
+          completed = PaintAhead(
+              slabs, [&](double layer, TSlab& slab) { CollectSlab(*Walk, view, coloured, layer, step, slab); },
+              colouring);
+        } catch (...) {
+          raised = std::current_exception();
+        }
+        slabs.Stop();
+      },
+      [&](int helper) {
+        TDraw3D view = walkView;
+        TBlockWalk& walk = *helperWalks[static_cast<std::size_t>(helper)];
+        slabs.Help([&](double layer, TSlab& slab) { CollectSlab(walk, view, coloured, layer, step, slab); });
+      });
+  if (raised) std::rethrow_exception(raised);
+  return completed;
+}
+
+bool TRenderer::PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect,
+                           const TColouring& colouring) {
+  while (const TSlab* slab = slabs.Next(collect)) {
+    // Each cell is painted with the point where its walk left it, as a
+    // fault in the painting reports it.
+    for (const TSlabCell& cell : slab->Cells) {
+      View.R = cell.R;
+      View.S = cell.S;
+      PaintSlabCell(View, cell.Corners, colouring, cell.Colour, Stats.CellsPainted);
+    }
+    View.R = slab->EndR;
+    View.S = slab->EndS;
+    if (slab->Raised) std::rethrow_exception(slab->Raised);
+    ++Stats.Walks;
+    if (!WalkCompleted(slab->End, slab->Message, slab->Formula)) return false;
+    ++Stats.Slabs;
+    slabs.Painted();
+    Repaint();
+  }
+  return true;
 }

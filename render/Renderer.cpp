@@ -107,10 +107,14 @@ bool TRenderer::RefuseFormula(TMessage message, const char* label, const std::st
 }
 
 bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message) {
+  return WalkCompleted(end, message, Walk->FailedFormula());
+}
+
+bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message, TSurfaceFormula failed) {
   switch (end) {
   case TWalkEnd::Completed: return true;
   case TWalkEnd::Stopped: {
-    const auto [label, formula] = FailingFormula();
+    const auto [label, formula] = FailingFormula(failed);
     return RefuseFormula(message, label, formula);
   }
   case TWalkEnd::StalledInR: return Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
@@ -125,8 +129,8 @@ bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix&
   return RefuseFormula(message, label, formula);
 }
 
-std::pair<const char*, std::string> TRenderer::FailingFormula() const {
-  switch (Walk->FailedFormula()) {
+std::pair<const char*, std::string> TRenderer::FailingFormula(TSurfaceFormula formula) const {
+  switch (formula) {
   case TSurfaceFormula::X: return {LabelOf(&TPanelTexts::RovX), Parameters.RovX};
   case TSurfaceFormula::Y: return {LabelOf(&TPanelTexts::RovY), Parameters.RovY};
   case TSurfaceFormula::Z: return {LabelOf(&TPanelTexts::RovZ), Parameters.RovZ};

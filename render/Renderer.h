@@ -8,10 +8,12 @@
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/BlockWalk.h"
+#include "render/Colouring.h"
 #include "render/Host.h"
 #include "render/PanelFields.h"
 #include "render/RunOutcome.h"
 #include "render/RunParameters.h"
+#include "render/SlabsAhead.h"
 #include "render/SurfaceGrid.h"
 #include "render/Timing.h"
 #include "render/Walk.h"
@@ -105,12 +107,19 @@ private:
   template <typename TMethod>
   TRunOutcome Run(TMethod method);
   void Layers();
+  // The slab walks of a Layers run, from `first` by `step` below `last`:
+  // in order, each painting as it walks, or collected side by side by the
+  // workers and painted in order. False when a slab ended the run.
+  bool SweepInOrder(const TColouring& colouring, double first, double last, double step);
+  bool SweepAhead(const TColouring& colouring, double first, double last, double step);
+  // Paints the slabs in order as the workers collect them.
+  bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring);
   void Sort();
   bool PrepareRun();
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point
   // where the walk stopped gives the message.
-  std::pair<const char*, std::string> FailingFormula() const;
+  std::pair<const char*, std::string> FailingFormula(TSurfaceFormula formula) const;
   bool CheckWalk();
   // Counts the cells of a Sort walk over the grid into `cells`; refuses a
   // walk that would never end, and a grid of more than `limit` cells with
@@ -122,6 +131,9 @@ private:
   bool RefuseFormula(TMessage message, const char* label, const std::string& formula);
   // True for a completed walk; otherwise shows why it ended and is false.
   bool WalkCompleted(TWalkEnd end, TMessage message);
+  // The same for a walk other than the run's own, whose message came from
+  // `formula`.
+  bool WalkCompleted(TWalkEnd end, TMessage message, TSurfaceFormula formula);
   // Repaints, tells the host how far the run has come, and ends the run
   // when the host asks it to stop.
   void Repaint();

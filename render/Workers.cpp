@@ -12,6 +12,7 @@
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_group.h>
 #include <tbb/task_arena.h>
 
 struct TWorkers::TArena {
@@ -50,6 +51,28 @@ struct TPartRunner {
   }
 
   const std::function<void(int)>* Task;
+};
+
+// A helper of Alongside as a task of the pool. oneTBB copies it into the
+// task inside its own code, after the thread that makes the task handed
+// over; like TPartRunner, every copy takes over before it reads its
+// original and hands over once it is made.
+struct THelperRunner {
+  THelperRunner(const std::function<void(int)>& helper, int index) : Helper(&helper), Index(index) {}
+  THelperRunner(const THelperRunner& other) : Helper(TakenTask(other.Helper)), Index(other.Index) {
+    HandOver(&PoolTag);
+  }
+  THelperRunner& operator=(const THelperRunner&) = delete;
+  ~THelperRunner() = default;
+
+  void operator()() const {
+    TakeOver(&PoolTag);
+    (*Helper)(Index);
+    HandOver(&PoolTag);
+  }
+
+  const std::function<void(int)>* Helper;
+  int Index;
 };
 
 }  // namespace
@@ -107,6 +130,21 @@ void TWorkers::Execute(const std::function<void()>& work) const {
     HandOver(this);
   });
   TakeOver(this);
+}
+
+void TWorkers::Alongside(const std::function<void()>& lead, const std::function<void(int)>& helper) const {
+  if (!Arena) {
+    lead();
+    return;
+  }
+  HandOver(&PoolTag);
+  Arena->Arena.execute([&] {
+    tbb::task_group helpers;
+    for (int i = 0; i < Threads - 1; ++i) helpers.run(THelperRunner(helper, i));
+    lead();
+    helpers.wait();
+  });
+  TakeOver(&PoolTag);
 }
 
 struct TThreadAllowance::TControl {

@@ -11,16 +11,16 @@
 // pool costs more than doing it on the thread at hand. The tests and
 // fuzzers take a finer grain so that small grids are split as well.
 struct TWorkGrain {
-  int Points = 2048;  // grid points evaluated together
+  int Points = 2048;  // grid points evaluated together; also the least grid whose slabs go side by side
   int Cells = 8192;  // cells sorted together
 };
 
 // The threads a renderer's runs may use. With one thread everything runs on
 // the calling thread as it always has, and no pool is made; with more, the
 // work that does not depend on order (the cell sort, the bands of a
-// picture) runs in oneTBB's pool, in an arena of that many threads that
-// this object owns, so that two renderers never share or resize each
-// other's pool. The pool's threads start when the workers are made, so that
+// picture, the slab walks of a Layers sweep) runs in oneTBB's pool, in an
+// arena of that many threads that this object owns, so that two renderers
+// never share or resize each other's pool. The pool's threads start when the workers are made, so that
 // no run's timed span pays for starting them.
 class TWorkers {
 public:
@@ -42,6 +42,14 @@ public:
   // (as the cell sort uses them) take their threads from it; on the calling
   // thread alone with one thread.
   void Execute(const std::function<void()>& work) const;
+  // Calls lead() on the calling thread while helper(0) .. helper(Count() - 2)
+  // run on the pool's threads; returns when all have returned. The pool may
+  // lend fewer threads than asked, or none: a helper it has not started by
+  // the time lead() returns then runs on the calling thread, after lead().
+  // So lead() must never wait for a helper that has not begun its work, and
+  // a helper must end by itself once lead() has returned. With one thread,
+  // lead() alone runs. Neither may throw.
+  void Alongside(const std::function<void()>& lead, const std::function<void(int)>& helper) const;
 
 private:
   struct TArena;

@@ -55,7 +55,8 @@ std::vector<std::uint8_t> PictureBytes(const TImage& image) {
   return {image.Bits(), image.Bits() + bytes};
 }
 
-// Remembers the picture at every repaint, as a screen would show it.
+// Remembers the picture at every repaint, as a screen would show it, and
+// asks the run to stop after `StopAfter` repaints (0: never).
 class TScreenHost : public THeadlessHost {
 public:
   explicit TScreenHost(const TDraw3D& view) : View(view) {}
@@ -63,20 +64,23 @@ public:
     THeadlessHost::RepaintImage();
     Pushed.push_back(PictureBytes(View.Image));
   }
+  bool StopRequested() override { return StopAfter > 0 && Repaints >= StopAfter; }
   std::vector<std::vector<std::uint8_t>> Pushed;
+  int StopAfter = 0;
 
 private:
   const TDraw3D& View;
 };
 
-TRunRecord RunMethod(const TPanelTexts& panel, const std::optional<std::string>& colour, bool layers,
-                     TEvaluation evaluation, const TThreading& threading = Threadings[0]) {
+TRunRecord RunMethod(const TPanelTexts& panel, const std::optional<std::string>& colour, int stopAfter,
+                     bool layers, TEvaluation evaluation, const TThreading& threading = Threadings[0]) {
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
   TRunParameters parameters;
   parameters.RovColour = colour;
   TScreenHost host(view);
   host.Panel = panel;
+  host.StopAfter = stopAfter;
   TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3}, threading.Threads);
   renderer.SetGrain(threading.Grain);
   TPointByPointWalk pointByPoint;
@@ -107,6 +111,7 @@ struct TScene {
   const char* Alfa = "30";
   const char* Beta = "25";
   const char* Colour = nullptr;  // the colour formula, if any
+  int StopAfter = 0;             // the repaints after which the user stops the run, if any
 };
 
 std::optional<std::string> ColourOf(const TScene& scene) {
@@ -180,6 +185,13 @@ const TScene Scenes[] = {
     // before their first corner reaches (1, 3).
     {"colour or z by the order of the walk", TorusX, TorusY, "1/(r-2)", "0", "6", "0", "6", "6", "6", "30",
      "25", "1/((r-1)^2+(s-3)^2)"},
+    // y overflows only beyond r = 1, at the far corners of the cells of the
+    // last row, which lie in the nearest slabs: the fault comes in a late
+    // slab, after cells of earlier rows in the same slab.
+    {"overflow at the far corners in a late slab", "4*cos(s)", "4*sin(s)+exp(8000*(r-1))", "3*r", "0", "1",
+     "3.14", "6.28", "8", "20"},
+    {"stopped by the user mid-sweep", TorusX, TorusY, TorusZ, "0", "6.28", "0", "6.28", "97", "61", "117",
+     "-40", nullptr, 5},
 };
 
 class TAheadAgainstPointByPoint : public ::testing::TestWithParam<TScene> {};
@@ -187,11 +199,12 @@ class TAheadAgainstPointByPoint : public ::testing::TestWithParam<TScene> {};
 TEST_P(TAheadAgainstPointByPoint, LeavesTheSamePictureOutcomeCountsAndWalkEnd) {
   const TPanelTexts panel = PanelOf(GetParam());
   const std::optional<std::string> colour = ColourOf(GetParam());
+  const int stopAfter = GetParam().StopAfter;
   for (const bool layers : {false, true})
     for (const TThreading& threading : Threadings) {
       SCOPED_TRACE(std::string(layers ? "Layers, " : "Sort, ") + threading.Name);
-      const TRunRecord plain = RunMethod(panel, colour, layers, TEvaluation::PointByPoint);
-      const TRunRecord ahead = RunMethod(panel, colour, layers, TEvaluation::InBlocks, threading);
+      const TRunRecord plain = RunMethod(panel, colour, stopAfter, layers, TEvaluation::PointByPoint);
+      const TRunRecord ahead = RunMethod(panel, colour, stopAfter, layers, TEvaluation::InBlocks, threading);
       EXPECT_EQ(ahead.Outcome.Kind, plain.Outcome.Kind);
       EXPECT_EQ(ahead.Outcome.Text, plain.Outcome.Text);
       EXPECT_EQ(ahead.Outcome.Formula, plain.Outcome.Formula);
@@ -224,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TAheadAgainstPointByPoint, ::testing::ValuesIn(
 // The scenes above are worth their names only if they end as named.
 TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
   const auto outcome = [](int scene, bool layers) {
-    return RunMethod(PanelOf(Scenes[scene]), ColourOf(Scenes[scene]), layers, TEvaluation::PointByPoint);
+    return RunMethod(PanelOf(Scenes[scene]), ColourOf(Scenes[scene]), Scenes[scene].StopAfter, layers,
+                     TEvaluation::PointByPoint);
   };
   EXPECT_TRUE(outcome(1, true).Stats.Completed);
   EXPECT_EQ(outcome(3, false).Outcome.Formula, "x(r,s) = 4*sqrt(5-r)");
@@ -254,6 +268,14 @@ TEST(PointEvaluationScenes, EndAsTheirNamesSay) {
   for (const bool layers : {false, true}) EXPECT_EQ(outcome(15, layers).Outcome.Formula, "z(r,s) = 1/(r-2)");
   EXPECT_EQ(outcome(16, false).Outcome.Formula, "z(r,s) = 1/(r-2)");
   EXPECT_EQ(outcome(16, true).Outcome.Formula, "colour(r,s) = 1/((r-1)^2+(s-3)^2)");
+  const TRunRecord lateFault = outcome(17, true);
+  EXPECT_EQ(lateFault.Outcome.Text, "Floating point overflow");
+  EXPECT_GT(lateFault.Stats.Slabs, 3) << "the fault comes in a late slab";
+  const TRunRecord stopped = outcome(18, true);
+  EXPECT_EQ(stopped.Outcome.Kind, TOutcomeKind::Stopped);
+  EXPECT_EQ(stopped.Stats.Slabs, 5);
+  EXPECT_GT(RunMethod(PanelOf(Scenes[18]), std::nullopt, 0, true, TEvaluation::PointByPoint).Stats.Slabs, 10)
+      << "the run stops mid-sweep";
 
   // Going around some cell of the third scene leaves the point elsewhere,
   // so a walk planned ahead must be planned again there.
