@@ -18,25 +18,10 @@ program=$build/app/vantora
 source "$(dirname "$0")/panel-session.sh"
 startProgram "$program"
 
-# Copies the Sort read-out once the run has ended: clicks and keys wait for
-# the run in progress.
-readSort() {
-  printf '' | xclip -selection clipboard
-  click 144 234
-  xdotool key --window "$panel" ctrl+a ctrl+c
-  local text=
-  for _ in $(seq 1200); do
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ -n $text ]] && break
-    sleep 0.1
-  done
-  echo "$text"
-}
-
 times=()
 for _ in $(seq "$count"); do
   click 144 209  # Sort
-  times+=("$(readSort)")
+  times+=("$(readOut 144 234)")
 done
 click 309 209  # Exit
 wait "$app" || true

@@ -26,21 +26,6 @@ renderer=$build/tools/vantora-render
 source "$(dirname "$0")/panel-session.sh"
 startProgram "$program"
 
-# Copies a read-out to the clipboard and waits until it is there: the
-# clicks and keys wait for the run in progress.
-readOut() {
-  printf '' | xclip -selection clipboard
-  click "$1" "$2"
-  xdotool key --window "$panel" ctrl+a ctrl+c
-  local text=
-  for _ in $(seq 1200); do
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ -n $text ]] && break
-    sleep 0.1
-  done
-  echo "$text"
-}
-
 typeInto 308 147 "$segmR"
 typeInto 308 173 "$segmS"
 typeInto 254 147 "$r2"

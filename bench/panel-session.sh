@@ -5,6 +5,7 @@
 # to the panel's window; both end with the script.
 #
 #   startProgram path/to/vantora
+#   readOut X Y   (the read-out at that place of the panel)
 
 startProgram() {
   local display=:$((90 + RANDOM % 100))
@@ -37,4 +38,19 @@ typeInto() {
   click "$1" "$2"
   xdotool key --window "$panel" ctrl+a
   xdotool type --window "$panel" "$3"
+}
+
+# Copies the read-out at a place of the panel to the clipboard and prints
+# it once it is there: the clicks and keys wait for the run in progress.
+readOut() {
+  printf '' | xclip -selection clipboard
+  click "$1" "$2"
+  xdotool key --window "$panel" ctrl+a ctrl+c
+  local text=
+  for _ in $(seq 1200); do
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ -n $text ]] && break
+    sleep 0.1
+  done
+  echo "$text"
 }
