@@ -12,6 +12,7 @@
 #include "graphics/Draw3D.h"
 #include "render/BlockWalk.h"
 #include "render/Workers.h"
+#include "tests/render/RunWatch.h"
 #include "tests/support/PointByPointWalk.h"
 
 namespace {
@@ -107,21 +108,6 @@ const TWalkScene Scenes[] = {
     {"message in z in the last rows", TorusX, TorusY, "ln(6.2-r)", 0, 6.28, 120, 0, 6.28, 90},
     {"overflow late in y", TorusX, "exp(100*r)", TorusZ, 0, 8, 120, 0, 6.28, 90},
     {"overflow at the first point", "exp(1000+r)", TorusY, TorusZ, 0, 8, 120, 0, 6.28, 90},
-};
-
-struct TThreading {
-  const char* Name;
-  int Threads;
-  TWorkGrain Grain;
-};
-
-// The program's grain, and grains so fine that these grids take many full
-// blocks, on one to three threads: the walk is the same on any count.
-const TThreading Threadings[] = {
-    {"one thread", 1, {}},
-    {"two threads", 2, {}},
-    {"two threads, fine grain", 2, {16, 64}},
-    {"three threads, fine grain", 3, {8, 32}},
 };
 
 class TBlockWalkAgainstPlain : public ::testing::TestWithParam<TWalkScene> {};

@@ -14,6 +14,7 @@
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
 #include "render/Walk.h"
+#include "tests/render/RunWatch.h"
 #include "tests/support/PointByPointWalk.h"
 
 namespace {
@@ -32,45 +33,6 @@ struct TRunRecord {
 };
 
 enum class TEvaluation { PointByPoint, InBlocks };
-
-// How the runs in blocks are threaded: the program's grain on one thread or
-// on two, and a grain so fine that the blocks of these small grids stay
-// small and their cells are sorted side by side, on two threads and on
-// three (more than this machine may have).
-struct TThreading {
-  const char* Name;
-  int Threads;
-  TWorkGrain Grain;
-};
-
-const TThreading Threadings[] = {
-    {"one thread", 1, {}},
-    {"two threads", 2, {}},
-    {"two threads, fine grain", 2, {16, 64}},
-    {"three threads, fine grain", 3, {8, 32}},
-};
-
-std::vector<std::uint8_t> PictureBytes(const TImage& image) {
-  const std::size_t bytes = image.BytesPerLine() * static_cast<std::size_t>(image.Height());
-  return {image.Bits(), image.Bits() + bytes};
-}
-
-// Remembers the picture at every repaint, as a screen would show it, and
-// asks the run to stop after `StopAfter` repaints (0: never).
-class TScreenHost : public THeadlessHost {
-public:
-  explicit TScreenHost(const TDraw3D& view) : View(view) {}
-  void RepaintImage() override {
-    THeadlessHost::RepaintImage();
-    Pushed.push_back(PictureBytes(View.Image));
-  }
-  bool StopRequested() override { return StopAfter > 0 && Repaints >= StopAfter; }
-  std::vector<std::vector<std::uint8_t>> Pushed;
-  int StopAfter = 0;
-
-private:
-  const TDraw3D& View;
-};
 
 TRunRecord RunMethod(const TPanelTexts& panel, const std::optional<std::string>& colour, int stopAfter,
                      bool layers, TEvaluation evaluation, const TThreading& threading = Threadings[0]) {

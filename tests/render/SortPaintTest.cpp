@@ -12,31 +12,9 @@
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
+#include "tests/render/RunWatch.h"
 
 namespace {
-
-std::vector<std::uint8_t> PictureBytes(const TImage& image) {
-  const std::size_t bytes = image.BytesPerLine() * static_cast<std::size_t>(image.Height());
-  return {image.Bits(), image.Bits() + bytes};
-}
-
-// Keeps the picture at every repaint, and asks the run to stop after
-// `StopAfter` repaints.
-class TWatchingHost : public THeadlessHost {
-public:
-  explicit TWatchingHost(const TDraw3D& view) : View(view) {}
-  void RepaintImage() override {
-    THeadlessHost::RepaintImage();
-    Pushed.push_back(PictureBytes(View.Image));
-  }
-  bool StopRequested() override { return static_cast<int>(Pushed.size()) >= StopAfter; }
-
-  std::vector<std::vector<std::uint8_t>> Pushed;
-  int StopAfter = 1 << 30;
-
-private:
-  const TDraw3D& View;
-};
 
 struct TPaintScene {
   const char* Name;
@@ -67,7 +45,7 @@ TPaintRecord RunSort(const TPaintScene& scene, int threads, TWorkGrain grain) {
   view.Light = scene.Light;
   TRunParameters parameters;
   parameters.RovColour = scene.Colour;
-  TWatchingHost host(view);
+  TScreenHost host(view);
   host.StopAfter = scene.StopAfter;
   host.Panel.RovX = scene.RovX;
   host.Panel.RovY = scene.RovY;
@@ -102,16 +80,16 @@ const TPaintScene Scenes[] = {
 };
 
 TEST(SortPaint, ThreadsPaintThePixelsOfTheOneThread) {
-  struct TThreading {
+  struct TSortThreading {
     int Threads;
     TWorkGrain Grain;
   };
-  const TThreading threadings[] = {{2, {}}, {2, {64, 64}}, {3, {8, 32}}};
+  const TSortThreading threadings[] = {{2, {}}, {2, {64, 64}}, {3, {8, 32}}};
   for (const TPaintScene& scene : Scenes) {
     SCOPED_TRACE(scene.Name);
     const TPaintRecord plain = RunSort(scene, 1, {});
     ASSERT_GT(plain.CellsPainted, 100);
-    for (const TThreading& threading : threadings) {
+    for (const TSortThreading& threading : threadings) {
       SCOPED_TRACE(threading.Grain.Points);
       const TPaintRecord sideBySide = RunSort(scene, threading.Threads, threading.Grain);
       EXPECT_EQ(sideBySide.Kind, plain.Kind);
