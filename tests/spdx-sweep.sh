@@ -36,6 +36,7 @@ $want"
 }
 line='SPDX-License-Identifier: GPL-3.0-or-later'
 expectLines tools/Missing.h "// $line" '#pragma once'
+expectLines peers/plot.gp "# $line" 'set terminal pngcairo' 'plot x'
 expectLines CMakeLists.txt "# $line" "// $line" 'add_library(x)'
 expectLines scripts/late.sh '#!/bin/sh' "# $line" 'echo late' "# $line"
 expectLines scripts/plain "# $line" 'echo no shebang'

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The torus part of the default run over a 447 x 447 grid, painted with its
 # hidden parts covered (pm3d depth order) into a 500 x 500 PNG.
 set terminal pngcairo size 500,500

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The torus part of the default run over a 447 x 446 grid, as the plain
 # torus.gp, with every cell outlined in black as vantora-render outlines its
 # cells, so that both programs draw the same primitives.
