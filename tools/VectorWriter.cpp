@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -41,6 +42,13 @@ TVectorWriter::TVectorWriter(const std::string& path) {
       module != nullptr ? static_cast<const TWriteVectorFile*>(::dlsym(module, VectorWriterEntry)) : nullptr;
   if (entry == nullptr) {
     LoadProblem = "cannot load the SVG and PDF writer: " + LoaderReason();
+    return;
+  }
+  const auto* const build = static_cast<const char*>(::dlsym(module, VectorWriterBuildEntry));
+  if (build == nullptr || std::strcmp(build, VectorWriterBuild) != 0) {
+    LoadProblem = "cannot load the SVG and PDF writer: " + path + ": it belongs to another build (" +
+                  (build != nullptr ? std::string(build) : std::string("unnamed")) + "; this program: " +
+                  VectorWriterBuild + ")";
     return;
   }
   Entry = *entry;

@@ -19,6 +19,13 @@
 inline constexpr char VectorWriterEntry[] = "VantoraWriteVectorFile";
 using TWriteVectorFile = decltype(&WriteVectorFile);
 
+// The symbol that names the build the module belongs to: the program's
+// version and a digest of the headers the tool and the module share
+// (tools/CMakeLists.txt). A module of another build may read the record the
+// tool hands it differently, so the tool opens only its own.
+inline constexpr char VectorWriterBuildEntry[] = "VantoraVectorWriterBuild";
+inline constexpr char VectorWriterBuild[] = VANTORA_VECTOR_WRITER_BUILD;
+
 // The module of the program at `program`.
 std::string VectorWriterOf(const std::string& program);
 
@@ -35,7 +42,8 @@ public:
   explicit TVectorWriter(const std::string& path);
 
   // Empty once the module is open; otherwise why it is not, as "cannot load
-  // the SVG and PDF writer: PATH: REASON", the loader's reason.
+  // the SVG and PDF writer: PATH: REASON", the loader's reason or the builds
+  // of the module and the program.
   const std::string& Problem() const { return LoadProblem; }
 
   // WriteVectorFile of the module; only when it is open.

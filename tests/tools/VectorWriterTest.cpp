@@ -37,6 +37,10 @@ TEST_F(VectorWriter, AMissingOrBrokenWriterIsToldAndNothingIsWritten) {
       {"a file that is no library", (Folder / "text.so").string(), (Folder / "text.so").string() + ": "},
       // A library every system has, which is no writer.
       {"a library without the writer", "libc.so.6", VectorWriterEntry},
+      // A writer whose record may not be the tool's: never called.
+      {"a writer of another build", VANTORA_STALE_VECTOR_WRITER,
+       std::string(VANTORA_STALE_VECTOR_WRITER) + ": it belongs to another build (0.0.1+stale; this program: " +
+           VectorWriterBuild + ")"},
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.Name);
