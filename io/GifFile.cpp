@@ -14,24 +14,24 @@ namespace {
 constexpr int PaletteSize = 256;
 
 // A pixel's colour as one number, 0xRRGGBB.
-using TColourKey = std::uint32_t;
+using TPackedColour = std::uint32_t;
 
-TColourKey KeyOf(const std::uint8_t* bgr) {
-  return (TColourKey{bgr[2]} << 16) | (TColourKey{bgr[1]} << 8) | TColourKey{bgr[0]};
+TPackedColour KeyOf(const std::uint8_t* bgr) {
+  return (TPackedColour{bgr[2]} << 16) | (TPackedColour{bgr[1]} << 8) | TPackedColour{bgr[0]};
 }
 
-TColour ColourOf(TColourKey key) {
+TColour ColourOf(TPackedColour key) {
   return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key)};
 }
 
 // The first frame's colours, the most common first, equal counts by value.
 std::vector<TColour> ColoursByUse(const TImage& frame) {
-  std::unordered_map<TColourKey, long long> uses;
+  std::unordered_map<TPackedColour, long long> uses;
   for (std::int32_t row = 0; row < frame.Height(); ++row) {
     const std::uint8_t* pixel = frame.ScanLine(row);
     for (std::int32_t column = 0; column < frame.Width(); ++column, pixel += 3) ++uses[KeyOf(pixel)];
   }
-  std::vector<std::pair<TColourKey, long long>> ranked(uses.begin(), uses.end());
+  std::vector<std::pair<TPackedColour, long long>> ranked(uses.begin(), uses.end());
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
     return a.second != b.second ? a.second > b.second : a.first < b.first;
   });
@@ -64,7 +64,7 @@ std::vector<TColour> PaletteFor(const TImage& first) {
 }
 
 // The index of the palette's nearest colour, the first of equally near ones.
-GifPixelType Nearest(const std::vector<TColour>& palette, TColourKey key) {
+GifPixelType Nearest(const std::vector<TColour>& palette, TPackedColour key) {
   const TColour colour = ColourOf(key);
   std::size_t best = 0;
   long bestDistance = -1;
@@ -101,7 +101,7 @@ struct TGifAnimation::TEncoder {
   GifFileType* Gif = nullptr;
   std::int32_t Width = 0;
   std::int32_t Height = 0;
-  std::unordered_map<TColourKey, GifPixelType> Indices;
+  std::unordered_map<TPackedColour, GifPixelType> Indices;
   std::vector<GifPixelType> Line;
 
   ~TEncoder() {
@@ -183,11 +183,11 @@ bool TGifAnimation::Add(const TImage& frame, std::string& problem) {
   for (std::int32_t row = 0; row < frame.Height(); ++row) {
     const std::uint8_t* pixel = frame.ScanLine(row);
     // Pictures come in runs of one colour: the last lookup serves a run.
-    TColourKey lastKey = 0;
+    TPackedColour lastKey = 0;
     GifPixelType lastIndex = 0;
     bool hasLast = false;
     for (std::int32_t column = 0; column < frame.Width(); ++column, pixel += 3) {
-      const TColourKey key = KeyOf(pixel);
+      const TPackedColour key = KeyOf(pixel);
       if (!hasLast || key != lastKey) {
         auto [at, added] = Encoder->Indices.try_emplace(key, GifPixelType{0});
         if (added) at->second = Nearest(Colours, key);
