@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "graphics/HiddenLines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "graphics/Projection.h"
+
+// The visibility is decided in the picture plane with a third coordinate W,
+// the factor by which the central projection scales p - Eye onto the
+// picture plane. W is the reciprocal of the depth up to a constant, and so
+// it varies linearly over the picture across any plane in space: along an
+// edge's image and across a triangle's image, W is interpolated exactly as
+// the column and the row are. Every test below is then the sign of a
+// function linear in the edge's parameter, and cuts the edge at an exact
+// point.
+
+namespace {
+
+// A point's image: column, row and W; Valid when all are numbers and the
+// point lies in front of the eye.
+struct TImagePoint {
+  double X = 0.0;
+  double Y = 0.0;
+  double W = 0.0;
+  bool Valid = false;
+};
+
+TImagePoint ImageOf(const TDraw3D& view, TPoint3D p) {
+  TImagePoint image;
+  view.ScreenCoordinates(p, image.X, image.Y);
+  const TPoint3D eye = view.Eye;
+  const TPoint3D normal = view.Normal;
+  const double num = -(normal.x * eye.x) - normal.y * eye.y - normal.z * eye.z;
+  const double den = (p.x - eye.x) * normal.x + (p.y - eye.y) * normal.y + (p.z - eye.z) * normal.z;
+  image.W = num / den;
+  image.Valid = std::isfinite(image.X) && std::isfinite(image.Y) && std::isfinite(image.W) && image.W > 0;
+  return image;
+}
+
+struct TBox {
+  double XMin = 0.0;
+  double XMax = 0.0;
+  double YMin = 0.0;
+  double YMax = 0.0;
+};
+
+TBox BoxOf(const TImagePoint* points, int count) {
+  TBox box{points[0].X, points[0].X, points[0].Y, points[0].Y};
+  for (int i = 1; i < count; ++i) {
+    box.XMin = std::min(box.XMin, points[i].X);
+    box.XMax = std::max(box.XMax, points[i].X);
+    box.YMin = std::min(box.YMin, points[i].Y);
+    box.YMax = std::max(box.YMax, points[i].Y);
+  }
+  return box;
+}
+
+bool Overlap(const TBox& a, const TBox& b) {
+  return a.XMin <= b.XMax && b.XMin <= a.XMax && a.YMin <= b.YMax && b.YMin <= a.YMax;
+}
+
+// A triangle's image as the tests need it; triangles that hide nothing
+// (a corner not in front of the eye, or seen edge-on) are left out.
+struct THider {
+  std::array<int, 3> Points{};
+  TImagePoint Corner[3];
+  TBox Box;
+  double WMax = 0.0;
+};
+
+// A square grid of buckets over the picture, each holding the hiders whose
+// box reaches into it. Positions beyond the picture count as its border
+// buckets: a box and a range that overlap still overlap when both are so
+// clamped, so nothing is missed off the picture, it is only found slower.
+class TBuckets {
+public:
+  TBuckets(const std::vector<THider>& hiders, double width, double height) {
+    // Buckets about as large as the hiders, so that each holds a few.
+    double extent = 0.0;
+    for (const THider& hider : hiders)
+      extent += std::min(std::max(hider.Box.XMax - hider.Box.XMin, hider.Box.YMax - hider.Box.YMin),
+                         std::max(width, height));
+    const double mean = hiders.empty() ? 1.0 : extent / static_cast<double>(hiders.size());
+    Size = std::max({mean, std::max(width, height) / MaxBuckets, 0.25});
+    Columns = std::max(1, static_cast<int>(std::ceil(width / Size)));
+    Rows = std::max(1, static_cast<int>(std::ceil(height / Size)));
+
+    std::vector<int> counts(static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows) + 1, 0);
+    ForEachBucket(hiders, [&](int bucket, int) { ++counts[static_cast<std::size_t>(bucket) + 1]; });
+    for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+    Start = counts;
+    Items.resize(static_cast<std::size_t>(counts.back()));
+    ForEachBucket(hiders, [&](int bucket, int hider) {
+      Items[static_cast<std::size_t>(counts[static_cast<std::size_t>(bucket)]++)] = hider;
+    });
+  }
+
+  // Calls visit(hider) for every hider in the buckets the box reaches, a
+  // hider once for each bucket it lies in.
+  template <typename TVisit>
+  void ForEachNear(const TBox& box, TVisit&& visit) const {
+    const int x0 = Column(box.XMin), x1 = Column(box.XMax);
+    const int y0 = Row(box.YMin), y1 = Row(box.YMax);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const std::size_t bucket = static_cast<std::size_t>(y) * static_cast<std::size_t>(Columns) +
+                                   static_cast<std::size_t>(x);
+        for (int i = Start[bucket]; i < Start[bucket + 1]; ++i) visit(Items[static_cast<std::size_t>(i)]);
+      }
+  }
+
+private:
+  // Enough buckets for the finest mesh a picture shows, few enough to fit.
+  static constexpr double MaxBuckets = 2048.0;
+
+  int Clamped(double position, int count) const {
+    return static_cast<int>(std::clamp(std::floor(position / Size), 0.0, static_cast<double>(count - 1)));
+  }
+  int Column(double x) const { return Clamped(x, Columns); }
+  int Row(double y) const { return Clamped(y, Rows); }
+
+  template <typename TVisit>
+  void ForEachBucket(const std::vector<THider>& hiders, TVisit&& visit) const {
+    for (std::size_t h = 0; h < hiders.size(); ++h) {
+      const TBox& box = hiders[h].Box;
+      for (int y = Row(box.YMin); y <= Row(box.YMax); ++y)
+        for (int x = Column(box.XMin); x <= Column(box.XMax); ++x) visit(y * Columns + x, static_cast<int>(h));
+    }
+  }
+
+  double Size = 1.0;
+  int Columns = 1;
+  int Rows = 1;
+  std::vector<int> Start;
+  std::vector<int> Items;
+};
+
+std::vector<THider> HidersOf(const TLineScene& scene, const std::vector<TImagePoint>& images) {
+  std::vector<THider> hiders;
+  hiders.reserve(scene.Triangles.size());
+  for (const std::array<int, 3>& triangle : scene.Triangles) {
+    THider hider;
+    hider.Points = triangle;
+    bool valid = true;
+    for (int k = 0; k < 3; ++k) {
+      hider.Corner[k] = images[static_cast<std::size_t>(triangle[static_cast<std::size_t>(k)])];
+      valid = valid && hider.Corner[k].Valid;
+    }
+    if (!valid) continue;
+    const double area = (hider.Corner[1].X - hider.Corner[0].X) * (hider.Corner[2].Y - hider.Corner[0].Y) -
+                        (hider.Corner[2].X - hider.Corner[0].X) * (hider.Corner[1].Y - hider.Corner[0].Y);
+    if (area == 0.0) continue;
+    hider.Box = BoxOf(hider.Corner, 3);
+    hider.WMax = std::max({hider.Corner[0].W, hider.Corner[1].W, hider.Corner[2].W});
+    hiders.push_back(hider);
+  }
+  return hiders;
+}
+
+// Narrows [low, high] to where f0 + u (f1 - f0) >= 0; false when nothing is
+// left.
+bool Narrow(double f0, double f1, double& low, double& high) {
+  if (f0 < 0 && f1 < 0) return false;
+  if (f0 < 0) low = std::max(low, f0 / (f0 - f1));
+  if (f1 < 0) high = std::min(high, f0 / (f0 - f1));
+  return low < high;
+}
+
+// The interval of the edge a to b (parameter u from 0 to 1 along its image)
+// that lies inside the hider's image and behind its plane, if any.
+bool HiddenInterval(const TImagePoint& a, const TImagePoint& b, const THider& hider, double& low, double& high) {
+  // Coordinates relative to the first corner keep the products small, and
+  // with them their rounding.
+  const TImagePoint& origin = hider.Corner[0];
+  const double cx[3] = {0.0, hider.Corner[1].X - origin.X, hider.Corner[2].X - origin.X};
+  const double cy[3] = {0.0, hider.Corner[1].Y - origin.Y, hider.Corner[2].Y - origin.Y};
+  const double ends[2][2] = {{a.X - origin.X, a.Y - origin.Y}, {b.X - origin.X, b.Y - origin.Y}};
+  const double signedArea = cx[1] * cy[2] - cx[2] * cy[1];
+  const double sign = signedArea > 0 ? 1.0 : -1.0;
+  const double area = signedArea * sign;
+
+  // At each end: the three barycentric weights times the area (the edge
+  // functions of the sides opposite the corners), and from them the
+  // hider's W there against the edge's own.
+  double weight[2][3];
+  double nearer[2];
+  const double edgeW[2] = {a.W, b.W};
+  for (int end = 0; end < 2; ++end) {
+    const double px = ends[end][0];
+    const double py = ends[end][1];
+    for (int k = 0; k < 3; ++k) {
+      const int i = (k + 1) % 3;
+      const int j = (k + 2) % 3;
+      weight[end][k] = sign * ((cx[j] - cx[i]) * (py - cy[i]) - (cy[j] - cy[i]) * (px - cx[i]));
+    }
+    nearer[end] = weight[end][0] * hider.Corner[0].W + weight[end][1] * hider.Corner[1].W +
+                  weight[end][2] * hider.Corner[2].W - (1.0 + DepthTolerance) * area * edgeW[end];
+  }
+  low = 0.0;
+  high = 1.0;
+  for (int k = 0; k < 3; ++k)
+    if (!Narrow(weight[0][k], weight[1][k], low, high)) return false;
+  return Narrow(nearer[0], nearer[1], low, high);
+}
+
+bool Owns(const THider& hider, const std::array<int, 2>& edge) {
+  const auto has = [&hider](int point) {
+    return hider.Points[0] == point || hider.Points[1] == point || hider.Points[2] == point;
+  };
+  return has(edge[0]) && has(edge[1]);
+}
+
+TLinePiece PieceOf(const TImagePoint& a, const TImagePoint& b, double from, double to, int edge) {
+  const auto at = [&](double u, double TImagePoint::*coordinate) {
+    if (u <= 0.0) return a.*coordinate;
+    if (u >= 1.0) return b.*coordinate;
+    return a.*coordinate + u * (b.*coordinate - a.*coordinate);
+  };
+  return {at(from, &TImagePoint::X), at(from, &TImagePoint::Y), at(to, &TImagePoint::X), at(to, &TImagePoint::Y),
+          edge};
+}
+
+// The pieces of [0, 1] that no hidden interval covers, of `length` pixels
+// in all; `hidden` is sorted on the way.
+void AppendVisible(std::vector<std::pair<double, double>>& hidden, const TImagePoint& a, const TImagePoint& b,
+                   double length, int edge, std::vector<TLinePiece>& pieces) {
+  std::sort(hidden.begin(), hidden.end());
+  double from = 0.0;
+  for (const auto& [low, high] : hidden) {
+    if ((low - from) * length >= ShortestPiece) pieces.push_back(PieceOf(a, b, from, low, edge));
+    from = std::max(from, high);
+  }
+  if ((1.0 - from) * length >= ShortestPiece) pieces.push_back(PieceOf(a, b, from, 1.0, edge));
+}
+
+}  // namespace
+
+std::vector<TLinePiece> VisiblePieces(const TLineScene& scene, const TDraw3D& view) {
+  std::vector<TImagePoint> images(scene.Points.size());
+  for (std::size_t i = 0; i < scene.Points.size(); ++i) images[i] = ImageOf(view, scene.Points[i]);
+  const std::vector<THider> hiders = HidersOf(scene, images);
+  const TBuckets buckets(hiders, view.Image.Width(), view.Image.Height());
+
+  std::vector<TLinePiece> pieces;
+  // The last edge each hider was tried against: a hider lies in several
+  // buckets, and is tried once an edge.
+  std::vector<int> triedFor(hiders.size(), -1);
+  std::vector<std::pair<double, double>> hidden;
+  for (std::size_t e = 0; e < scene.Edges.size(); ++e) {
+    const std::array<int, 2>& edge = scene.Edges[e];
+    const TImagePoint ends[2] = {images[static_cast<std::size_t>(edge[0])],
+                                 images[static_cast<std::size_t>(edge[1])]};
+    const TImagePoint& a = ends[0];
+    const TImagePoint& b = ends[1];
+    if (!a.Valid || !b.Valid) continue;
+    const double length = std::hypot(b.X - a.X, b.Y - a.Y);
+    if (length < ShortestPiece) continue;
+    const TBox box = BoxOf(ends, 2);
+    const double wMin = std::min(a.W, b.W);
+    hidden.clear();
+    buckets.ForEachNear(box, [&](int h) {
+      if (triedFor[static_cast<std::size_t>(h)] == static_cast<int>(e)) return;
+      triedFor[static_cast<std::size_t>(h)] = static_cast<int>(e);
+      const THider& hider = hiders[static_cast<std::size_t>(h)];
+      // A hider nowhere nearer than the edge's farther end hides nothing
+      // of it.
+      if (hider.WMax <= wMin || !Overlap(hider.Box, box) || Owns(hider, edge)) return;
+      double low = 0.0;
+      double high = 1.0;
+      if (HiddenInterval(a, b, hider, low, high) && (high - low) * length >= ShortestPiece)
+        hidden.emplace_back(low, high);
+    });
+    AppendVisible(hidden, a, b, length, static_cast<int>(e), pieces);
+  }
+  return pieces;
+}
