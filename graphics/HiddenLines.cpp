@@ -62,11 +62,11 @@ bool Overlap(const TBox& a, const TBox& b) {
   return a.XMin <= b.XMax && b.XMin <= a.XMax && a.YMin <= b.YMax && b.YMin <= a.YMax;
 }
 
-// A triangle's image as the tests need it; triangles that hide nothing
-// (a corner not in front of the eye, or seen edge-on) are left out.
+// A triangle that can hide: its points, and the box and the greatest W of
+// its image, for the quick rejections. Triangles that hide nothing (a
+// corner not in front of the eye, or seen edge-on) are left out.
 struct THider {
   std::array<int, 3> Points{};
-  TImagePoint Corner[3];
   TBox Box;
   double WMax = 0.0;
 };
@@ -142,20 +142,14 @@ std::vector<THider> HidersOf(const TLineScene& scene, const std::vector<TImagePo
   std::vector<THider> hiders;
   hiders.reserve(scene.Triangles.size());
   for (const std::array<int, 3>& triangle : scene.Triangles) {
-    THider hider;
-    hider.Points = triangle;
-    bool valid = true;
-    for (int k = 0; k < 3; ++k) {
-      hider.Corner[k] = images[static_cast<std::size_t>(triangle[static_cast<std::size_t>(k)])];
-      valid = valid && hider.Corner[k].Valid;
-    }
-    if (!valid) continue;
-    const double area = (hider.Corner[1].X - hider.Corner[0].X) * (hider.Corner[2].Y - hider.Corner[0].Y) -
-                        (hider.Corner[2].X - hider.Corner[0].X) * (hider.Corner[1].Y - hider.Corner[0].Y);
+    const TImagePoint corner[3] = {images[static_cast<std::size_t>(triangle[0])],
+                                   images[static_cast<std::size_t>(triangle[1])],
+                                   images[static_cast<std::size_t>(triangle[2])]};
+    if (!(corner[0].Valid && corner[1].Valid && corner[2].Valid)) continue;
+    const double area =
+        (corner[1].X - corner[0].X) * (corner[2].Y - corner[0].Y) - (corner[2].X - corner[0].X) * (corner[1].Y - corner[0].Y);
     if (area == 0.0) continue;
-    hider.Box = BoxOf(hider.Corner, 3);
-    hider.WMax = std::max({hider.Corner[0].W, hider.Corner[1].W, hider.Corner[2].W});
-    hiders.push_back(hider);
+    hiders.push_back({triangle, BoxOf(corner, 3), std::max({corner[0].W, corner[1].W, corner[2].W})});
   }
   return hiders;
 }
@@ -171,12 +165,13 @@ bool Narrow(double f0, double f1, double& low, double& high) {
 
 // The interval of the edge a to b (parameter u from 0 to 1 along its image)
 // that lies inside the hider's image and behind its plane, if any.
-bool HiddenInterval(const TImagePoint& a, const TImagePoint& b, const THider& hider, double& low, double& high) {
+bool HiddenInterval(const TImagePoint& a, const TImagePoint& b, const TImagePoint (&corner)[3], double& low,
+                    double& high) {
   // Coordinates relative to the first corner keep the products small, and
   // with them their rounding.
-  const TImagePoint& origin = hider.Corner[0];
-  const double cx[3] = {0.0, hider.Corner[1].X - origin.X, hider.Corner[2].X - origin.X};
-  const double cy[3] = {0.0, hider.Corner[1].Y - origin.Y, hider.Corner[2].Y - origin.Y};
+  const TImagePoint& origin = corner[0];
+  const double cx[3] = {0.0, corner[1].X - origin.X, corner[2].X - origin.X};
+  const double cy[3] = {0.0, corner[1].Y - origin.Y, corner[2].Y - origin.Y};
   const double ends[2][2] = {{a.X - origin.X, a.Y - origin.Y}, {b.X - origin.X, b.Y - origin.Y}};
   const double signedArea = cx[1] * cy[2] - cx[2] * cy[1];
   const double sign = signedArea > 0 ? 1.0 : -1.0;
@@ -196,8 +191,8 @@ bool HiddenInterval(const TImagePoint& a, const TImagePoint& b, const THider& hi
       const int j = (k + 2) % 3;
       weight[end][k] = sign * ((cx[j] - cx[i]) * (py - cy[i]) - (cy[j] - cy[i]) * (px - cx[i]));
     }
-    nearer[end] = weight[end][0] * hider.Corner[0].W + weight[end][1] * hider.Corner[1].W +
-                  weight[end][2] * hider.Corner[2].W - (1.0 + DepthTolerance) * area * edgeW[end];
+    nearer[end] = weight[end][0] * corner[0].W + weight[end][1] * corner[1].W + weight[end][2] * corner[2].W -
+                  (1.0 + DepthTolerance) * area * edgeW[end];
   }
   low = 0.0;
   high = 1.0;
@@ -245,6 +240,7 @@ std::vector<TLinePiece> VisiblePieces(const TLineScene& scene, const TDraw3D& vi
   const TBuckets buckets(hiders, view.Image.Width(), view.Image.Height());
 
   std::vector<TLinePiece> pieces;
+  pieces.reserve(scene.Edges.size());
   // The last edge each hider was tried against: a hider lies in several
   // buckets, and is tried once an edge.
   std::vector<int> triedFor(hiders.size(), -1);
@@ -268,9 +264,12 @@ std::vector<TLinePiece> VisiblePieces(const TLineScene& scene, const TDraw3D& vi
       // A hider nowhere nearer than the edge's farther end hides nothing
       // of it.
       if (hider.WMax <= wMin || !Overlap(hider.Box, box) || Owns(hider, edge)) return;
+      const TImagePoint corner[3] = {images[static_cast<std::size_t>(hider.Points[0])],
+                                     images[static_cast<std::size_t>(hider.Points[1])],
+                                     images[static_cast<std::size_t>(hider.Points[2])]};
       double low = 0.0;
       double high = 1.0;
-      if (HiddenInterval(a, b, hider, low, high) && (high - low) * length >= ShortestPiece)
+      if (HiddenInterval(a, b, corner, low, high) && (high - low) * length >= ShortestPiece)
         hidden.emplace_back(low, high);
     });
     AppendVisible(hidden, a, b, length, static_cast<int>(e), pieces);
