@@ -72,9 +72,11 @@ struct THider {
 };
 
 // A square grid of buckets over the picture, each holding the hiders whose
-// box reaches into it. Positions beyond the picture count as its border
-// buckets: a box and a range that overlap still overlap when both are so
-// clamped, so nothing is missed off the picture, it is only found slower.
+// box reaches into it, nearest first (by their greatest W), so that a walk
+// through a bucket ends at the first hider too far off to matter.
+// Positions beyond the picture count as its border buckets: a box and a
+// range that overlap still overlap when both are so clamped, so nothing is
+// missed off the picture, it is only found slower.
 class TBuckets {
 public:
   TBuckets(const std::vector<THider>& hiders, double width, double height) {
@@ -94,21 +96,28 @@ public:
     Start = counts;
     Items.resize(static_cast<std::size_t>(counts.back()));
     ForEachBucket(hiders, [&](int bucket, int hider) {
-      Items[static_cast<std::size_t>(counts[static_cast<std::size_t>(bucket)]++)] = hider;
+      Items[static_cast<std::size_t>(counts[static_cast<std::size_t>(bucket)]++)] = {
+          hiders[static_cast<std::size_t>(hider)].WMax, hider};
     });
+    for (std::size_t bucket = 0; bucket + 1 < Start.size(); ++bucket)
+      std::sort(Items.begin() + Start[bucket], Items.begin() + Start[bucket + 1],
+                [](const TItem& a, const TItem& b) { return a.WMax > b.WMax; });
   }
 
-  // Calls visit(hider) for every hider in the buckets the box reaches, a
-  // hider once for each bucket it lies in.
+  // Calls visit(hider) for every hider in the buckets the box reaches
+  // whose greatest W is above `wMin`, a hider once for each bucket it lies
+  // in.
   template <typename TVisit>
-  void ForEachNear(const TBox& box, TVisit&& visit) const {
+  void ForEachNear(const TBox& box, double wMin, TVisit&& visit) const {
     const int x0 = Column(box.XMin), x1 = Column(box.XMax);
     const int y0 = Row(box.YMin), y1 = Row(box.YMax);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const std::size_t bucket = static_cast<std::size_t>(y) * static_cast<std::size_t>(Columns) +
                                    static_cast<std::size_t>(x);
-        for (int i = Start[bucket]; i < Start[bucket + 1]; ++i) visit(Items[static_cast<std::size_t>(i)]);
+        for (auto i = static_cast<std::size_t>(Start[bucket]);
+             i < static_cast<std::size_t>(Start[bucket + 1]) && Items[i].WMax > wMin; ++i)
+          visit(Items[i].Hider);
       }
   }
 
@@ -126,8 +135,10 @@ private:
   void ForEachBucket(const std::vector<THider>& hiders, TVisit&& visit) const {
     for (std::size_t h = 0; h < hiders.size(); ++h) {
       const TBox& box = hiders[h].Box;
-      for (int y = Row(box.YMin); y <= Row(box.YMax); ++y)
-        for (int x = Column(box.XMin); x <= Column(box.XMax); ++x) visit(y * Columns + x, static_cast<int>(h));
+      const int x0 = Column(box.XMin), x1 = Column(box.XMax);
+      const int y0 = Row(box.YMin), y1 = Row(box.YMax);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) visit(y * Columns + x, static_cast<int>(h));
     }
   }
 
@@ -135,7 +146,12 @@ private:
   int Columns = 1;
   int Rows = 1;
   std::vector<int> Start;
-  std::vector<int> Items;
+  // A hider in a bucket, with its greatest W at hand for the walk.
+  struct TItem {
+    double WMax = 0.0;
+    int Hider = 0;
+  };
+  std::vector<TItem> Items;
 };
 
 std::vector<THider> HidersOf(const TLineScene& scene, const std::vector<TImagePoint>& images) {
@@ -177,27 +193,26 @@ bool HiddenInterval(const TImagePoint& a, const TImagePoint& b, const TImagePoin
   const double sign = signedArea > 0 ? 1.0 : -1.0;
   const double area = signedArea * sign;
 
-  // At each end: the three barycentric weights times the area (the edge
-  // functions of the sides opposite the corners), and from them the
-  // hider's W there against the edge's own.
+  // At each end, the three barycentric weights times the area: the edge
+  // functions of the sides opposite the corners. Where all three are
+  // positive the edge is inside the hider's image.
   double weight[2][3];
-  double nearer[2];
-  const double edgeW[2] = {a.W, b.W};
-  for (int end = 0; end < 2; ++end) {
-    const double px = ends[end][0];
-    const double py = ends[end][1];
-    for (int k = 0; k < 3; ++k) {
-      const int i = (k + 1) % 3;
-      const int j = (k + 2) % 3;
-      weight[end][k] = sign * ((cx[j] - cx[i]) * (py - cy[i]) - (cy[j] - cy[i]) * (px - cx[i]));
-    }
-    nearer[end] = weight[end][0] * corner[0].W + weight[end][1] * corner[1].W + weight[end][2] * corner[2].W -
-                  (1.0 + DepthTolerance) * area * edgeW[end];
-  }
   low = 0.0;
   high = 1.0;
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < 3; ++k) {
+    const int i = (k + 1) % 3;
+    const int j = (k + 2) % 3;
+    for (int end = 0; end < 2; ++end)
+      weight[end][k] = sign * ((cx[j] - cx[i]) * (ends[end][1] - cy[i]) - (cy[j] - cy[i]) * (ends[end][0] - cx[i]));
     if (!Narrow(weight[0][k], weight[1][k], low, high)) return false;
+  }
+  // From the weights, the hider's W against the edge's own, times the
+  // area, at each end.
+  const double edgeW[2] = {a.W, b.W};
+  double nearer[2];
+  for (int end = 0; end < 2; ++end)
+    nearer[end] = weight[end][0] * corner[0].W + weight[end][1] * corner[1].W + weight[end][2] * corner[2].W -
+                  (1.0 + DepthTolerance) * area * edgeW[end];
   return Narrow(nearer[0], nearer[1], low, high);
 }
 
@@ -257,13 +272,13 @@ std::vector<TLinePiece> VisiblePieces(const TLineScene& scene, const TDraw3D& vi
     const TBox box = BoxOf(ends, 2);
     const double wMin = std::min(a.W, b.W);
     hidden.clear();
-    buckets.ForEachNear(box, [&](int h) {
+    // A hider nowhere nearer than the edge's farther end hides nothing of
+    // it.
+    buckets.ForEachNear(box, wMin, [&](int h) {
       if (triedFor[static_cast<std::size_t>(h)] == static_cast<int>(e)) return;
       triedFor[static_cast<std::size_t>(h)] = static_cast<int>(e);
       const THider& hider = hiders[static_cast<std::size_t>(h)];
-      // A hider nowhere nearer than the edge's farther end hides nothing
-      // of it.
-      if (hider.WMax <= wMin || !Overlap(hider.Box, box) || Owns(hider, edge)) return;
+      if (!Overlap(hider.Box, box) || Owns(hider, edge)) return;
       const TImagePoint corner[3] = {images[static_cast<std::size_t>(hider.Points[0])],
                                      images[static_cast<std::size_t>(hider.Points[1])],
                                      images[static_cast<std::size_t>(hider.Points[2])]};
