@@ -86,9 +86,12 @@ public:
       extent += std::min(std::max(hider.Box.XMax - hider.Box.XMin, hider.Box.YMax - hider.Box.YMin),
                          std::max(width, height));
     const double mean = hiders.empty() ? 1.0 : extent / static_cast<double>(hiders.size());
-    Size = std::max({mean, std::max(width, height) / MaxBuckets, 0.25});
-    Columns = std::max(1, static_cast<int>(std::ceil(width / Size)));
-    Rows = std::max(1, static_cast<int>(std::ceil(height / Size)));
+    SetSize(std::max({mean, std::max(width, height) / MaxBuckets, 0.25}), width, height);
+    // A few hiders whose images reach over the picture (points close to the
+    // eye's plane) would lie in every bucket; larger buckets keep the lists
+    // within a bound, and only the time grows.
+    const double budget = 16.0 * static_cast<double>(hiders.size()) + 65536.0;
+    while (Entries(hiders) > budget && (Columns > 1 || Rows > 1)) SetSize(2 * Size, width, height);
 
     std::vector<int> counts(static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows) + 1, 0);
     ForEachBucket(hiders, [&](int bucket, int) { ++counts[static_cast<std::size_t>(bucket) + 1]; });
@@ -124,6 +127,21 @@ public:
 private:
   // Enough buckets for the finest mesh a picture shows, few enough to fit.
   static constexpr double MaxBuckets = 2048.0;
+
+  void SetSize(double size, double width, double height) {
+    Size = size;
+    Columns = std::max(1, static_cast<int>(std::ceil(width / Size)));
+    Rows = std::max(1, static_cast<int>(std::ceil(height / Size)));
+  }
+
+  // The places the hiders take in all buckets.
+  double Entries(const std::vector<THider>& hiders) const {
+    double entries = 0.0;
+    for (const THider& hider : hiders)
+      entries += static_cast<double>(Column(hider.Box.XMax) - Column(hider.Box.XMin) + 1) *
+                 static_cast<double>(Row(hider.Box.YMax) - Row(hider.Box.YMin) + 1);
+    return entries;
+  }
 
   int Clamped(double position, int count) const {
     return static_cast<int>(std::clamp(std::floor(position / Size), 0.0, static_cast<double>(count - 1)));
@@ -254,6 +272,8 @@ std::vector<TLinePiece> VisiblePieces(const TLineScene& scene, const TDraw3D& vi
   const std::vector<THider> hiders = HidersOf(scene, images);
   const TBuckets buckets(hiders, view.Image.Width(), view.Image.Height());
 
+  // Pixel (0, 0) takes the positions from -0.5 to 0.5.
+  const TBox picture{-0.5, view.Image.Width() - 0.5, -0.5, view.Image.Height() - 0.5};
   std::vector<TLinePiece> pieces;
   pieces.reserve(scene.Edges.size());
   // The last edge each hider was tried against: a hider lies in several
@@ -270,6 +290,7 @@ std::vector<TLinePiece> VisiblePieces(const TLineScene& scene, const TDraw3D& vi
     const double length = std::hypot(b.X - a.X, b.Y - a.Y);
     if (length < ShortestPiece) continue;
     const TBox box = BoxOf(ends, 2);
+    if (!Overlap(box, picture)) continue;
     const double wMin = std::min(a.W, b.W);
     hidden.clear();
     // A hider nowhere nearer than the edge's farther end hides nothing of

@@ -44,6 +44,7 @@ inline constexpr double ShortestPiece = 1e-6;
 // by edge in the scene's order. An edge is cut where it passes behind a
 // triangle; the triangles it belongs to never hide it. An edge with an end
 // not in front of the eye (or whose projection is no number) is not drawn,
-// and a triangle with such a corner hides nothing. The view's image size
-// sets the screen area over which the triangles are sorted into buckets.
+// and a triangle with such a corner hides nothing. Nor is an edge whose
+// image lies wholly beside the view's image drawn, where no piece of it
+// could show.
 std::vector<TLinePiece> VisiblePieces(const TLineScene& scene, const TDraw3D& view);

@@ -191,17 +191,19 @@ TEST(HiddenLines, EdgesInATrianglesPlaneAreNeverHiddenByIt) {
   EXPECT_GT(drawnWhole, 250);
 }
 
-// An edge is not drawn where an end has no image in front of the eye, and
-// a triangle with such a corner hides nothing.
-TEST(HiddenLines, LeavesOutWhatLiesBehindTheEye) {
+// An edge is not drawn where an end has no image in front of the eye, nor
+// where its image lies wholly beside the picture, and a triangle with a
+// corner behind the eye hides nothing.
+TEST(HiddenLines, LeavesOutWhatCannotShow) {
   const TDraw3D view = DefaultView();
   const TSquare square = SquareBefore(view);
   const TPoint3D beyondEye = Times(2.0, view.Eye);
+  const TPoint3D behind = Times(-0.2, view.Eye);
   TLineScene scene;
-  scene.Points = {square.Corner[0], square.Corner[1], beyondEye, Times(-0.2, view.Eye),
-                  Plus(Times(-0.2, view.Eye), square.Right)};
+  scene.Points = {square.Corner[0], square.Corner[1], beyondEye,  behind, Plus(behind, square.Right),
+                  Plus(behind, Times(40, square.Right)), Plus(behind, Times(41, square.Right))};
   scene.Triangles = {{0, 1, 2}};
-  scene.Edges = {{0, 2}, {3, 4}};
+  scene.Edges = {{0, 2}, {3, 4}, {5, 6}};
   const std::vector<TLinePiece> pieces = VisiblePieces(scene, view);
   ASSERT_EQ(pieces.size(), 1U);
   EXPECT_EQ(pieces[0].Edge, 1);
