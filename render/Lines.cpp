@@ -37,6 +37,9 @@ TRunOutcome TRenderer::HideLines() {
 
 void TRenderer::Lines(const TSurfaceGrid& grid) {
   Stats.Completed = false;
+  // Each piece is visible by its making; a vector file need not find out
+  // again which are.
+  if (View.Record != nullptr) View.Record->AllVisible = true;
   for (const TLinePiece& piece : VisiblePieces(GridLineScene(grid, View.Eye), View)) DrawPiece(View, piece);
   Stats.CellsPainted = DrawnCells(grid);
   Host.RepaintImage();
