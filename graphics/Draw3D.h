@@ -43,6 +43,9 @@ public:
   TPixelPoint FastPixel(TPoint3D p, bool& valid) const noexcept;
   // The position FastPixel rounds, for the record.
   TScreenPoint ScreenPosition(TPoint3D p) const noexcept;
+  // The unrounded column and row of a point, by the unchecked steps of
+  // FastPixel: not finite where one of them would fault.
+  void ScreenCoordinates(TPoint3D p, double& column, double& row) const noexcept;
 
   TImage Image;
 
@@ -90,9 +93,6 @@ private:
   void PaintTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour);
   bool LineFits(TPixelPoint p, TPixelPoint q) const noexcept;
   bool TriangleFits(TPixelPoint a, TPixelPoint b, TPixelPoint c) const noexcept;
-  // The unrounded column and row of a point, by the unchecked steps of
-  // FastPixel.
-  void ScreenCoordinates(TPoint3D p, double& column, double& row) const noexcept;
   void CheckedLine3D(TPoint3D a, TPoint3D b, TColour colour);
   void CheckedTriangle3D(TPoint3D a, TPoint3D b, TPoint3D c, TColour colour);
 };

@@ -28,12 +28,18 @@ struct TPaintRecord {
   std::int32_t Height = 0;
   TColour Background;
   std::vector<TPaintedPrimitive> Primitives;
+  // Whether every primitive is known to stay visible, as the pieces of a
+  // line drawing with the hidden lines removed are: a vector file then
+  // keeps them all rather than working out which stay visible. A cleared
+  // record knows nothing of the kind.
+  bool AllVisible = false;
 
   void Clear(std::int32_t width, std::int32_t height, TColour background) {
     Width = width;
     Height = height;
     Background = background;
     Primitives.clear();
+    AllVisible = false;
   }
   void Triangle(TScreenPoint a, TScreenPoint b, TScreenPoint c, TColour colour) {
     Primitives.push_back({TPaintedPrimitive::TKind::Triangle, colour, {a, b, c}});

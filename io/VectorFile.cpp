@@ -121,7 +121,8 @@ TVectorOutcome EncodeVectorFile(const TPaintRecord& record, TVectorFormat format
                                 std::string& problem, const TShareProgress& progress,
                                 const TSideBySide& sideBySide) {
   bytes.clear();
-  const std::optional<TPaintRecord> visible = VisiblePart(record, Stage(progress, 0.0, VisiblePartShare), sideBySide);
+  const std::optional<TPaintRecord> visible =
+      record.AllVisible ? record : VisiblePart(record, Stage(progress, 0.0, VisiblePartShare), sideBySide);
   if (!visible) return TVectorOutcome::Cancelled;
   const TShareProgress encoding = Stage(progress, VisiblePartShare, 1.0);
   TVectorOutcome outcome = TVectorOutcome::Done;

@@ -87,6 +87,10 @@ public:
   // run's grid, for a mesh; nothing is painted. A formula failing at a point
   // leaves it out and is counted in the grid rather than ending the command.
   TRunOutcome EvaluateGrid(TSurfaceGrid& grid);
+  // The line drawing: the edges of the cells of the grid EvaluateGrid
+  // evaluates, with the parts the surface hides removed (graphics/
+  // HiddenLines.h), in black on the cleared picture.
+  TRunOutcome HideLines();
 
   // The renderer points at its own walk.
   TRenderer(const TRenderer&) = delete;
@@ -115,6 +119,7 @@ private:
   // Paints the slabs in order as the workers collect them.
   bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring);
   void Sort();
+  void Lines(const TSurfaceGrid& grid);
   bool PrepareRun();
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point

@@ -88,7 +88,7 @@ struct TValueOption {
 };
 
 constexpr TValueOption ValueOptions[] = {
-    {"--method", TValueKind::Text},       {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
+    {"--method", TValueKind::Text},       {"--style", TValueKind::Text},     {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
     {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
 };
@@ -128,6 +128,9 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
     if (value != "layers" && value != "sort" && value != "both" && value != "none")
       return "--method must be layers, sort, both or none, not " + value;
     options.Method = value;
+  } else if (option == "--style") {
+    if (value != "filled" && value != "lines") return "--style must be filled or lines, not " + value;
+    options.Style = value;
   } else if (option == "--colour") {
     options.Colour = value;
   } else if (option == "--threads") {
@@ -156,6 +159,14 @@ std::string CombinationProblem(TRenderOptions& options) {
   if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
   if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
   if (options.Partial && options.OutFile.empty()) return "--partial needs --out";
+  if (options.Style == "lines") {
+    // The line drawing is a method of its own, in black.
+    if (!options.Method.empty()) return "--style lines draws by its own method and takes no --method";
+    if (options.Colour) return "--style lines draws in black and takes no --colour";
+    if (options.Light) return "--style lines draws in black and takes no --light";
+    options.Method = "lines";
+    return {};
+  }
   // A mesh alone is written without painting.
   if (options.Method.empty())
     options.Method = !options.MeshFile.empty() && options.OutFile.empty() && options.Frames == 0 ? "none" : "sort";

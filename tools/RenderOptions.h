@@ -17,6 +17,10 @@ struct TRenderOptions {
   // layers, sort, both or none (the grid evaluated for a mesh, nothing
   // painted). Without --method: none for a mesh alone, sort otherwise.
   std::string Method;
+  // filled (the cells painted by the method) or lines (the cells' edges
+  // with the hidden parts removed, by a method of their own: the method is
+  // then "lines").
+  std::string Style = "filled";
   std::string OutFile;
   std::string MeshFile;
   std::optional<std::string> Colour;

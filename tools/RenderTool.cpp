@@ -170,11 +170,15 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
     return runs.back().second.Kind != TOutcomeKind::Stopped;
   };
   bool going = true;
-  if (options.Method != "sort") {
-    going = run("layers", "Layers", &TRenderer::HideLayers);
-    layersStats = StatsJson("layers", picture.Renderer.LastRun());
+  if (options.Method == "lines") {
+    going = run("lines", "Lines", &TRenderer::HideLines);
+  } else {
+    if (options.Method != "sort") {
+      going = run("layers", "Layers", &TRenderer::HideLayers);
+      layersStats = StatsJson("layers", picture.Renderer.LastRun());
+    }
+    if (going && options.Method != "layers") going = run("sort", "Sort", &TRenderer::HideSort);
   }
-  if (going && options.Method != "layers") going = run("sort", "Sort", &TRenderer::HideSort);
   // A user who interrupts wants nothing more: no read-outs, no picture, the
   // old file as it was.
   if (!going || picture.Host.StopRequested()) {

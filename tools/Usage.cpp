@@ -64,6 +64,9 @@ std::string Usage() {
          MoreLine("panel's three buttons; --out gets the Sort picture;") +
          MoreLine("none: nothing painted, the mesh alone (the default") +
          MoreLine("with --mesh and no --out or --frames)") +
+         UsageLine("--style NAME", "filled or lines", "filled") +
+         MoreLine("lines: the cells' edges in black, the parts the") +
+         MoreLine("surface hides removed, by a method of its own") +
          UsageLine("--out FILE", "write the 500 x 500 picture: FILE.png as a PNG", "") +
          MoreLine("picture, FILE.svg and FILE.pdf with the painted") +
          MoreLine("triangles and lines as vector paths; a run that") +

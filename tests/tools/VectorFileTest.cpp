@@ -139,6 +139,25 @@ TEST(VectorFile, SvgPathsAreTheVisibleRunsInOrderWithTheirColoursAndPositions) {
   }
 }
 
+// A record whose primitives are all known to be visible is written whole:
+// a line under a later one along it stays.
+TEST(VectorFile, ARecordOfVisiblePrimitivesIsWrittenWhole) {
+  TPaintRecord record;
+  record.Clear(10, 8, BackgroundColour);
+  record.Line({1, 1}, {8, 1}, EdgeColour);
+  record.Line({0, 1}, {9, 1}, EdgeColour);
+  for (const bool allVisible : {false, true}) {
+    SCOPED_TRACE(allVisible);
+    record.AllVisible = allVisible;
+    std::string bytes;
+    std::string problem;
+    ASSERT_EQ(EncodeVectorFile(record, TVectorFormat::Svg, bytes, problem), TVectorOutcome::Done) << problem;
+    const std::vector<TXmlElement> paths = Paths(ReadXml(bytes));
+    ASSERT_EQ(paths.size(), 1U) << bytes;
+    EXPECT_EQ(paths[0].Attributes.at("d"), allVisible ? "M1.5 1.5L8.5 1.5M0.5 1.5L9.5 1.5" : "M0.5 1.5L9.5 1.5");
+  }
+}
+
 // A run of one colour is one path of at most a thousand subpaths.
 TEST(VectorFile, LongRunsOfOneColourAreSplitIntoPathsOfAThousand) {
   TPaintRecord record;

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/LineScene.h"
+
+#include <cstddef>
+
+#include "graphics/Facing.h"
+
+namespace {
+
+// Calls visit(corner0, corner1, corner2, corner3) with the point numbers of
+// every cell whose corners are all valid: corner 1 is a step in s from
+// corner 0, corner 2 a step in r and s, corner 3 a step in r.
+template <typename TVisit>
+void ForEachCell(const TSurfaceGrid& grid, TVisit&& visit) {
+  const auto valid = [&grid](int point) { return grid.Points[static_cast<std::size_t>(point)].Valid; };
+  for (int row = 0; row + 1 < grid.Rows; ++row) {
+    for (int column = 0; column + 1 < grid.Columns; ++column) {
+      const int corner0 = row * grid.Columns + column;
+      const int corner1 = corner0 + 1;
+      const int corner2 = corner0 + grid.Columns + 1;
+      const int corner3 = corner0 + grid.Columns;
+      if (valid(corner0) && valid(corner1) && valid(corner2) && valid(corner3))
+        visit(corner0, corner1, corner2, corner3);
+    }
+  }
+}
+
+}  // namespace
+
+long long DrawnCells(const TSurfaceGrid& grid) {
+  long long cells = 0;
+  ForEachCell(grid, [&cells](int, int, int, int) { ++cells; });
+  return cells;
+}
+
+TLineScene GridLineScene(const TSurfaceGrid& grid, TPoint3D eye) {
+  TLineScene scene;
+  scene.Points.reserve(grid.Points.size());
+  for (const TGridPoint& point : grid.Points) scene.Points.push_back(point.Point);
+
+  // An edge along s starts at its point with the lower number, as does an
+  // edge along r; each point starts at most one of each, so a flag per
+  // point and direction lists every edge once.
+  std::vector<bool> alongS(grid.Points.size(), false);
+  std::vector<bool> alongR(grid.Points.size(), false);
+  const auto addEdge = [&scene](std::vector<bool>& listed, int from, int to) {
+    if (listed[static_cast<std::size_t>(from)]) return;
+    listed[static_cast<std::size_t>(from)] = true;
+    scene.Edges.push_back({from, to});
+  };
+  ForEachCell(grid, [&](int corner0, int corner1, int corner2, int corner3) {
+    const auto point = [&grid](int number) { return grid.Points[static_cast<std::size_t>(number)].Point; };
+    scene.Triangles.push_back({corner0, corner1, corner2});
+    scene.Triangles.push_back({corner2, corner3, corner0});
+    addEdge(alongS, corner0, corner1);
+    addEdge(alongR, corner1, corner2);
+    addEdge(alongS, corner3, corner2);
+    addEdge(alongR, corner0, corner3);
+    if (FacesEye(eye, point(corner0), point(corner1), point(corner2)) !=
+        FacesEye(eye, point(corner2), point(corner3), point(corner0)))
+      scene.Edges.push_back({corner0, corner2});
+  });
+  return scene;
+}
