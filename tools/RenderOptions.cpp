@@ -89,6 +89,7 @@ struct TValueOption {
 
 constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},       {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
+    {"--diff", TValueKind::File},
     {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
 };
@@ -125,8 +126,9 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
     options.*real->Value = number;
     if (option == "--alfa-step") options.HasAlfaStep = true;
   } else if (option == "--method") {
-    if (value != "layers" && value != "sort" && value != "both" && value != "none")
-      return "--method must be layers, sort, both or none, not " + value;
+    if (value != "layers" && value != "sort" && value != "depth" && value != "both" && value != "all" &&
+        value != "none")
+      return "--method must be layers, sort, depth, both, all or none, not " + value;
     options.Method = value;
   } else if (option == "--colour") {
     options.Colour = value;
@@ -136,6 +138,9 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
   } else if (option == "--mesh") {
     if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
     options.MeshFile = value;
+  } else if (option == "--diff") {
+    if (PictureExtension(value) != ".png") return "--diff must name a .png file, not " + value;
+    options.DiffFile = value;
   } else if (option == "--frames") {
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
     if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
@@ -156,6 +161,8 @@ std::string CombinationProblem(TRenderOptions& options) {
   if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
   if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
   if (options.Partial && options.OutFile.empty()) return "--partial needs --out";
+  if (!options.DiffFile.empty() && options.Method != "all") return "--diff needs --method all";
+  if (!options.DiffFile.empty() && options.Frames > 0) return "--diff takes no --frames";
   // A mesh alone is written without painting.
   if (options.Method.empty())
     options.Method = !options.MeshFile.empty() && options.OutFile.empty() && options.Frames == 0 ? "none" : "sort";
