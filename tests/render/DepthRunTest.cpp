@@ -22,13 +22,14 @@
 
 namespace {
 
+// A scene's fields; none keeps the panel's default.
 struct TScene {
   const char* Name;
-  const char* RovX = "sin(r)*(4+2*cos(s))";
-  const char* RovY = "cos(r)*(4+2*cos(s))";
-  const char* RovZ = "2*sin(s)";
-  const char* Segments = "40";
-  const char* R2 = "6.28";
+  const char* RovX = nullptr;
+  const char* RovY = nullptr;
+  const char* RovZ = nullptr;
+  const char* Segments = nullptr;
+  const char* R2 = nullptr;
   bool Light = false;
   std::optional<std::string> Colour = {};
 };
@@ -41,7 +42,7 @@ const TScene LargeTorus{"447 x 446 torus", "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*c
                         "6.2800001"};
 const TScene Klein{"Klein bottle", "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*cos(r)",
                    "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*sin(r)", "sin(r/2)*sin(s)+cos(r/2)*sin(2*s)", "24"};
-const TScene LitColouredKlein{"lit and coloured Klein bottle", Klein.RovX, Klein.RovY, Klein.RovZ, "24", "6.28",
+const TScene LitColouredKlein{"lit and coloured Klein bottle", Klein.RovX, Klein.RovY, Klein.RovZ, "24", nullptr,
                               true, "sin(3*s)+r"};
 
 // One program's view, host and renderer, set to a scene.
@@ -50,13 +51,16 @@ struct TProgram {
     View.SetImageSize(PictureSize, PictureSize);
     View.Light = scene.Light;
     Parameters.RovColour = scene.Colour;
-    Host.Panel.RovX = scene.RovX;
-    Host.Panel.RovY = scene.RovY;
-    Host.Panel.RovZ = scene.RovZ;
-    Host.Panel.SegmR = scene.Segments;
-    Host.Panel.SegmS = scene.Segments;
-    Host.Panel.R2 = scene.R2;
-    if (std::string(scene.Segments) == "446") Host.Panel.S2 = scene.R2;
+    const auto set = [](std::string& field, const char* text) {
+      if (text != nullptr) field = text;
+    };
+    set(Host.Panel.RovX, scene.RovX);
+    set(Host.Panel.RovY, scene.RovY);
+    set(Host.Panel.RovZ, scene.RovZ);
+    set(Host.Panel.SegmR, scene.Segments);
+    set(Host.Panel.SegmS, scene.Segments);
+    set(Host.Panel.R2, scene.R2);
+    set(Host.Panel.S2, scene.R2);
   }
   std::vector<std::uint8_t> Picture() const { return PictureBytes(View.Image); }
 
