@@ -166,6 +166,12 @@ std::string CombinationProblem(TRenderOptions& options) {
   // A mesh alone is written without painting.
   if (options.Method.empty())
     options.Method = !options.MeshFile.empty() && options.OutFile.empty() && options.Frames == 0 ? "none" : "sort";
+  // Depth writes the pixels themselves, past the primitives a vector file
+  // is made of.
+  if ((options.Method == "depth" || options.Method == "all") && !options.OutFile.empty() &&
+      PictureExtension(options.OutFile) != ".png")
+    return "--method " + options.Method + " paints pixels only, so its --out must be a .png file, not " +
+           options.OutFile;
   if (options.Method == "none") {
     if (options.MeshFile.empty()) return "--method none paints nothing and needs --mesh";
     if (!options.OutFile.empty()) return "--method none paints nothing, so it takes no --out";

@@ -67,7 +67,7 @@ std::string Usage() {
          MoreLine("panel's three buttons; --out gets the Sort picture;") +
          MoreLine("all: Layers, Sort and Depth, their ratios and the") +
          MoreLine("pixels where each painter differs from Depth; --out") +
-         MoreLine("gets the Depth picture;") +
+         MoreLine("gets the Depth picture (depth and all: PNG only);") +
          MoreLine("none: nothing painted, the mesh alone (the default") +
          MoreLine("with --mesh and no --out or --frames)") +
          UsageLine("--out FILE", "write the 500 x 500 picture: FILE.png as a PNG", "") +
