@@ -25,6 +25,7 @@
 #include "app/ProgramIcon.h"
 #include "app/ViewMenu.h"
 #include "app/ViewNavigation.h"
+#include "graphics/PictureDifference.h"
 #include "graphics/PictureSize.h"
 
 namespace {
@@ -208,6 +209,8 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   Menu = std::make_unique<TViewMenu>(*Draw3D, *PictureExport, reporter, fileChooser, formulaQuestion);
   connect(Menu.get(), &TViewMenu::ExportRequested, this, [this] { Menu->Export(Texts()); });
   connect(Menu.get(), &TViewMenu::ExportSolidRequested, this, [this] { Menu->ExportSolid(Texts()); });
+  connect(Menu.get(), &TViewMenu::DepthRequested, this, &TControl_Panel::HideDepth);
+  connect(Menu.get(), &TViewMenu::DifferencesRequested, this, &TControl_Panel::ShowDifferences);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -299,6 +302,30 @@ void TControl_Panel::HideLayers() {
 
 void TControl_Panel::HideSort() {
   Run(&TRenderer::HideSort);
+}
+
+void TControl_Panel::HideDepth() {
+  Run(&TRenderer::HideDepth);
+  if (Renderer->LastRun().Completed)
+    Draw3D->ShowStatus(QStringLiteral("Depth: %1 ms").arg(QString::fromStdString(FormatMilliseconds(
+        Renderer->LastRun().Seconds))));
+}
+
+void TControl_Panel::ShowDifferences() {
+  // As the panel's buttons run them, each run showing its own failure,
+  // which ends the comparison.
+  std::vector<TImage> pictures;
+  for (const auto method : {&TRenderer::HideLayers, &TRenderer::HideSort, &TRenderer::HideDepth}) {
+    Run(method);
+    if (Ending() || !Renderer->LastRun().Completed) return;
+    pictures.push_back(Draw3D->View.Image);
+  }
+  const TPictureDifference difference = MarkDifferences(pictures[2], pictures[0], pictures[1]);
+  Draw3D->View.Image = difference.Marked;
+  Draw3D->Image->repaint();
+  Draw3D->ShowStatus(QStringLiteral("Differing from Depth: Sort %1 pixels (magenta), Layers %2 (cyan), both red")
+                         .arg(difference.SortPixels)
+                         .arg(difference.LayersPixels));
 }
 
 void TControl_Panel::Ratio() {

@@ -67,6 +67,11 @@ public:
   // The handlers.
   void HideLayers();
   void HideSort();
+  // From the view window's menu: the Depth method, whose time the status
+  // line shows; and the three methods in turn, then the Depth picture with
+  // the pixels where the painters differ from it marked.
+  void HideDepth();
+  void ShowDifferences();
   void Ratio();
   // False when it could not compute the top edge and reported why.
   bool SetY2();

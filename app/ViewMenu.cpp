@@ -70,6 +70,10 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   ByFormula = Checkable(*colours, group, "By formula...", false);
   QAction* light = Checkable(*Popup, nullptr, "Light", false);
   Popup->addSeparator();
+  // The third method, beside the panel's two, and where the two go wrong.
+  Popup->addAction(QStringLiteral("Depth"), this, &TViewMenu::DepthRequested);
+  Popup->addAction(QStringLiteral("Differences"), this, &TViewMenu::DifferencesRequested);
+  Popup->addSeparator();
   Save = Popup->addAction(QStringLiteral("Save Picture..."));
   Save->setShortcut(QKeySequence::Save);
   Copy = Popup->addAction(QStringLiteral("Copy"));

@@ -56,6 +56,8 @@ public:
 signals:
   void ExportRequested();
   void ExportSolidRequested();
+  void DepthRequested();
+  void DifferencesRequested();
 
 private:
   void Open(QPoint globalPosition);

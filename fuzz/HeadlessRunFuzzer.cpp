@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole runs of both methods on the headless host, with fuzzed panel texts:
+// Whole runs of the three methods on the headless host, with fuzzed panel texts:
 // formulas, ranges, segment counts, angles, distance and world window. Each
 // run ends completed, with one message in the error box, or with a fault or
 // a malformed-number error escaping to the caller, and in every case the
@@ -16,7 +16,7 @@
 // X2 Y1 Y2 R1 R2 S1 S2 SegmR SegmS RovX RovY RovZ Alfa Beta D), and an
 // eighteenth line, if there is one, is the colour formula. Missing lines
 // keep the panel's defaults; without the colour line the runs paint the
-// two flat colours.
+// two flat colours. Depth runs last, on the cells Sort stored.
 
 #include <algorithm>
 #include <cmath>
@@ -348,6 +348,46 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   }
 }
 
+// Depth paints the cells Sort stores, projected as Sort projects them, so
+// it ends as Sort ended on the same input: with the same message, or a
+// fault (perhaps at another cell, so of another kind), or completed with
+// every cell painted; and it touches neither painter's time.
+void RunDepthAndCheck(TProgram& program, const TRunOutcome& sort, bool sortCutShort, const TChoices& choices) {
+  TRunParameters& parameters = program.Parameters;
+  TFuzzHost& host = program.Host;
+  const double timeLayer = parameters.TimeLayer;
+  const double timeSort = parameters.TimeSort;
+  const std::string layerTime = host.LayerTime;
+  const std::string sortTime = host.SortTime;
+  host.Repaints = 0;
+  program.CutShort = false;
+  try {
+    program.Outcome = program.Renderer.HideDepth();
+  } catch (const TStopRun&) {
+    program.CutShort = true;
+  }
+  FUZZ_REQUIRE(parameters.TimeLayer == timeLayer && parameters.TimeSort == timeSort);
+  FUZZ_REQUIRE(host.LayerTime == layerTime && host.SortTime == sortTime);
+  const TRunOutcome& depth = program.Outcome;
+  if (sortCutShort) {
+    FUZZ_REQUIRE(program.CutShort || depth.Kind == TOutcomeKind::Fault);
+    return;
+  }
+  FUZZ_REQUIRE(!program.CutShort);
+  FUZZ_REQUIRE(depth.Kind == sort.Kind);
+  if (depth.Kind == TOutcomeKind::Fault) {
+    FUZZ_REQUIRE(FuzzCheck::IsFaultText(depth.Text));
+    return;
+  }
+  FUZZ_REQUIRE(depth.Text == sort.Text && depth.Formula == sort.Formula);
+  if (depth.Kind != TOutcomeKind::Completed) return;
+  const TRunStats& stats = program.Renderer.LastRun();
+  FUZZ_REQUIRE(stats.Completed && stats.CellsPainted == stats.GridPoints);
+  FUZZ_REQUIRE(stats.Repaints == (stats.GridPoints - 1) / 100 + 1 && stats.Repaints == host.Repaints);
+  FUZZ_REQUIRE(stats.PixelsWritten <= stats.PixelsTested);
+  FUZZ_REQUIRE(OnlyRunColours(program.View.Image, choices));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -374,13 +414,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program->Host.Panel = panel;
   }
 
+  TRunOutcome sort;
+  bool sortCutShort = false;
   for (const bool layers : {choices.LayersFirst, !choices.LayersFirst}) {
     RunAndCheck(*Program, layers, choices);
     RunAndCheck(*Plain, layers, choices);
     RequireSameAsPlain(*Program, *Plain);
     RunAndCheck(*Threaded, layers, choices);
     RequireSameAsPlain(*Threaded, *Program);
+    if (!layers) {
+      sort = Program->Outcome;
+      sortCutShort = Program->CutShort;
+    }
   }
+
+  // Depth, last: its picture and its end the same on every program.
+  for (TProgram* program : {Program, Plain, Threaded}) RunDepthAndCheck(*program, sort, sortCutShort, choices);
+  RequireSameAsPlain(*Program, *Plain);
+  RequireSameAsPlain(*Threaded, *Program);
 
   const std::string ratioBefore = Program->Host.RatioText;
   Program->Renderer.Ratio();

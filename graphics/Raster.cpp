@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "graphics/Draw3D.h"
+#include "graphics/PixelWalks.h"
 
 // The raster primitives write bytes straight into the image rows with integer
 // arithmetic only; they are the innermost loops of every painting run.
@@ -23,10 +24,6 @@ bool IsMarker(const std::uint8_t* row, std::int32_t x) noexcept {
   const std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 3;
   return pixel[0] == MarkerColour.Blue && pixel[1] == MarkerColour.Green &&
          pixel[2] == MarkerColour.Red;
-}
-
-bool IsInside(TPixelPoint p, std::int32_t width, std::int32_t height) noexcept {
-  return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
 }
 
 // A position exactly on its pixel, for primitives painted from pixels.
@@ -66,40 +63,15 @@ void TDraw3D::DrawLine(TPixelPoint p, TPixelPoint q, TColour colour, TScreenPoin
 
 // A line with an end outside the image is dropped whole, never clipped.
 bool TDraw3D::LineFits(TPixelPoint p, TPixelPoint q) const noexcept {
-  return IsInside(p, Image.Width(), Image.Height()) && IsInside(q, Image.Width(), Image.Height());
+  return LineInside(p, q, Image.Width(), Image.Height());
 }
 
 void TDraw3D::PaintLine(TPixelPoint p, TPixelPoint q, TColour colour) {
-  // Drawing always from the left end is what makes the pixel set the same
-  // whichever end the caller names first.
-  if (q.x < p.x) std::swap(p, q);
-  const std::int32_t dx = q.x - p.x;
-  const std::int32_t dy = q.y - p.y;
-  const std::int32_t rise = std::abs(dy);
-  const std::ptrdiff_t rowStep = dy < 0 ? -static_cast<std::ptrdiff_t>(Image.BytesPerLine())
-                                        : static_cast<std::ptrdiff_t>(Image.BytesPerLine());
-
-  // One integer midpoint walk covers every direction: the driving coordinate
-  // is the one that changes more, and the other one moves only when the
-  // error is strictly positive, so an exact half stays on the left end's
-  // side. Vertical, horizontal and diagonal lines come out of the same rule
-  // (the error never turns positive for them, or never stops being so).
-  // Steps are byte offsets, so moving to the next row costs an addition and
-  // the loop carries no branch but its own.
-  const bool steep = rise > dx;
-  const std::int32_t major = steep ? rise : dx;
-  const std::int32_t minor = steep ? dx : rise;
-  const std::ptrdiff_t majorStep = steep ? rowStep : 3;
-  const std::ptrdiff_t minorStep = steep ? 3 : rowStep;
-  std::uint8_t* pixel = Image.ScanLine(p.y) + static_cast<std::ptrdiff_t>(p.x) * 3;
-  PutPixel(pixel, 0, colour);
-  std::int32_t error = 2 * minor - major;
-  for (std::int32_t k = major; k > 0; --k) {
-    const bool moveMinor = error > 0;
-    pixel += majorStep + (moveMinor ? minorStep : 0);
-    error += moveMinor ? 2 * (minor - major) : 2 * minor;
-    PutPixel(pixel, 0, colour);
-  }
+  // The places are byte offsets from the first row, so moving to the next
+  // row costs an addition.
+  std::uint8_t* const origin = Image.ScanLine(0);
+  WalkLine(p, q, std::ptrdiff_t{3}, static_cast<std::ptrdiff_t>(Image.BytesPerLine()),
+           [origin, colour](std::ptrdiff_t offset) { PutPixel(origin + offset, 0, colour); });
 }
 
 void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour) {
@@ -118,8 +90,7 @@ void TDraw3D::FillTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour 
 
 // A triangle that reaches beyond the image is dropped whole.
 bool TDraw3D::TriangleFits(TPixelPoint a, TPixelPoint b, TPixelPoint c) const noexcept {
-  return IsInside({std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})}, Image.Width(), Image.Height()) &&
-         IsInside({std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})}, Image.Width(), Image.Height());
+  return TriangleInside(a, b, c, Image.Width(), Image.Height());
 }
 
 void TDraw3D::PaintTriangle(TPixelPoint a, TPixelPoint b, TPixelPoint c, TColour colour) {

@@ -82,3 +82,13 @@ void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corne
       [&](int a, int b, int c, TColour colour) { view.Triangle3D(corner[a], corner[b], corner[c], colour); },
       [&](int a, int b) { view.Line3D(corner[a], corner[b], EdgeColour); });
 }
+
+int CellPrimitives(const TDraw3D& view, const TPoint3D (&corner)[4], const TFacetColours& colours,
+                   TDepthPrimitive (&primitives)[CellPrimitiveCount]) {
+  int count = 0;
+  PaintCellBy(
+      view, corner, colours,
+      [&](int a, int b, int c, TColour colour) { primitives[count++] = {true, a, b, c, colour}; },
+      [&](int a, int b) { primitives[count++] = {false, a, b, 0, EdgeColour}; });
+  return count;
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "graphics/DepthRaster.h"
 #include "graphics/Draw3D.h"
 
 // The colours of the two sides of a cell's facets, before any light.
@@ -16,3 +17,10 @@ struct TFacetColours {
 // surface crosses there).
 void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
                TPoint3D corner3, TFacetColours colours = {});
+
+// The primitives PaintCell paints, in its order and in its colours, by the
+// numbers of the corners, for a painting by depth; returns how many (at
+// most CellPrimitiveCount).
+inline constexpr int CellPrimitiveCount = 7;
+int CellPrimitives(const TDraw3D& view, const TPoint3D (&corner)[4], const TFacetColours& colours,
+                   TDepthPrimitive (&primitives)[CellPrimitiveCount]);

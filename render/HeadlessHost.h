@@ -15,6 +15,7 @@ public:
   std::vector<std::string> Errors;
   std::string LayerTime = "0";
   std::string SortTime = "0";
+  std::string DepthTime = "0";
   std::string RatioText = "0";
   int Repaints = 0;
   int MessageRounds = 0;
@@ -28,4 +29,5 @@ public:
   void ShowLayerTime(const std::string& text) override { LayerTime = text; }
   void ShowSortTime(const std::string& text) override { SortTime = text; }
   void ShowRatio(const std::string& text) override { RatioText = text; }
+  void ShowDepthTime(const std::string& text) override { DepthTime = text; }
 };

@@ -24,6 +24,8 @@ public:
   virtual void ShowLayerTime(const std::string& text) = 0;
   virtual void ShowSortTime(const std::string& text) = 0;
   virtual void ShowRatio(const std::string& text) = 0;
+  // The time of a Depth run, which the panel has no read-out for.
+  virtual void ShowDepthTime(const std::string& /*text*/) {}
 
   // How far a run has come, from 0 to 1, told at each of its repaints; a
   // host that shows no progress ignores it.

@@ -89,6 +89,7 @@ TRunOutcome TRenderer::Run(TMethod method) {
 
 TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
 TRunOutcome TRenderer::HideSort() { return Run(&TRenderer::Sort); }
+TRunOutcome TRenderer::HideDepth() { return Run(&TRenderer::Depth); }
 
 bool TRenderer::Refuse(const std::string& message) {
   Outcome = {TOutcomeKind::Message, message, {}};

@@ -35,6 +35,10 @@ struct TRunStats {
   double FillSeconds = 0.0;
   double SortSeconds = 0.0;
   double PaintSeconds = 0.0;
+  // A Depth run's pixels: those it weighed against the nearest point, and
+  // those it wrote.
+  long long PixelsTested = 0;
+  long long PixelsWritten = 0;
   // The least and the greatest value of the colour formula at the grid
   // points, the range a coloured run spreads over the colour map; none for
   // a run in the two flat colours, or one that ended before its first walk
@@ -82,6 +86,9 @@ public:
 
   TRunOutcome HideLayers();
   TRunOutcome HideSort();
+  // The cells of Sort painted by a depth buffer, pixel by pixel the nearest
+  // surface point; stored and refused as Sort stores and refuses them.
+  TRunOutcome HideDepth();
   TRunOutcome Ratio();
   // Prepares as a run does and evaluates the surface at the points of the
   // run's grid, for a mesh; nothing is painted. A formula failing at a point
@@ -120,6 +127,10 @@ private:
   bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring);
   void Sort();
   void Lines(const TSurfaceGrid& grid);
+  void Depth();
+  // Prepares a run and fills the cell store as Sort and Depth share it, `n`
+  // cells; false when the run ended there.
+  bool StoreCells(TColouring& colouring, int& n);
   bool PrepareRun();
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point

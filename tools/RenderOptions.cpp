@@ -89,6 +89,7 @@ struct TValueOption {
 
 constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},       {"--style", TValueKind::Text},     {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
+    {"--diff", TValueKind::File},
     {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
 };
@@ -125,8 +126,9 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
     options.*real->Value = number;
     if (option == "--alfa-step") options.HasAlfaStep = true;
   } else if (option == "--method") {
-    if (value != "layers" && value != "sort" && value != "both" && value != "none")
-      return "--method must be layers, sort, both or none, not " + value;
+    if (value != "layers" && value != "sort" && value != "depth" && value != "both" && value != "all" &&
+        value != "none")
+      return "--method must be layers, sort, depth, both, all or none, not " + value;
     options.Method = value;
   } else if (option == "--style") {
     if (value != "filled" && value != "lines") return "--style must be filled or lines, not " + value;
@@ -139,6 +141,9 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
   } else if (option == "--mesh") {
     if (MeshFormatOf(value) == TMeshFormat::None) return "--mesh must name a .obj, .stl or .ply file, not " + value;
     options.MeshFile = value;
+  } else if (option == "--diff") {
+    if (PictureExtension(value) != ".png") return "--diff must name a .png file, not " + value;
+    options.DiffFile = value;
   } else if (option == "--frames") {
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
     if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
@@ -159,6 +164,8 @@ std::string CombinationProblem(TRenderOptions& options) {
   if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
   if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
   if (options.Partial && options.OutFile.empty()) return "--partial needs --out";
+  if (!options.DiffFile.empty() && options.Method != "all") return "--diff needs --method all";
+  if (!options.DiffFile.empty() && options.Frames > 0) return "--diff takes no --frames";
   if (options.Style == "lines") {
     // The line drawing is a method of its own, in black.
     if (!options.Method.empty()) return "--style lines draws by its own method and takes no --method";
@@ -170,6 +177,12 @@ std::string CombinationProblem(TRenderOptions& options) {
   // A mesh alone is written without painting.
   if (options.Method.empty())
     options.Method = !options.MeshFile.empty() && options.OutFile.empty() && options.Frames == 0 ? "none" : "sort";
+  // Depth writes the pixels themselves, past the primitives a vector file
+  // is made of.
+  if ((options.Method == "depth" || options.Method == "all") && !options.OutFile.empty() &&
+      PictureExtension(options.OutFile) != ".png")
+    return "--method " + options.Method + " paints pixels only, so its --out must be a .png file, not " +
+           options.OutFile;
   if (options.Method == "none") {
     if (options.MeshFile.empty()) return "--method none paints nothing and needs --mesh";
     if (!options.OutFile.empty()) return "--method none paints nothing, so it takes no --out";

@@ -14,14 +14,17 @@
 // can only fail on the panel's fields, the formulas or the files.
 struct TRenderOptions {
   TPanelTexts Panel;
-  // layers, sort, both or none (the grid evaluated for a mesh, nothing
-  // painted). Without --method: none for a mesh alone, sort otherwise.
+  // layers, sort, depth, both (layers and sort), all (the three) or none
+  // (the grid evaluated for a mesh, nothing painted). Without --method:
+  // none for a mesh alone, sort otherwise.
   std::string Method;
   // filled (the cells painted by the method) or lines (the cells' edges
   // with the hidden parts removed, by a method of their own: the method is
   // then "lines").
   std::string Style = "filled";
   std::string OutFile;
+  // The depth picture with the painters' differences marked (--method all).
+  std::string DiffFile;
   std::string MeshFile;
   std::optional<std::string> Colour;
   double Thickness = 0.0;

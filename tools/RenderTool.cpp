@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/RenderTool.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "base/NumberText.h"
 #include "graphics/Draw3D.h"
 #include "graphics/MeshCheck.h"
+#include "graphics/PictureDifference.h"
 #include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
 #include "render/HeadlessHost.h"
@@ -57,6 +60,11 @@ std::string StatsJson(const std::string& method, const TRunStats& stats) {
   if (method == "sort") {
     json += ",\"fill_ms\":" + time(stats.FillSeconds) + ",\"sort_ms\":" + time(stats.SortSeconds) +
             ",\"paint_ms\":" + time(stats.PaintSeconds);
+  }
+  if (method == "depth") {
+    json += ",\"fill_ms\":" + time(stats.FillSeconds) + ",\"paint_ms\":" + time(stats.PaintSeconds) +
+            ",\"pixels_tested\":" + std::to_string(stats.PixelsTested) +
+            ",\"pixels_written\":" + std::to_string(stats.PixelsWritten);
   }
   const auto colour = [](const std::optional<double>& value) { return value ? JsonNumber(*value) : "null"; };
   return json + ",\"colour_min\":" + colour(stats.ColourMin) + ",\"colour_max\":" + colour(stats.ColourMax) + "}";
@@ -162,57 +170,94 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
   // Each method's outcome and statistics, in the order the panel's buttons
   // would run them.
   std::vector<std::pair<std::string, TRunOutcome>> runs;
-  std::string layersStats;
+  std::vector<TRunStats> runStats;
+  // With all three, each one's picture, to mark where they differ.
+  const bool all = options.Method == "all";
+  std::vector<TImage> pictures;
   const auto run = [&](const std::string& method, const std::string& label, TRunOutcome (TRenderer::*command)()) {
     picture.Meter.Start(label);
     runs.emplace_back(method, (picture.Renderer.*command)());
     picture.Meter.Clear();
+    runStats.push_back(picture.Renderer.LastRun());
+    if (all) pictures.push_back(picture.View.Image);
     return runs.back().second.Kind != TOutcomeKind::Stopped;
   };
+  const auto asked = [&options](std::initializer_list<const char*> methods) {
+    return std::find(methods.begin(), methods.end(), options.Method) != methods.end();
+  };
   bool going = true;
-  if (options.Method == "lines") {
-    going = run("lines", "Lines", &TRenderer::HideLines);
-  } else {
-    if (options.Method != "sort") {
-      going = run("layers", "Layers", &TRenderer::HideLayers);
-      layersStats = StatsJson("layers", picture.Renderer.LastRun());
-    }
-    if (going && options.Method != "layers") going = run("sort", "Sort", &TRenderer::HideSort);
-  }
+  if (asked({"layers", "both", "all"})) going = run("layers", "Layers", &TRenderer::HideLayers);
+  if (going && asked({"sort", "both", "all"})) going = run("sort", "Sort", &TRenderer::HideSort);
+  if (going && asked({"depth", "all"})) going = run("depth", "Depth", &TRenderer::HideDepth);
+  if (asked({"lines"})) going = run("lines", "Lines", &TRenderer::HideLines);
   // A user who interrupts wants nothing more: no read-outs, no picture, the
   // old file as it was.
   if (!going || picture.Host.StopRequested()) {
     PrintError(err, "vantora-render: interrupted, nothing was written");
     return {false, 130};
   }
-  const bool both = options.Method == "both";
+  const bool both = asked({"both", "all"});
   if (both) picture.Renderer.Ratio();
 
   TPaintResult result;
   for (const auto& [method, outcome] : runs) result.Failed = result.Failed || outcome.Kind != TOutcomeKind::Completed;
   const auto completed = [&runs](std::size_t i) { return runs[i].second.Kind == TOutcomeKind::Completed; };
+  // Depth against each painter: its time, and where their pictures differ.
+  const auto depthRatio = [&runStats](std::size_t painter) {
+    return FormatRatio(runStats[painter].Seconds, runStats[2].Seconds);
+  };
+  std::optional<TPictureDifference> difference;
+  if (all && !result.Failed) difference = MarkDifferences(pictures[2], pictures[0], pictures[1]);
   // A refused or failed run has no time, and without both times no ratio.
   if (options.Stats) {
     if (both) {
-      out << "{" << members << "\"layers\":" << layersStats << ",\"sort\":"
-          << StatsJson("sort", picture.Renderer.LastRun()) << ",\"ratio\":"
-          << (result.Failed ? std::string("null") : "\"" + picture.Host.RatioText + "\"") << "}\n";
+      out << "{" << members;
+      for (std::size_t i = 0; i < runs.size(); ++i)
+        out << (i > 0 ? "," : "") << "\"" << runs[i].first << "\":" << StatsJson(runs[i].first, runStats[i]);
+      out << ",\"ratio\":" << (result.Failed ? std::string("null") : "\"" + picture.Host.RatioText + "\"");
+      if (all) {
+        const auto ratio = [&](std::size_t painter) {
+          return result.Failed ? std::string("null") : "\"" + depthRatio(painter) + "\"";
+        };
+        out << ",\"ratio_layers_depth\":" << ratio(0) << ",\"ratio_sort_depth\":" << ratio(1)
+            << ",\"differing_pixels\":"
+            << (difference ? "{\"layers\":" + std::to_string(difference->LayersPixels) +
+                                 ",\"sort\":" + std::to_string(difference->SortPixels) + "}"
+                           : std::string("null"));
+      }
+      out << "}\n";
     } else {
-      out << "{" << members << StatsJson(options.Method, picture.Renderer.LastRun()).substr(1) << '\n';
+      out << "{" << members << StatsJson(options.Method, runStats.front()).substr(1) << '\n';
     }
   } else if (both) {
     if (completed(0)) out << "Layers: " << picture.Host.LayerTime << " ms\n";
     if (completed(1)) out << "Sort: " << picture.Host.SortTime << " ms\n";
+    if (all && completed(2)) out << "Depth: " << picture.Host.DepthTime << " ms\n";
     if (!result.Failed) out << "Ratio: " << picture.Host.RatioText << '\n';
+    if (difference) {
+      out << "Layers/Depth: " << depthRatio(0) << "\nSort/Depth: " << depthRatio(1) << '\n';
+      out << "Differing pixels: Layers " << difference->LayersPixels << ", Sort " << difference->SortPixels << '\n';
+    }
   }
   for (const auto& [method, outcome] : runs) PrintFailure(err, outcome);
   // The figures and the messages come before any trouble with the file.
   if (!OutputWritten(out, err)) return {result.Failed, 1};
 
+  // The marked differences need all three pictures; a failed run leaves
+  // the old file as it was.
+  std::string problem;
+  if (!options.DiffFile.empty()) {
+    if (!difference) {
+      PrintError(err, "vantora-render: " + options.DiffFile + " not written");
+    } else if (!WritePngFile(difference->Marked, options.DiffFile, problem)) {
+      PrintError(err, "vantora-render: " + problem);
+      return {result.Failed, 1};
+    }
+  }
+
   // A failed run leaves the old picture as it was: half a picture, or the
   // blank page of a formula that did not compile, is no replacement for it.
   if (outFile.empty() || (result.Failed && !options.Partial)) return result;
-  std::string problem;
   if (picture.View.Record == nullptr) {
     if (!WritePngFile(picture.View.Image, outFile, problem)) {
       PrintError(err, "vantora-render: " + problem);
@@ -265,8 +310,10 @@ bool PrintMeshStats(const TRenderer& renderer, std::ostream& out, std::ostream& 
 
 // The work the options ask for, as the limits weigh it.
 TWorkAsked WorkOf(const TRenderOptions& options) {
-  return {options.Method == "layers" || options.Method == "both",
-          options.Method == "sort" || options.Method == "both", !options.MeshFile.empty()};
+  // Depth stores the cells as Sort does.
+  const std::string& method = options.Method;
+  return {method == "layers" || method == "both" || method == "all",
+          method == "sort" || method == "depth" || method == "both" || method == "all", !options.MeshFile.empty()};
 }
 
 }  // namespace

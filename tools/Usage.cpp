@@ -55,13 +55,19 @@ std::string Usage() {
   return "Usage: vantora-render [OPTION VALUE]... [--stats] [--out FILE] [--mesh FILE]\n"
          "\n"
          "Paints a parametric surface with its hidden parts covered, by the Layers or\n"
-         "the Sort method, exactly as the desktop program's view window shows it.\n"
+         "the Sort method, exactly as the desktop program's view window shows it,\n"
+         "or by a depth buffer (Depth) to see where the painters go wrong.\n"
          "\n"
          "Surface and grid (defaults in brackets, read as the panel reads its fields):\n" +
          FieldOptionLines(TFieldGroup::Surface) + "View:\n" + FieldOptionLines(TFieldGroup::View) + "Run:\n" +
-         UsageLine("--method NAME", "layers, sort, both or none", "sort") +
+         UsageLine("--method NAME", "layers, sort, depth, both, all or none", "sort") +
+         MoreLine("depth: the cells of Sort with a depth buffer, each") +
+         MoreLine("pixel the nearest surface, right where surfaces cut;") +
          MoreLine("both: Layers, then Sort, then the ratio, as the") +
          MoreLine("panel's three buttons; --out gets the Sort picture;") +
+         MoreLine("all: Layers, Sort and Depth, their ratios and the") +
+         MoreLine("pixels where each painter differs from Depth; --out") +
+         MoreLine("gets the Depth picture (depth and all: PNG only);") +
          MoreLine("none: nothing painted, the mesh alone (the default") +
          MoreLine("with --mesh and no --out or --frames)") +
          UsageLine("--style NAME", "filled or lines", "filled") +
@@ -72,6 +78,9 @@ std::string Usage() {
          MoreLine("triangles and lines as vector paths; a run that") +
          MoreLine("fails writes no file, and a failed write leaves the") +
          MoreLine("old file as it was") +
+         UsageLine("--diff FILE.png", "with --method all: write the Depth picture with the", "") +
+         MoreLine("pixels where a painter differs marked: magenta where") +
+         MoreLine("Sort differs, cyan where Layers does, red where both") +
          UsageLine("--partial", "with --out: write the picture of a run that fails", "") +
          MoreLine("as far as it was painted (the exit status stays 1)") +
          UsageLine("--colour FORMULA", "colour by a formula of r and s, its range on the grid", "") +

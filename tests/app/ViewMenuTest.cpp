@@ -21,6 +21,7 @@
 #include "app/ExportName.h"
 #include "app/ViewMenu.h"
 #include "base/NumberText.h"
+#include "graphics/PictureDifference.h"
 #include "graphics/VisiblePart.h"
 #include "io/MeshFiles.h"
 #include "io/VectorFile.h"
@@ -98,8 +99,8 @@ TEST_F(TViewMenuTest, TheMenuHasItsEntriesAndTwoColoursIsChosen) {
   texts.clear();
   for (const QAction* action : Menu().actions())
     if (!action->isSeparator()) texts.push_back(action->text().toStdString());
-  EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Save Picture...", "Copy", "Export...",
-                                             "Export solid...", "About Vantora..."}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Depth", "Differences", "Save Picture...", "Copy",
+                                             "Export...", "Export solid...", "About Vantora..."}));
   EXPECT_TRUE(Entry("Light")->isCheckable());
   EXPECT_FALSE(Entry("Light")->isChecked());
 }
@@ -614,6 +615,34 @@ TEST_F(TViewMenuTest, AColouredRunShowsItsColourRange) {
   Choose("By formula...");
   Click(Button("Start_Button"));
   EXPECT_EQ(status->text(), QStringLiteral("colour(r,s) from -6.28 to -3.14"));
+}
+
+// Depth paints the picture vantora-render --method depth paints and tells
+// its time; Differences runs the three methods and shows the Depth picture
+// with the pixels where the painters differ marked, and how many.
+TEST_F(TViewMenuTest, DepthAndDifferencesShowWhatTheRendererMakes) {
+  QLabel* status = Named<QLabel>(View(), "Status");
+  std::vector<TImage> pictures;
+  for (const auto method : {&TRenderer::HideLayers, &TRenderer::HideSort, &TRenderer::HideDepth}) {
+    TDraw3D view;
+    view.SetImageSize(PictureSize, PictureSize);
+    TRunParameters parameters;
+    THeadlessHost host;
+    TRenderer renderer(view, parameters, host);
+    ASSERT_EQ((renderer.*method)().Kind, TOutcomeKind::Completed);
+    pictures.push_back(view.Image);
+  }
+  Choose("Depth");
+  ExpectPicture(pictures[2]);
+  EXPECT_TRUE(Control_Panel.LastRun().Completed);
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("Depth: "))) << status->text().toStdString();
+
+  Choose("Differences");
+  const TPictureDifference difference = MarkDifferences(pictures[2], pictures[0], pictures[1]);
+  ExpectPicture(difference.Marked);
+  EXPECT_EQ(difference.LayersPixels, 149);
+  EXPECT_EQ(status->text(),
+            QStringLiteral("Differing from Depth: Sort 0 pixels (magenta), Layers 149 (cyan), both red"));
 }
 
 // An export that cannot be written leaves the old file and says why.

@@ -54,7 +54,7 @@ TEST(RenderOptions, NumbersAtTheEndsOfTheirRangesAreTaken) {
 
 TEST(RenderOptions, OptionsThatDoNotFitTogetherAreRefused) {
   const TBadOptions cases[] = {
-      {{"--method", "fast"}, "--method must be layers, sort, both or none, not fast"},
+      {{"--method", "fast"}, "--method must be layers, sort, depth, both, all or none, not fast"},
       {{"--method", "none"}, "--method none paints nothing and needs --mesh"},
       {{"--method", "none", "--mesh", "a.stl", "--out", "a.png"}, "--method none paints nothing, so it takes no --out"},
       {{"--method", "none", "--mesh", "a.stl", "--frames", "2"},

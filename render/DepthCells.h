@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "graphics/DepthRaster.h"
+#include "graphics/Draw3D.h"
+#include "render/Colouring.h"
+
+// The cells of the store (render/Cells.h) as the groups of a depth raster:
+// each cell's corners projected as PaintCell projects them, its primitives
+// and colours those PaintCell paints, and its rank the key Sort orders it
+// by, so that where surfaces meet, the cell Sort paints last shows. Reads
+// the keys as the fill leaves them, before any sort moves them.
+class TCellDepth {
+public:
+  // Starts a picture of the view's image size.
+  TCellDepth(TDraw3D& view, const TColouring& colouring, TDepthChoice choice);
+
+  // The two passes over the cells (see TDepthRaster), each in any order.
+  // Where a corner's projection faults, the fault PaintCell raises there is
+  // raised.
+  void Measure(int cell);
+  void Paint(int cell);
+
+  const TDepthRaster& Raster() const { return Depth; }
+
+private:
+  template <typename TPass>
+  void Pass(int cell, TPass&& pass);
+
+  TDraw3D& View;
+  const TColouring& Colouring;
+  TDepthRaster Depth;
+};

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cassert>
+
+#include "base/CheckedArithmetic.h"
+#include "render/BlockWalk.h"
+#include "render/Cells.h"
+#include "render/Colouring.h"
+#include "render/Renderer.h"
+#include "render/Walk.h"
+
+namespace {
+
+// The squared distance of a cell's first corner from the eye.
+double KeyOf(const TDraw3D& view, TPoint3D corner0) {
+  const double dx = view.Eye.x - corner0.x;
+  const double dy = view.Eye.y - corner0.y;
+  const double dz = view.Eye.z - corner0.z;
+  return CheckedResult(dx * dx + dy * dy + dz * dz);
+}
+
+// Stores a cell for every grid point, its colour value taken at the grid
+// point and its corners evaluated as the walk goes around it. `n` counts
+// the cells stored.
+TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, TMessage& message) {
+  TPoint3D corner0;
+  return WalkSurface(walk, view, TVisitShape::Cell, colouring.On(), corner0, message, [&] {
+    assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
+    TCell& cell = Cells.Cell[n];
+    cell.Corner0 = corner0;
+    Cells.Keys[n] = KeyOf(view, corner0);
+    Cells.Order[n] = n;
+    if (colouring.On()) {
+      Cells.Colours[n] = walk.Colour();
+      colouring.Include(Cells.Colours[n]);
+    }
+    if ((message = walk.GoAround(view, {&cell.Corner1, &cell.Corner2, &cell.Corner3})) !=
+        TMessage::None)
+      return false;
+    ++n;
+    return true;
+  });
+}
+
+}  // namespace
+
+bool TRenderer::StoreCells(TColouring& colouring, int& n) {
+  if (!PrepareRun()) return false;
+
+  // The store is fixed; a grid that does not fit is refused before anything
+  // is evaluated, and so is one whose walk would never end.
+  long long cells = 0;
+  if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return false;
+
+  PrepareCellStore(static_cast<int>(cells), colouring.On());
+  Walk->Prepare(Parameters);
+  TStopwatch phase;
+  phase.Start();
+  n = 0;
+  TMessage message = TMessage::None;
+  const TWalkEnd end = Fill(*Walk, View, colouring, n, message);
+  Stats.Walks = 1;
+  Stats.GridPoints = n;
+  if (!WalkCompleted(end, message)) return false;
+  colouring.RecordRange(Stats);
+  Stats.FillSeconds = phase.Elapsed();
+  return true;
+}
