@@ -62,6 +62,10 @@ template <typename... TVisit>
 struct TOverloaded : TVisit... {
   using TVisit::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments
+// (clang before 17, which the fuzzers build with).
+template <typename... TVisit>
+TOverloaded(TVisit...) -> TOverloaded<TVisit...>;
 
 }  // namespace
 
