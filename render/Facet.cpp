@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/Facet.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
 #include "graphics/Projection.h"
 #include "graphics/Vector.h"
 #include "render/Light.h"
@@ -46,22 +51,21 @@ void PaintCellBy(const TDraw3D& view, const TPoint3D (&corner)[4], const TFacetC
   if (front1 != front2) line(0, 2);
 }
 
-}  // namespace
-
-void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
-               TPoint3D corner3, TFacetColours colours) {
-  const TPoint3D corner[4] = {corner0, corner1, corner2, corner3};
-  // Each corner is projected once for the triangles and edges that meet
-  // there. Where a projection would fault, every primitive goes its own
-  // checked way, which raises that fault where the painting meets it.
+// Each corner is projected once for the triangles and edges that meet
+// there; `valid` turns false where a projection would fault.
+bool ProjectCorners(const TDraw3D& view, const TPoint3D (&corner)[4], TPixelPoint (&pixel)[4]) {
   bool valid[4] = {false, false, false, false};
-  const TPixelPoint pixel[4] = {view.FastPixel(corner0, valid[0]), view.FastPixel(corner1, valid[1]),
-                                view.FastPixel(corner2, valid[2]), view.FastPixel(corner3, valid[3])};
-  if (valid[0] & valid[1] & valid[2] & valid[3] & (view.Record != nullptr)) [[unlikely]] {
+  for (int k = 0; k < 4; ++k) pixel[k] = view.FastPixel(corner[k], valid[k]);
+  return valid[0] & valid[1] & valid[2] & valid[3];
+}
+
+void PaintInFull(TDraw3D& view, const TPoint3D (&corner)[4], const TPixelPoint (&pixel)[4], bool valid,
+                 const TFacetColours& colours) {
+  if (valid & (view.Record != nullptr)) [[unlikely]] {
     // The same pixels, and the record gets the positions they were rounded
     // from.
-    const TScreenPoint exact[4] = {view.ScreenPosition(corner0), view.ScreenPosition(corner1),
-                                   view.ScreenPosition(corner2), view.ScreenPosition(corner3)};
+    const TScreenPoint exact[4] = {view.ScreenPosition(corner[0]), view.ScreenPosition(corner[1]),
+                                   view.ScreenPosition(corner[2]), view.ScreenPosition(corner[3])};
     PaintCellBy(
         view, corner, colours,
         [&](int a, int b, int c, TColour colour) {
@@ -70,15 +74,98 @@ void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corne
         [&](int a, int b) { view.DrawLine(pixel[a], pixel[b], EdgeColour, exact[a], exact[b]); });
     return;
   }
-  if (valid[0] & valid[1] & valid[2] & valid[3]) [[likely]] {
+  if (valid) [[likely]] {
     PaintCellBy(
         view, corner, colours,
         [&](int a, int b, int c, TColour colour) { view.FillTriangle(pixel[a], pixel[b], pixel[c], colour); },
         [&](int a, int b) { view.DrawLine(pixel[a], pixel[b], EdgeColour); });
     return;
   }
+  // Where a projection would fault, every primitive goes its own checked
+  // way, which raises that fault where the painting meets it.
   PaintCellBy(
       view, corner, colours,
       [&](int a, int b, int c, TColour colour) { view.Triangle3D(corner[a], corner[b], corner[c], colour); },
       [&](int a, int b) { view.Line3D(corner[a], corner[b], EdgeColour); });
+}
+
+// Below this magnitude in every coordinate of the corners and the eye, no
+// step of the facet test leaves the double range: its differences stay
+// below 2e75, the normals' components below 8e150, their squared lengths
+// below 2e302 and its dot products below 5e226.
+constexpr double FacetTestSafeCoordinate = 1e75;
+
+bool FacetTestCannotFault(const TDraw3D& view, const TPoint3D (&corner)[4]) {
+  // NaN fails the comparison too.
+  const auto safe = [](TPoint3D p) {
+    return (std::fabs(p.x) < FacetTestSafeCoordinate) & (std::fabs(p.y) < FacetTestSafeCoordinate) &
+           (std::fabs(p.z) < FacetTestSafeCoordinate);
+  };
+  return safe(view.Eye) & safe(corner[0]) & safe(corner[1]) & safe(corner[2]) & safe(corner[3]);
+}
+
+bool IsMarker(const TImage& image, std::int32_t x, std::int32_t y) {
+  const std::uint8_t* pixel = image.ScanLine(y) + static_cast<std::ptrdiff_t>(x) * 3;
+  return pixel[0] == MarkerColour.Blue && pixel[1] == MarkerColour.Green && pixel[2] == MarkerColour.Red;
+}
+
+// Whether a facet of this colour may come out in the marker colour: the
+// light only darkens, so only a colour at least as light in every channel.
+bool MayPaintMarker(TColour colour) {
+  return (colour.Red >= MarkerColour.Red) & (colour.Green >= MarkerColour.Green) &
+         (colour.Blue >= MarkerColour.Blue);
+}
+
+// A cell whose four pixels lie inside the image within two neighbouring
+// columns and two neighbouring rows. Every line between two of them is just
+// its two ends, and so is every triangle's outline, so a triangle's row scan
+// fills its corners' pixels alone, unless a pixel of the box already holds
+// the marker colour (then the scan takes it for outline), or the first
+// triangle's fill leaves that colour for the second one's scan. Each
+// triangle's corners are then ends of edges drawn after it, so the cell
+// painted in full ends as its four corner pixels in the edge colour,
+// whichever way its halves face. That is all the shortcut paints; it is
+// taken only where the facet test, whose answer it does not need, could not
+// have raised a fault.
+bool PaintedAsCornerPixels(TDraw3D& view, const TPoint3D (&corner)[4], const TPixelPoint (&pixel)[4],
+                           const TFacetColours& colours) {
+  const std::int32_t xMin = std::min({pixel[0].x, pixel[1].x, pixel[2].x, pixel[3].x});
+  const std::int32_t xMax = std::max({pixel[0].x, pixel[1].x, pixel[2].x, pixel[3].x});
+  const std::int32_t yMin = std::min({pixel[0].y, pixel[1].y, pixel[2].y, pixel[3].y});
+  const std::int32_t yMax = std::max({pixel[0].y, pixel[1].y, pixel[2].y, pixel[3].y});
+  const bool inside = (xMin >= 0) & (yMin >= 0) & (xMax < view.Image.Width()) & (yMax < view.Image.Height());
+  if (!inside || xMax - xMin > 1 || yMax - yMin > 1) return false;
+  if (!FacetTestCannotFault(view, corner) || MayPaintMarker(colours.Front) || MayPaintMarker(colours.Back))
+      [[unlikely]]
+    return false;
+  for (std::int32_t y = yMin; y <= yMax; ++y)
+    for (std::int32_t x = xMin; x <= xMax; ++x)
+      if (IsMarker(view.Image, x, y)) [[unlikely]]
+        return false;
+  for (const TPixelPoint p : pixel) {
+    std::uint8_t* out = view.Image.ScanLine(p.y) + static_cast<std::ptrdiff_t>(p.x) * 3;
+    out[0] = EdgeColour.Blue;
+    out[1] = EdgeColour.Green;
+    out[2] = EdgeColour.Red;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
+               TPoint3D corner3, TFacetColours colours) {
+  const TPoint3D corner[4] = {corner0, corner1, corner2, corner3};
+  TPixelPoint pixel[4];
+  const bool valid = ProjectCorners(view, corner, pixel);
+  if (valid & (view.Record == nullptr) && PaintedAsCornerPixels(view, corner, pixel, colours)) return;
+  PaintInFull(view, corner, pixel, valid, colours);
+}
+
+void PaintCellInFull(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
+                     TPoint3D corner3, TFacetColours colours) {
+  const TPoint3D corner[4] = {corner0, corner1, corner2, corner3};
+  TPixelPoint pixel[4];
+  const bool valid = ProjectCorners(view, corner, pixel);
+  PaintInFull(view, corner, pixel, valid, colours);
 }
