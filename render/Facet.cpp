@@ -109,34 +109,24 @@ bool IsMarker(const TImage& image, std::int32_t x, std::int32_t y) {
   return pixel[0] == MarkerColour.Blue && pixel[1] == MarkerColour.Green && pixel[2] == MarkerColour.Red;
 }
 
-// Whether a facet of this colour may come out in the marker colour: the
-// light only darkens, so only a colour at least as light in every channel.
-bool MayPaintMarker(TColour colour) {
-  return (colour.Red >= MarkerColour.Red) & (colour.Green >= MarkerColour.Green) &
-         (colour.Blue >= MarkerColour.Blue);
-}
-
 // A cell whose four pixels lie inside the image within two neighbouring
 // columns and two neighbouring rows. Every line between two of them is just
 // its two ends, and so is every triangle's outline, so a triangle's row scan
 // fills its corners' pixels alone, unless a pixel of the box already holds
-// the marker colour (then the scan takes it for outline), or the first
-// triangle's fill leaves that colour for the second one's scan. Each
-// triangle's corners are then ends of edges drawn after it, so the cell
-// painted in full ends as its four corner pixels in the edge colour,
-// whichever way its halves face. That is all the shortcut paints; it is
-// taken only where the facet test, whose answer it does not need, could not
-// have raised a fault.
-bool PaintedAsCornerPixels(TDraw3D& view, const TPoint3D (&corner)[4], const TPixelPoint (&pixel)[4],
-                           const TFacetColours& colours) {
+// the marker colour (then the scan takes it for outline). Each triangle's
+// corners are then ends of edges drawn after it and before the other
+// triangle, so the cell painted in full ends as its four corner pixels in
+// the edge colour, whatever the facets' colours and whichever way its halves
+// face. That is all the shortcut paints; it is taken only where the facet
+// test, whose answer it does not need, could not have raised a fault.
+bool PaintedAsCornerPixels(TDraw3D& view, const TPoint3D (&corner)[4], const TPixelPoint (&pixel)[4]) {
   const std::int32_t xMin = std::min({pixel[0].x, pixel[1].x, pixel[2].x, pixel[3].x});
   const std::int32_t xMax = std::max({pixel[0].x, pixel[1].x, pixel[2].x, pixel[3].x});
   const std::int32_t yMin = std::min({pixel[0].y, pixel[1].y, pixel[2].y, pixel[3].y});
   const std::int32_t yMax = std::max({pixel[0].y, pixel[1].y, pixel[2].y, pixel[3].y});
   const bool inside = (xMin >= 0) & (yMin >= 0) & (xMax < view.Image.Width()) & (yMax < view.Image.Height());
   if (!inside || xMax - xMin > 1 || yMax - yMin > 1) return false;
-  if (!FacetTestCannotFault(view, corner) || MayPaintMarker(colours.Front) || MayPaintMarker(colours.Back))
-      [[unlikely]]
+  if (!FacetTestCannotFault(view, corner)) [[unlikely]]
     return false;
   for (std::int32_t y = yMin; y <= yMax; ++y)
     for (std::int32_t x = xMin; x <= xMax; ++x)
@@ -158,7 +148,7 @@ void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corne
   const TPoint3D corner[4] = {corner0, corner1, corner2, corner3};
   TPixelPoint pixel[4];
   const bool valid = ProjectCorners(view, corner, pixel);
-  if (valid & (view.Record == nullptr) && PaintedAsCornerPixels(view, corner, pixel, colours)) return;
+  if (valid & (view.Record == nullptr) && PaintedAsCornerPixels(view, corner, pixel)) return;
   PaintInFull(view, corner, pixel, valid, colours);
 }
 
