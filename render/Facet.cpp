@@ -124,7 +124,7 @@ bool PaintedAsCornerPixels(TDraw3D& view, const TPoint3D (&corner)[4], const TPi
   const std::int32_t xMax = std::max({pixel[0].x, pixel[1].x, pixel[2].x, pixel[3].x});
   const std::int32_t yMin = std::min({pixel[0].y, pixel[1].y, pixel[2].y, pixel[3].y});
   const std::int32_t yMax = std::max({pixel[0].y, pixel[1].y, pixel[2].y, pixel[3].y});
-  const bool inside = (xMin >= 0) & (yMin >= 0) & (xMax < view.Image.Width()) & (yMax < view.Image.Height());
+  const bool inside = xMin >= 0 && yMin >= 0 && xMax < view.Image.Width() && yMax < view.Image.Height();
   if (!inside || xMax - xMin > 1 || yMax - yMin > 1) return false;
   if (!FacetTestCannotFault(view, corner)) [[unlikely]]
     return false;
