@@ -51,9 +51,9 @@ TCellPainting Paint(TPaint paint, TDraw3D view, const TPoint3D (&corner)[4], TFa
   return painting;
 }
 
-// Whether the four pixels lie inside the image within two neighbouring
-// columns and two neighbouring rows, the cells the shortcut is for.
-bool InTwoByTwoBox(const TDraw3D& view, const TPoint3D (&corner)[4]) {
+// Whether the four pixels lie inside the image within three neighbouring
+// columns and three neighbouring rows, the cells the shortcut is for.
+bool InSmallBox(const TDraw3D& view, const TPoint3D (&corner)[4]) {
   std::int32_t xMin = INT32_MAX, xMax = INT32_MIN, yMin = INT32_MAX, yMax = INT32_MIN;
   for (const TPoint3D& point : corner) {
     bool valid = false;
@@ -65,7 +65,7 @@ bool InTwoByTwoBox(const TDraw3D& view, const TPoint3D (&corner)[4]) {
     yMax = std::max(yMax, pixel.y);
   }
   return xMin >= 0 && yMin >= 0 && xMax < view.Image.Width() && yMax < view.Image.Height() &&
-         xMax - xMin <= 1 && yMax - yMin <= 1;
+         xMax - xMin <= 2 && yMax - yMin <= 2;
 }
 
 void SetPixel(TDraw3D& view, std::int32_t x, std::int32_t y, TColour colour) {
@@ -79,10 +79,11 @@ void SetPixel(TDraw3D& view, std::int32_t x, std::int32_t y, TColour colour) {
 struct TCellCase {
   const char* Name;
   TPoint3D Corner[4];
-  bool InTwoByTwo;
+  bool InSmallBox;
   TFacetColours Colours = {};
   bool Light = false;
-  bool MarkerBeside = false;  // the marker colour already at (11, 11)
+  // A pixel (x, y) already in the marker colour, if any.
+  int MarkerAt[2] = {-1, -1};
 };
 
 constexpr TColour Pale{255, 255, 255};
@@ -102,17 +103,26 @@ const TCellCase Cases[] = {
     {"tilted out of the plane", {{10, 10, 0.4}, {11, 10, -0.3}, {11, 11, 0.2}, {10, 11, -0.5}}, true},
     {"lit", {{10, 10, 0.4}, {11, 10, -0.3}, {11, 11, 0.2}, {10, 11, -0.5}}, true, {}, true},
     {"three pixels, the marker colour on the fourth",
-     {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {11, 11, 0}}, true, {}, false, true},
+     {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {11, 11, 0}}, true, {}, false, {10, 11}},
     {"the marker colour in front", {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}}, true,
      {MarkerColour, BackColour}},
     {"white behind, lit", {{10, 10, 0}, {10, 11, 0}, {11, 11, 0}, {11, 10, 0}}, true, {FrontColour, Pale}, true},
     {"a facet test that overflows",
      {{10 * Far, 10 * Far, -S}, {11 * Far, 10 * Far, -S}, {11 * Far, 11 * Far, -S}, {10 * Far, 11 * Far, -S}},
      true},
-    {"three columns", {{10, 10, 0}, {12, 10, 0}, {12, 11, 0}, {10, 11, 0}}, false},
-    {"three by three", {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {10, 12, 0}}, false},
-    {"over the right edge", {{39, 10, 0}, {40, 10, 0}, {40, 11, 0}, {39, 11, 0}}, false},
-    {"over the top edge", {{10, 28, 0}, {11, 28, 0}, {11, 29, 0}, {10, 29, 0}}, true},
+    {"three columns", {{10, 10, 0}, {12, 10, 0}, {12, 11, 0}, {10, 11, 0}}, true},
+    {"a row of three", {{10, 10, 0}, {12, 10, 0}, {12, 10.3, 0}, {10, 10.3, 0}}, true},
+    {"three by three, its middle filled", {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {10, 12, 0}}, true},
+    {"three by three facing away, lit", {{10, 10, 0.3}, {10, 12, 0}, {12, 12, -0.2}, {12, 10, 0}}, true, {}, true},
+    {"three by three, folded", {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {11.4, 10.6, 0}}, true},
+    {"three by three in the marker colour", {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {10, 12, 0}}, true,
+     {MarkerColour, MarkerColour}},
+    {"a triangle of three by three, the marker colour beside it",
+     {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {12, 12, 0}}, true, {}, false, {10, 11}},
+    {"slanted edges", {{10, 10, 0}, {11, 10, 0}, {10, 12, 0}, {9, 11, 0}}, true},
+    {"four columns", {{10, 10, 0}, {13, 10, 0}, {13, 11, 0}, {10, 11, 0}}, false},
+    {"over the right edge", {{38, 10, 0}, {40, 10, 0}, {40, 11, 0}, {38, 11, 0}}, false},
+    {"over the top edge", {{10, 27, 0}, {11, 27, 0}, {11, 29, 0}, {10, 29, 0}}, true},
     {"beyond the top edge", {{10, 29, 0}, {11, 29, 0}, {11, 30, 0}, {10, 30, 0}}, false},
     {"over the left and bottom edges", {{-0.4, 0.4, 0}, {0.6, 0.4, 0}, {0.6, -0.6, 0}, {-0.4, -0.6, 0}}, false},
 };
@@ -122,8 +132,8 @@ TEST(PaintCellShortcut, LeavesThePixelsAndFaultOfTheFullPainting) {
     SCOPED_TRACE(cell.Name);
     TDraw3D view = PixelView(40, 30);
     view.Light = cell.Light;
-    if (cell.MarkerBeside) SetPixel(view, 10, 30 - 1 - 11, MarkerColour);
-    EXPECT_EQ(InTwoByTwoBox(view, cell.Corner), cell.InTwoByTwo);
+    if (cell.MarkerAt[0] >= 0) SetPixel(view, cell.MarkerAt[0], 30 - 1 - cell.MarkerAt[1], MarkerColour);
+    EXPECT_EQ(InSmallBox(view, cell.Corner), cell.InSmallBox);
     const TCellPainting full = Paint(PaintCellInFull, view, cell.Corner, cell.Colours);
     const TCellPainting fast = Paint(PaintCell, view, cell.Corner, cell.Colours);
     EXPECT_EQ(fast.Fault, full.Fault);
@@ -153,7 +163,7 @@ TEST(PaintCellShortcut, AgreesWithTheFullPaintingOnRandomSmallCells) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> die(0, 9);
   const double spreads[] = {0.3, 0.7, 1.2, 2.5};
-  int inTwoByTwo = 0;
+  int inSmallBox = 0;
   constexpr int Cells = 20000;
   for (int i = 0; i < Cells; ++i) {
     TDraw3D view = PixelView(16, 12);
@@ -167,15 +177,15 @@ TEST(PaintCellShortcut, AgreesWithTheFullPaintingOnRandomSmallCells) {
     TFacetColours colours;
     if (die(random) == 0) colours.Front = MarkerColour;
     if (die(random) == 0) colours.Back = Pale;
-    inTwoByTwo += InTwoByTwoBox(view, corner) ? 1 : 0;
+    inSmallBox += InSmallBox(view, corner) ? 1 : 0;
     const TCellPainting full = Paint(PaintCellInFull, view, corner, colours);
     const TCellPainting fast = Paint(PaintCell, view, corner, colours);
     ASSERT_EQ(fast.Fault, full.Fault) << "cell " << i;
     ASSERT_TRUE(fast.Bytes == full.Bytes) << "cell " << i;
   }
   // The sweep must reach the shortcut often, and the full way too.
-  EXPECT_GT(inTwoByTwo, Cells / 10);
-  EXPECT_LT(inTwoByTwo, Cells / 2);
+  EXPECT_GT(inSmallBox, Cells / 4);
+  EXPECT_LT(inSmallBox, Cells * 3 / 4);
 }
 
 TEST(PaintCellShortcut, RecordsEveryPrimitiveOfATinyCell) {
