@@ -30,12 +30,14 @@ std::vector<TBenchCell> TorusCells(const TDraw3D& view, int points) {
       const double r = i * step;
       const double s = k * step;
       TBenchCell cell{{Torus(r, s), Torus(r + step, s), Torus(r + step, s + step), Torus(r, s + step)}, 0};
-      const TPoint3D d{view.Eye.x - cell.Corner[0].x, view.Eye.y - cell.Corner[0].y, view.Eye.z - cell.Corner[0].z};
+      const TPoint3D first = cell.Corner[0];
+      const TPoint3D d{view.Eye.x - first.x, view.Eye.y - first.y, view.Eye.z - first.z};
       cell.Key = d.x * d.x + d.y * d.y + d.z * d.z;
       cells.push_back(cell);
     }
   }
-  std::sort(cells.begin(), cells.end(), [](const TBenchCell& a, const TBenchCell& b) { return a.Key > b.Key; });
+  std::sort(cells.begin(), cells.end(),
+            [](const TBenchCell& a, const TBenchCell& b) { return a.Key > b.Key; });
   return cells;
 }
 
@@ -53,11 +55,13 @@ void BM_PaintCells(benchmark::State& state) {
   const auto paint = state.range(0) == 0 ? PaintCellInFull : PaintCell;
   for (auto _ : state) {
     view.ClearImage(BackgroundColour);
-    for (const TBenchCell& cell : cells) paint(view, cell.Corner[0], cell.Corner[1], cell.Corner[2], cell.Corner[3], {});
+    for (const TBenchCell& cell : cells)
+      paint(view, cell.Corner[0], cell.Corner[1], cell.Corner[2], cell.Corner[3], {});
     benchmark::DoNotOptimize(view.Image.Bits());
   }
-  state.counters["ns_per_cell"] = benchmark::Counter(
-      static_cast<double>(cells.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_cell"] =
+      benchmark::Counter(static_cast<double>(cells.size()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_PaintCells)->ArgsProduct({{0, 1}, {447, 100}})->Unit(benchmark::kMillisecond);

@@ -85,7 +85,8 @@ struct TPainting {
 
 using TPaint = void (*)(TDraw3D&, TPoint3D, TPoint3D, TPoint3D, TPoint3D, TFacetColours);
 
-TPainting Paint(TPaint paint, TDraw3D view, bool recorded, const TPoint3D (&corner)[4], TFacetColours colours) {
+TPainting Paint(TPaint paint, TDraw3D view, bool recorded, const TPoint3D (&corner)[4],
+                TFacetColours colours) {
   TPainting painting;
   TPaintRecord record;
   view.Record = recorded ? &record : nullptr;

@@ -164,7 +164,8 @@ struct TBoxPainting {
 void WriteBox(TImage& image, TPixelPoint origin, TBoxPixels pixels, const TColour* colour) {
   for (; pixels != 0; pixels &= static_cast<TBoxPixels>(pixels - 1)) {
     const int k = std::countr_zero(pixels);
-    std::uint8_t* out = image.ScanLine(origin.y + k / BoxSide) + static_cast<std::ptrdiff_t>(origin.x + k % BoxSide) * 3;
+    std::uint8_t* out =
+        image.ScanLine(origin.y + k / BoxSide) + static_cast<std::ptrdiff_t>(origin.x + k % BoxSide) * 3;
     const TColour c = colour == nullptr ? EdgeColour : colour[k];
     out[0] = c.Blue;
     out[1] = c.Green;
@@ -176,12 +177,13 @@ void WriteBox(TImage& image, TPixelPoint origin, TBoxPixels pixels, const TColou
 // columns and three neighbouring rows: its lines and triangle fills are
 // then the few pixels above, as long as no pixel of the box already holds
 // the marker colour (a fill's row scan would take it for outline), and no
-// fill is in that colour. Where every pixel of the two fills ends under an
-// edge drawn after it (most cells of a pixel or two), the cell ends in the
-// edge colour whichever way its halves face, and the facet test is not
-// needed; otherwise the cell is painted into the box's pixels in the full
-// painting's order. Taken only where the facet test could not have raised
-// a fault, since the box's pixels reach the image only at the end.
+// fill is in that colour. Where the last two edges cover the second fill,
+// and the first two edges with the second fill cover the first (most cells
+// of a pixel or two), the cell ends in the edge colour whichever way its
+// halves face, and the facet test is not needed; otherwise the cell is
+// painted into the box's pixels in the full painting's order. Taken only
+// where the facet test could not have raised a fault, since the box's
+// pixels reach the image only at the end.
 bool PaintedInSmallBox(TDraw3D& view, const TPoint3D (&corner)[4], const TPixelPoint (&pixel)[4],
                        const TFacetColours& colours) {
   const std::int32_t xMin = std::min({pixel[0].x, pixel[1].x, pixel[2].x, pixel[3].x});

@@ -106,14 +106,16 @@ const TCellCase Cases[] = {
      {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {11, 11, 0}}, true, {}, false, {10, 11}},
     {"the marker colour in front", {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}}, true,
      {MarkerColour, BackColour}},
-    {"white behind, lit", {{10, 10, 0}, {10, 11, 0}, {11, 11, 0}, {11, 10, 0}}, true, {FrontColour, Pale}, true},
+    {"white behind, lit", {{10, 10, 0}, {10, 11, 0}, {11, 11, 0}, {11, 10, 0}}, true, {FrontColour, Pale},
+     true},
     {"a facet test that overflows",
      {{10 * Far, 10 * Far, -S}, {11 * Far, 10 * Far, -S}, {11 * Far, 11 * Far, -S}, {10 * Far, 11 * Far, -S}},
      true},
     {"three columns", {{10, 10, 0}, {12, 10, 0}, {12, 11, 0}, {10, 11, 0}}, true},
     {"a row of three", {{10, 10, 0}, {12, 10, 0}, {12, 10.3, 0}, {10, 10.3, 0}}, true},
     {"three by three, its middle filled", {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {10, 12, 0}}, true},
-    {"three by three facing away, lit", {{10, 10, 0.3}, {10, 12, 0}, {12, 12, -0.2}, {12, 10, 0}}, true, {}, true},
+    {"three by three facing away, lit", {{10, 10, 0.3}, {10, 12, 0}, {12, 12, -0.2}, {12, 10, 0}}, true, {},
+     true},
     {"three by three, folded", {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {11.4, 10.6, 0}}, true},
     {"three by three in the marker colour", {{10, 10, 0}, {12, 10, 0}, {12, 12, 0}, {10, 12, 0}}, true,
      {MarkerColour, MarkerColour}},
@@ -124,7 +126,8 @@ const TCellCase Cases[] = {
     {"over the right edge", {{38, 10, 0}, {40, 10, 0}, {40, 11, 0}, {38, 11, 0}}, false},
     {"over the top edge", {{10, 27, 0}, {11, 27, 0}, {11, 29, 0}, {10, 29, 0}}, true},
     {"beyond the top edge", {{10, 29, 0}, {11, 29, 0}, {11, 30, 0}, {10, 30, 0}}, false},
-    {"over the left and bottom edges", {{-0.4, 0.4, 0}, {0.6, 0.4, 0}, {0.6, -0.6, 0}, {-0.4, -0.6, 0}}, false},
+    {"over the left and bottom edges", {{-0.4, 0.4, 0}, {0.6, 0.4, 0}, {0.6, -0.6, 0}, {-0.4, -0.6, 0}},
+     false},
 };
 
 TEST(PaintCellShortcut, LeavesThePixelsAndFaultOfTheFullPainting) {
@@ -173,7 +176,8 @@ TEST(PaintCellShortcut, AgreesWithTheFullPaintingOnRandomSmallCells) {
     const TPoint3D centre{place(random), place(random) * 0.75, 0};
     TPoint3D corner[4];
     for (TPoint3D& point : corner)
-      point = {centre.x + spread * unit(random), centre.y + spread * unit(random), die(random) < 5 ? 0 : unit(random)};
+      point = {centre.x + spread * unit(random), centre.y + spread * unit(random),
+               die(random) < 5 ? 0 : unit(random)};
     TFacetColours colours;
     if (die(random) == 0) colours.Front = MarkerColour;
     if (die(random) == 0) colours.Back = Pale;
