@@ -61,8 +61,9 @@ bool ProjectCorners(const TDraw3D& view, const TPoint3D (&corner)[4], TPixelPoin
   return valid[0] & valid[1] & valid[2] & valid[3];
 }
 
-void PaintInFull(TDraw3D& view, const TPoint3D (&corner)[4], const TPixelPoint (&pixel)[4], bool valid,
-                 const TFacetColours& colours) {
+[[gnu::always_inline]] inline void PaintInFull(TDraw3D& view, const TPoint3D (&corner)[4],
+                                               const TPixelPoint (&pixel)[4], bool valid,
+                                               const TFacetColours& colours) {
   if (valid & (view.Record != nullptr)) [[unlikely]] {
     // The same pixels, and the record gets the positions they were rounded
     // from.
