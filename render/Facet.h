@@ -15,8 +15,15 @@ struct TFacetColours {
 // back colour otherwise, the four edges in black, and the diagonal
 // Corner0-Corner2 where the two halves face differently (the outline of the
 // surface crosses there).
+//
+// A cell whose image is a few pixels takes a shortcut that leaves the same
+// pixels and raises the same faults as painting it in full.
 void PaintCell(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
                TPoint3D corner3, TFacetColours colours = {});
+// The painting above without its shortcut, triangle by triangle and edge by
+// edge: the definition the shortcut is checked against.
+void PaintCellInFull(TDraw3D& view, TPoint3D corner0, TPoint3D corner1, TPoint3D corner2,
+                     TPoint3D corner3, TFacetColours colours = {});
 
 // The primitives PaintCell paints, in its order and in its colours, by the
 // numbers of the corners, for a painting by depth; returns how many (at
