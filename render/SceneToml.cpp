@@ -167,8 +167,10 @@ TSceneEntries ReadSceneEntries(std::string_view toml, const std::string& file) {
   return scene;
 }
 
-std::string EntryPlace(const TSceneEntry& entry) {
-  return entry.Table == TSceneTable::View ? "[view]" : "[[surface]] " + std::to_string(entry.Surface + 1);
+std::string TableName(TSceneTable table) { return table == TSceneTable::View ? "[view]" : "[[surface]]"; }
+
+std::string TablePlace(TSceneTable table, std::size_t surface) {
+  return table == TSceneTable::View ? TableName(table) : TableName(table) + " " + std::to_string(surface + 1);
 }
 
 std::optional<std::string> TomlValue(const std::string& text) {

@@ -41,8 +41,12 @@ struct TSceneEntries {
 // The keys within the tables are left to the caller.
 TSceneEntries ReadSceneEntries(std::string_view toml, const std::string& file);
 
-// Where an entry stands, as messages name it: "[view]", "[[surface]] 2".
-std::string EntryPlace(const TSceneEntry& entry);
+// A table of a scene file as messages name it: "[view]", "[[surface]]".
+std::string TableName(TSceneTable table);
+
+// One table of a scene file as messages name it: "[view]", "[[surface]] 2"
+// (`surface` counted from 0).
+std::string TablePlace(TSceneTable table, std::size_t surface);
 
 // The TOML value that reads back as `text`: the bare number where the number
 // reads back as the same text ("30", "6.28"), otherwise a TOML string ("1e3",

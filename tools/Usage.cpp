@@ -58,7 +58,14 @@ std::string Usage() {
          "the Sort method, exactly as the desktop program's view window shows it.\n"
          "\n"
          "Surface and grid (defaults in brackets, read as the panel reads its fields):\n" +
-         FieldOptionLines(TFieldGroup::Surface) + "View:\n" + FieldOptionLines(TFieldGroup::View) + "Run:\n" +
+         FieldOptionLines(TFieldGroup::Surface) + "View:\n" + FieldOptionLines(TFieldGroup::View) + "Scene:\n" +
+         UsageLine("--scene FILE", "paint the view and the surface of a scene file", "") +
+         MoreLine("(TOML, a table [view] and a table [[surface]] of the") +
+         MoreLine("options above without their dashes, and a surface's") +
+         MoreLine("colour formula, \"colour\"); the options beside it") +
+         MoreLine("change its fields; one surface a picture so far") +
+         UsageLine("--save-scene FILE", "write the scene the run painted to FILE.toml once the", "") +
+         MoreLine("run is done, to paint it again with --scene") + "Run:\n" +
          UsageLine("--method NAME", "layers, sort, both or none", "sort") +
          MoreLine("both: Layers, then Sort, then the ratio, as the") +
          MoreLine("panel's three buttons; --out gets the Sort picture;") +
@@ -111,6 +118,8 @@ std::string Usage() {
          "       no file was written (but the picture with --partial); or a\n"
          "       picture, mesh, standard output or standard error could not be\n"
          "       written\n"
-         "  2    bad options: nothing was painted or written\n"
+         "  2    bad options, or a scene file that cannot be read (its message\n"
+         "       names the file, the line and the key): nothing was painted or\n"
+         "       written\n"
          "  130  interrupted (Ctrl+C): the run stopped and nothing was written\n";
 }

@@ -61,7 +61,7 @@ TEST(SceneEntries, RefuseAFileOfAnotherLayoutNamingTheLine) {
 std::vector<std::string> Described(const TSceneEntries& scene) {
   std::vector<std::string> lines;
   for (const TSceneEntry& entry : scene.Entries)
-    lines.push_back(EntryPlace(entry) + " " + entry.Key + " " + std::to_string(entry.Line) + ": " +
+    lines.push_back(TablePlace(entry.Table, entry.Surface) + " " + entry.Key + " " + std::to_string(entry.Line) + ": " +
                     (entry.Text ? *entry.Text : "no text but " + entry.Kind));
   return lines;
 }
