@@ -17,6 +17,8 @@
 #include "render/HeadlessHost.h"
 #include "render/ProgramAbout.h"
 #include "render/Renderer.h"
+#include "render/SceneError.h"
+#include "render/SceneFile.h"
 #include "render/SurfaceMesh.h"
 #include "io/MeshFiles.h"
 #include "io/PngFile.h"
@@ -25,6 +27,7 @@
 #include "tools/PictureFiles.h"
 #include "tools/ProgressMeter.h"
 #include "tools/RenderOptions.h"
+#include "tools/SceneOption.h"
 #include "tools/Usage.h"
 #include "tools/VectorWriter.h"
 #include "tools/WorkLimits.h"
@@ -259,6 +262,17 @@ bool PrintMeshStats(const TRenderer& renderer, std::ostream& out, std::ostream& 
   return OutputWritten(out, err);
 }
 
+// Saves the scene of a run that is done, as TOML made before the run; false
+// when it cannot be written.
+bool SaveScene(const TRenderOptions& options, const std::string& toml, std::ostream& err) {
+  if (options.SaveSceneFile.empty()) return true;
+  if (const std::string problem = WriteWholeFile(options.SaveSceneFile, toml); !problem.empty()) {
+    PrintError(err, "vantora-render: " + problem);
+    return false;
+  }
+  return true;
+}
+
 // The work the options ask for, as the limits weigh it.
 TWorkAsked WorkOf(const TRenderOptions& options) {
   return {options.Method == "layers" || options.Method == "both",
@@ -282,6 +296,20 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   if (options.Help || options.Version) {
     out << (options.Help ? Usage() : VersionText("vantora-render"));
     return ExitCode(OutputWritten(out, err) ? 0 : 1, err);
+  }
+  // A scene file is read, and the scene to save made, before any work: a
+  // bad file is no reason to paint for minutes.
+  std::string sceneToml;
+  try {
+    problem = TakeSceneFile(options);
+    if (problem.empty() && !options.SaveSceneFile.empty())
+      sceneToml = SceneToml(OptionsScene(options), options.SaveSceneFile);
+  } catch (const TSceneError& error) {
+    problem = error.what();
+  }
+  if (!problem.empty()) {
+    PrintError(err, "vantora-render: " + problem);
+    return ExitCode(2, err);
   }
 
   TSweepLimits limits;
@@ -322,7 +350,10 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr};
 
   if (options.Method == "none") {
-    const bool written = WriteMesh(renderer, options, err);
+    const bool meshWritten = WriteMesh(renderer, options, err);
+    if (!meshWritten && !options.SaveSceneFile.empty())
+      PrintError(err, "vantora-render: " + options.SaveSceneFile + " not written");
+    const bool written = meshWritten && SaveScene(options, sceneToml, err);
     if (options.Stats && !PrintMeshStats(renderer, out, err)) return ExitCode(1, err);
     return ExitCode(written ? 0 : 1, err);
   }
@@ -356,8 +387,9 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   }
   if (failed) {
     if (!options.MeshFile.empty()) PrintError(err, "vantora-render: " + options.MeshFile + " not written");
+    if (!options.SaveSceneFile.empty()) PrintError(err, "vantora-render: " + options.SaveSceneFile + " not written");
     return ExitCode(1, err);
   }
   if (!options.MeshFile.empty() && !WriteMesh(renderer, options, err)) return ExitCode(1, err);
-  return ExitCode(0, err);
+  return ExitCode(SaveScene(options, sceneToml, err) ? 0 : 1, err);
 }

@@ -99,6 +99,10 @@ TEST_F(TSceneOption, ABadSceneFileEndsTheToolWithItsMessageAndWritesNothing) {
       {"colour.toml", "[[surface]]\nfront = \"orange\"\n",
        ":2: \"front\" in [[surface]] 1 must be a colour \"#rrggbb\", not \"orange\""},
       {"missing.toml", nullptr, ": cannot read: No such file or directory"},
+      // What the runs cannot paint yet.
+      {"two.toml", "[[surface]]\n[[surface]]\n", ": 2 surfaces, but vantora-render paints one surface a picture so far"},
+      {"facets.toml", "[[surface]]\nfront = \"#000000\"\n",
+       ": \"front\" and \"back\" colours other than the panel's are not painted yet"},
   };
   const std::string out = Written("old.png", "old picture");
   const std::string saved = Written("old.toml", "old scene");
