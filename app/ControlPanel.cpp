@@ -129,13 +129,25 @@ std::array<QLineEdit*, PanelFields.size()> MakeFields(QWidget* panel) {
 }
 
 // The window edges whose exit recomputes the top edge.
-constexpr TFieldText WindowEdges[] = {&TPanelTexts::X1, &TPanelTexts::X2, &TPanelTexts::Y1};
+constexpr TFieldText WindowEdges[] = {&TViewTexts::X1, &TViewTexts::X2, &TViewTexts::Y1};
 
-// The order of the Tab key through the enabled controls.
-constexpr const char* TabOrder[] = {
-    "Start_Button", "EditAlfa",      "EditBeta",     "EditX1",    "EditX2",    "EditY1",    "Exit_Button", "EditR1",
-    "EditR2",       "EditS1",        "EditS2",       "EditRovX",  "EditRovY",  "EditRovZ",  "EditD",       "Button1",
-    "EditTimeLayer", "EditTimeSort", "EditRatio",    "EditSegmR", "EditSegmS", "Button2"};
+// A control the Tab key reaches, by its place in the order.
+struct TTabStop {
+  int Rank;
+  QWidget* Control;
+};
+
+// The order of the Tab key through the controls: the fields by their rows'
+// ranks, the buttons and read-outs by theirs. The disabled top edge is
+// passed by.
+void SetTabOrder(const std::array<QLineEdit*, PanelFields.size()>& fields, std::vector<TTabStop> stops) {
+  for (const TPanelField& field : PanelFields) stops.push_back({field.TabRank, fields.at(IndexOf(field))});
+  std::sort(stops.begin(), stops.end(), [](const TTabStop& a, const TTabStop& b) { return a.Rank < b.Rank; });
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    if (stops[i - 1].Rank == stops[i].Rank) throw std::logic_error("two controls at one place in the Tab order");
+    QWidget::setTabOrder(stops[i - 1].Control, stops[i].Control);
+  }
+}
 
 }  // namespace
 
@@ -165,17 +177,18 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   resize(338, 255);
 
   // Only SetY2 writes the top edge.
-  Field(&TPanelTexts::Y2)->setEnabled(false);
+  Field(&TViewTexts::Y2)->setEnabled(false);
 
   const QList<QLabel*> labels = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
   NarrowToFit({labels.begin(), labels.end()});
 
-  QWidget* previous = nullptr;
-  for (const char* name : TabOrder) {
-    QWidget* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
-    if (previous != nullptr) setTabOrder(previous, control);
-    previous = control;
-  }
+  SetTabOrder(Fields, {{0, Start_Button},
+                       {7, Exit_Button},
+                       {16, Button1},
+                       {17, EditTimeLayer},
+                       {18, EditTimeSort},
+                       {19, EditRatio},
+                       {22, Button2}});
   Start_Button->setFocus();
 
   connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::HideLayers);
@@ -225,7 +238,7 @@ QLineEdit* TControl_Panel::Field(TFieldText field) const {
 
 TPanelTexts TControl_Panel::Texts() const {
   TPanelTexts texts;
-  for (const TPanelField& field : PanelFields) texts.*field.Text = Text(field.Text);
+  for (const TPanelField& field : PanelFields) FieldText(texts, field.Text) = Text(field.Text);
   return texts;
 }
 
@@ -295,7 +308,7 @@ void TControl_Panel::Ratio() {
 bool TControl_Panel::SetY2() {
   return Reported([this] {
     const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
-    Field(&TPanelTexts::Y2)->setText(QString::fromStdString(top));
+    Field(&TViewTexts::Y2)->setText(QString::fromStdString(top));
   });
 }
 

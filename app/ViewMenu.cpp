@@ -95,7 +95,7 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
 }
 
 void TViewMenu::PrepareRun(const TPanelTexts& texts, bool layers, TRunParameters& parameters) {
-  Chosen.ApplyTo(parameters, View.View, texts.RovZ);
+  Chosen.ApplyTo(parameters, View.View, texts.Surface.RovZ);
   LastRun = TPaintedRun{texts, layers, parameters.RovColour, View.View.Light};
 }
 

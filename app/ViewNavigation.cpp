@@ -90,8 +90,8 @@ void TViewNavigation::Press(QPoint position) {
   // A drag turns the view from the angles the fields hold now.
   TViewAngles atPress;
   const bool read = ControlPanel.Reported([&] {
-    atPress.Alfa = FieldToReal(&TPanelTexts::Alfa, ControlPanel.Text(&TPanelTexts::Alfa));
-    atPress.Beta = FieldToReal(&TPanelTexts::Beta, ControlPanel.Text(&TPanelTexts::Beta));
+    atPress.Alfa = FieldToReal(&TViewTexts::Alfa, ControlPanel.Text(&TViewTexts::Alfa));
+    atPress.Beta = FieldToReal(&TViewTexts::Beta, ControlPanel.Text(&TViewTexts::Beta));
   });
   if (!read) return;
   Dragging = true;
@@ -118,18 +118,18 @@ void TViewNavigation::Wheel(int angleDelta) {
   if (notches == 0) return;
   double distance = 0;
   const bool read = ControlPanel.Reported([&] {
-    distance = ZoomedDistance(FieldToReal(&TPanelTexts::D, ControlPanel.Text(&TPanelTexts::D)), notches);
+    distance = ZoomedDistance(FieldToReal(&TViewTexts::D, ControlPanel.Text(&TViewTexts::D)), notches);
   });
   if (!read) return;
-  Show(&TPanelTexts::D, distance);
+  Show(&TViewTexts::D, distance);
   PaintPending();
 }
 
 void TViewNavigation::ShowTurnedView(QPoint position) {
   const QPoint moved = position - PressPosition;
   const TViewAngles view = TurnedView(AtPress, moved.x(), moved.y());
-  Show(&TPanelTexts::Alfa, view.Alfa);
-  Show(&TPanelTexts::Beta, view.Beta);
+  Show(&TViewTexts::Alfa, view.Alfa);
+  Show(&TViewTexts::Beta, view.Beta);
 }
 
 void TViewNavigation::Show(TFieldText field, double value) {

@@ -37,10 +37,10 @@ std::string UpperLimit(const std::string& first, int points) {
 
 TPanelTexts TorusPanel(int points) {
   TPanelTexts panel;
-  panel.SegmR = std::to_string(points - 1);
-  panel.SegmS = std::to_string(points - 1);
-  panel.R2 = UpperLimit(panel.R1, points);
-  panel.S2 = UpperLimit(panel.S1, points);
+  panel.Surface.SegmR = std::to_string(points - 1);
+  panel.Surface.SegmS = std::to_string(points - 1);
+  panel.Surface.R2 = UpperLimit(panel.Surface.R1, points);
+  panel.Surface.S2 = UpperLimit(panel.Surface.S1, points);
   return panel;
 }
 

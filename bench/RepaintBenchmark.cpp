@@ -99,8 +99,8 @@ void BM_DragStep(benchmark::State& state) {
   TControl_Panel panel(messages);
   if (state.range(0) != 0) {
     const TPanelTexts grid = TorusPanel(static_cast<int>(state.range(0)));
-    for (const TFieldText field : {&TPanelTexts::SegmR, &TPanelTexts::SegmS, &TPanelTexts::R2, &TPanelTexts::S2})
-      panel.SetText(field, grid.*field);
+    for (const TFieldText field : {&TSurfaceTexts::SegmR, &TSurfaceTexts::SegmS, &TSurfaceTexts::R2, &TSurfaceTexts::S2})
+      panel.SetText(field, FieldText(grid, field));
   }
   panel.show();
   QWidget* image = panel.ViewWindow().Image;

@@ -103,13 +103,10 @@ TPanelTexts PanelFromInput(std::string_view input, TChoices& choices) {
   choices.Light = lines[0].find('+') != std::string::npos;
   if (lines.size() > 17) choices.Colour = lines[17];
   TPanelTexts panel;
-  std::string* const fields[] = {&panel.X1,    &panel.X2,    &panel.Y1,   &panel.Y2,
-                                 &panel.R1,    &panel.R2,    &panel.S1,   &panel.S2,
-                                 &panel.SegmR, &panel.SegmS, &panel.RovX, &panel.RovY,
-                                 &panel.RovZ,  &panel.Alfa,  &panel.Beta, &panel.D};
-  for (std::size_t i = 0; i < std::size(fields) && i + 1 < lines.size(); ++i) *fields[i] = lines[i + 1];
-  panel.SegmR = CappedSegments(panel.SegmR);
-  panel.SegmS = CappedSegments(panel.SegmS);
+  for (std::size_t i = 0; i < ReadOrder.size() && i + 1 < lines.size(); ++i)
+    FieldText(panel, ReadOrder[i]) = lines[i + 1];
+  panel.Surface.SegmR = CappedSegments(panel.Surface.SegmR);
+  panel.Surface.SegmS = CappedSegments(panel.Surface.SegmS);
   return panel;
 }
 
@@ -194,7 +191,7 @@ bool SameImage(const TImage& image, const std::vector<std::uint8_t>& bytes) {
 // The text of a malformed number field of this panel.
 bool IsInputErrorFor(const std::string& text, const TPanelTexts& panel) {
   for (const TPanelField& field : PanelFields)
-    if (field.Kind != TFieldKind::Formula && text == TInputError(field.Label, panel.*field.Text).what()) return true;
+    if (field.Kind != TFieldKind::Formula && text == TInputError(field.Label, FieldText(panel, field.Text)).what()) return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -33,8 +34,11 @@ double FieldToReal(TFieldText field, const std::string& text);
 // new values and nothing is returned.
 std::string SetY2(const TPanelTexts& texts, int clientWidth, int clientHeight, TDraw3D& view);
 
+// The order in which a run reads the fields.
+extern const std::array<TFieldText, 16> ReadOrder;
+
 // Copies every input into the view state and the run parameters, field by
-// field in a fixed order. A field that fails (TInputError, or a floating-point
+// field in ReadOrder. A field that fails (TInputError, or a floating-point
 // fault for a value out of range) stops the copy there: the fields before it
 // hold their new values, the later ones their previous values.
 void ReadParameters(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parameters);

@@ -131,9 +131,9 @@ bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix&
 
 std::pair<const char*, std::string> TRenderer::FailingFormula(TSurfaceFormula formula) const {
   switch (formula) {
-  case TSurfaceFormula::X: return {LabelOf(&TPanelTexts::RovX), Parameters.RovX};
-  case TSurfaceFormula::Y: return {LabelOf(&TPanelTexts::RovY), Parameters.RovY};
-  case TSurfaceFormula::Z: return {LabelOf(&TPanelTexts::RovZ), Parameters.RovZ};
+  case TSurfaceFormula::X: return {LabelOf(&TSurfaceTexts::RovX), Parameters.RovX};
+  case TSurfaceFormula::Y: return {LabelOf(&TSurfaceTexts::RovY), Parameters.RovY};
+  case TSurfaceFormula::Z: return {LabelOf(&TSurfaceTexts::RovZ), Parameters.RovZ};
   case TSurfaceFormula::Colour: break;
   }
   return {ColourLabel, Parameters.RovColour.value_or("")};
@@ -167,9 +167,9 @@ bool TRenderer::PrepareRun() {
   View.SetView(Parameters.Alfa, Parameters.Beta, View.Dist);
   SetGridSteps(View, Parameters);
   // A formula behind a failing one is not compiled.
-  return Compile(Parameters.RovX, LabelOf(&TPanelTexts::RovX), Parameters.CodeX) &&
-         Compile(Parameters.RovY, LabelOf(&TPanelTexts::RovY), Parameters.CodeY) &&
-         Compile(Parameters.RovZ, LabelOf(&TPanelTexts::RovZ), Parameters.CodeZ) &&
+  return Compile(Parameters.RovX, LabelOf(&TSurfaceTexts::RovX), Parameters.CodeX) &&
+         Compile(Parameters.RovY, LabelOf(&TSurfaceTexts::RovY), Parameters.CodeY) &&
+         Compile(Parameters.RovZ, LabelOf(&TSurfaceTexts::RovZ), Parameters.CodeZ) &&
          (!Parameters.RovColour || Compile(*Parameters.RovColour, ColourLabel, Parameters.CodeColour)) &&
          CheckWalk();
 }

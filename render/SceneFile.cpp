@@ -27,7 +27,7 @@ constexpr std::size_t MaxSceneBytes = std::size_t{1} << 20;
 std::string_view FieldKey(const TPanelField& field) { return std::string_view(field.Option).substr(2); }
 
 TSceneTable FieldTable(const TPanelField& field) {
-  return std::holds_alternative<TViewText>(field.Text) ? TSceneTable::View : TSceneTable::Surface;
+  return field.Group() == TFieldGroup::View ? TSceneTable::View : TSceneTable::Surface;
 }
 
 const TPanelField* FieldOfKey(std::string_view key) {

@@ -370,11 +370,11 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     // given one, kept within (0, 360] and past the quarter turns as a drag
     // keeps it. An angle that is no number fails the first frame's run.
     double first = 0.0;
-    const bool readable = ReadNumber(options.Panel.Alfa, first);
+    const bool readable = ReadNumber(options.Panel.View.Alfa, first);
     const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
     for (int frame = 1; frame <= options.Frames && !failed; ++frame) {
       const double alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
-      if (readable) host.Panel.Alfa = ShortestText(alfa);
+      if (readable) host.Panel.View.Alfa = ShortestText(alfa);
       const std::string members =
           "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
       const std::string frameFile = options.OutFile.empty() ? std::string() : FrameFile(options.OutFile, frame);

@@ -38,7 +38,7 @@ std::string FieldValueKind(const TPanelField& field) {
 std::string FieldOptionLines(TFieldGroup group) {
   std::string lines;
   for (const TPanelField& field : PanelFields) {
-    if (field.Group != group) continue;
+    if (field.Group() != group) continue;
     lines += UsageLine(field.Option + (" " + FieldValueKind(field)), field.Help, field.Default);
   }
   return lines;

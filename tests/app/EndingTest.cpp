@@ -15,8 +15,8 @@ class TEnding : public TPanelTest {
 protected:
   // A sweep of some hundred slabs, far longer than any test waits for.
   void LongLayersRun() {
-    Control_Panel.SetText(&TPanelTexts::SegmR, "400");
-    Control_Panel.SetText(&TPanelTexts::SegmS, "200");
+    Control_Panel.SetText(&TSurfaceTexts::SegmR, "400");
+    Control_Panel.SetText(&TSurfaceTexts::SegmS, "200");
   }
 };
 
@@ -122,8 +122,8 @@ TEST_F(TEnding, WaitingClicksAreHandledInOrderAndARunTakesThemAsItStarts) {
 // Keys typed during a run reach the field afterwards, in order; the run
 // paints with the text it read.
 TEST_F(TEnding, KeysDuringARunWaitForItsEndAndKeepTheirOrder) {
-  Enter(Field(&TPanelTexts::SegmR));
-  Field(&TPanelTexts::SegmR)->end(false);
+  Enter(Field(&TSurfaceTexts::SegmR));
+  Field(&TSurfaceTexts::SegmR)->end(false);
   TPaintCounter paints(View().Image);
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   std::string textDuringTheRun;
@@ -132,7 +132,7 @@ TEST_F(TEnding, KeysDuringARunWaitForItsEndAndKeepTheirOrder) {
       PostKey(&Control_Panel, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
       PostKey(&Control_Panel, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
     }
-    textDuringTheRun = Control_Panel.Text(&TPanelTexts::SegmR);
+    textDuringTheRun = Control_Panel.Text(&TSurfaceTexts::SegmR);
   };
   // A click would take the focus from the field and the view window from
   // being active.
@@ -140,7 +140,7 @@ TEST_F(TEnding, KeysDuringARunWaitForItsEndAndKeepTheirOrder) {
   paints.AfterPaint = nullptr;
   EXPECT_EQ(textDuringTheRun, "40");
   EXPECT_EQ(Control_Panel.LastRun().GridPoints, 41 * 21);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.Text(&TPanelTexts::SegmR) == "4012"; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Control_Panel.Text(&TSurfaceTexts::SegmR) == "4012"; }));
 }
 
 // Ctrl+S in the view window during a run asks for the file once the run has

@@ -21,15 +21,15 @@ struct TBadInput {
 // number fields that are no numbers: each is shown once, the run ends, and
 // the method's time read-out keeps its text.
 const TBadInput BadInputs[] = {
-    {&TPanelTexts::RovX, " sin(r)", {"Chybny vyraz"}},
-    {&TPanelTexts::RovY, "1..5", {"Chybne cislo"}},
-    {&TPanelTexts::RovZ, "2pi", {"Chybný výraz"}},
-    {&TPanelTexts::RovX, "ln(r)", {"Nepřípustný argument logaritmu"}},
-    {&TPanelTexts::SegmR, "0", {"Floating point division by zero"}},
-    {&TPanelTexts::SegmS, "1e10", {"Invalid floating point operation"}},
-    {&TPanelTexts::D, "1e400", {"Floating point overflow"}},
-    {&TPanelTexts::R1, "abc", {"r from", "\"abc\""}},
-    {&TPanelTexts::SegmS, "20 segments", {"Segm. s", "\"20 segments\""}},
+    {&TSurfaceTexts::RovX, " sin(r)", {"Chybny vyraz"}},
+    {&TSurfaceTexts::RovY, "1..5", {"Chybne cislo"}},
+    {&TSurfaceTexts::RovZ, "2pi", {"Chybný výraz"}},
+    {&TSurfaceTexts::RovX, "ln(r)", {"Nepřípustný argument logaritmu"}},
+    {&TSurfaceTexts::SegmR, "0", {"Floating point division by zero"}},
+    {&TSurfaceTexts::SegmS, "1e10", {"Invalid floating point operation"}},
+    {&TViewTexts::D, "1e400", {"Floating point overflow"}},
+    {&TSurfaceTexts::R1, "abc", {"r from", "\"abc\""}},
+    {&TSurfaceTexts::SegmS, "20 segments", {"Segm. s", "\"20 segments\""}},
 };
 
 using TErrors = TPanelTest;
@@ -57,7 +57,7 @@ TEST_F(TErrors, ABadInputIsReportedOnceAndTheRunEnds) {
 }
 
 TEST_F(TErrors, AMalformedNumberStopsTheRunBeforeItTouchesThePicture) {
-  Control_Panel.SetText(&TPanelTexts::R2, "6.28.1");
+  Control_Panel.SetText(&TSurfaceTexts::R2, "6.28.1");
   Click(Button("Button1"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   long notWhite = 0;
@@ -68,11 +68,11 @@ TEST_F(TErrors, AMalformedNumberStopsTheRunBeforeItTouchesThePicture) {
 }
 
 TEST_F(TErrors, AfterAFaultTheProgramGoesOn) {
-  Control_Panel.SetText(&TPanelTexts::SegmR, "0");
+  Control_Panel.SetText(&TSurfaceTexts::SegmR, "0");
   Click(Button("Button1"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
 
-  Control_Panel.SetText(&TPanelTexts::SegmR, "40");
+  Control_Panel.SetText(&TSurfaceTexts::SegmR, "40");
   Click(Button("Button1"));
   EXPECT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(DifferingPixels(View().View.Image, THeadlessRun(TPanelTexts{}, TMethod::Sort).View.Image), 0);
@@ -82,7 +82,7 @@ TEST_F(TErrors, AfterAFaultTheProgramGoesOn) {
 // sweep beyond the same limit at once, before anything is painted: here a
 // surface a million r steps deep, which would otherwise hold it for hours.
 TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
-  Control_Panel.SetText(&TPanelTexts::RovZ, "1000000*r");
+  Control_Panel.SetText(&TSurfaceTexts::RovZ, "1000000*r");
   Click(Button("Start_Button"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   EXPECT_EQ(Reporter.Messages.front(), SlabBudgetRefusal(8452371, 861, TSweepLimits{}));
@@ -102,7 +102,7 @@ TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
 // the screen catches up while the message is shown.
 TEST_F(TErrors, TheClearedPictureReachesTheScreenWhenARunEndsOnAMessage) {
   Click(Button("Button1"));
-  Control_Panel.SetText(&TPanelTexts::RovX, "sin(r");
+  Control_Panel.SetText(&TSurfaceTexts::RovX, "sin(r");
   const QImage before = View().Image->grab().toImage();
   Click(Button("Button1"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
@@ -156,18 +156,18 @@ TEST(TErrorBox, ShowsTheMessageWithErrorIconCaptionAndOneOkButton) {
   closer.start();
   watchdog.start(20000);
 
-  Control_Panel.SetText(&TPanelTexts::RovX, "sin x");
+  Control_Panel.SetText(&TSurfaceTexts::RovX, "sin x");
   QTest::mouseClick(PanelButton(Control_Panel, "Button1"), Qt::LeftButton);
-  Control_Panel.SetText(&TPanelTexts::RovX, "sin(r)*(4+2*cos(s))");
+  Control_Panel.SetText(&TSurfaceTexts::RovX, "sin(r)*(4+2*cos(s))");
 
-  Control_Panel.SetText(&TPanelTexts::X1, "abc");
+  Control_Panel.SetText(&TViewTexts::X1, "abc");
   QTest::mouseClick(Named<QLineEdit>(Control_Panel, "EditX1"), Qt::LeftButton);
   QTest::mouseClick(PanelButton(Control_Panel, "Button1"), Qt::LeftButton);
 
   EXPECT_FALSE(watchdogFired);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].Text, QStringLiteral("Chybny vyraz"));
-  EXPECT_EQ(seen[1].Text, QString::fromStdString(TInputError(PanelField(&TPanelTexts::X1).Label, "abc").what()));
+  EXPECT_EQ(seen[1].Text, QString::fromStdString(TInputError(PanelField(&TViewTexts::X1).Label, "abc").what()));
   for (const TSeen& box : seen) {
     SCOPED_TRACE(box.Text.toStdString());
     EXPECT_EQ(box.Icon, QMessageBox::Critical);

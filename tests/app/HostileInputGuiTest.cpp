@@ -37,23 +37,23 @@ TEST_F(THostileWindow, SetY2AndTheRunThatFollows) {
   for (const TGuiWindowRow& row : Rows) {
     for (QPushButton* button : {Button("Button1"), Button("Start_Button")}) {
       SCOPED_TRACE(std::string(row.Name) + ", then " + button->text().toStdString());
-      Control_Panel.SetText(&TPanelTexts::X1, row.X1);
-      Control_Panel.SetText(&TPanelTexts::X2, row.X2);
-      Control_Panel.SetText(&TPanelTexts::Y1, row.Y1);
-      Control_Panel.SetText(&TPanelTexts::Y2, "stale");
+      Control_Panel.SetText(&TViewTexts::X1, row.X1);
+      Control_Panel.SetText(&TViewTexts::X2, row.X2);
+      Control_Panel.SetText(&TViewTexts::Y1, row.Y1);
+      Control_Panel.SetText(&TViewTexts::Y2, "stale");
       ReadOut("EditTimeLayer")->setText(QStringLiteral("kept"));
       ReadOut("EditTimeSort")->setText(QStringLiteral("kept"));
       Reporter.Messages.clear();
 
-      Enter(Field(&TPanelTexts::X2));
+      Enter(Field(&TViewTexts::X2));
       PressTab();
-      EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Y2), std::string(row.Y2));
+      EXPECT_EQ(Control_Panel.Text(&TViewTexts::Y2), std::string(row.Y2));
       EXPECT_TRUE(Reporter.Messages.empty());
 
       // The click leaves a window field again; SetY2 runs once more before
       // the run, with the same result.
       Click(button);
-      EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Y2), std::string(row.Y2));
+      EXPECT_EQ(Control_Panel.Text(&TViewTexts::Y2), std::string(row.Y2));
       QLineEdit* readOut =
           button == Button("Button1") ? ReadOut("EditTimeSort") : ReadOut("EditTimeLayer");
       QLineEdit* otherReadOut =

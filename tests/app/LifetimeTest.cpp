@@ -22,8 +22,8 @@ TEST_F(TLifetime, ClosingTheViewEndsTheProgramWithCodeZero) {
 // the view stays, the program keeps running, and no exit from the field
 // takes place.
 TEST_F(TLifetime, ClosingThePanelOnlyHidesIt) {
-  Enter(Field(&TPanelTexts::X1));
-  Control_Panel.SetText(&TPanelTexts::Y2, "kept");
+  Enter(Field(&TViewTexts::X1));
+  Control_Panel.SetText(&TViewTexts::Y2, "kept");
   QTimer::singleShot(0, &Control_Panel, [this] {
     Control_Panel.close();
     QTimer::singleShot(0, [] { QCoreApplication::exit(StillRunningCode); });
@@ -31,7 +31,7 @@ TEST_F(TLifetime, ClosingThePanelOnlyHidesIt) {
   EXPECT_EQ(RunEventLoop(), StillRunningCode);
   EXPECT_FALSE(Control_Panel.isVisible());
   EXPECT_TRUE(View().isVisible());
-  EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Y2), "kept");
+  EXPECT_EQ(Control_Panel.Text(&TViewTexts::Y2), "kept");
 
   // The view alone, closed later, still ends the program.
   QTimer::singleShot(0, &Control_Panel, [this] { View().close(); });

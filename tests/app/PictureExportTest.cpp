@@ -59,8 +59,8 @@ protected:
     // A view that is not the panel's default, turned there by a drag.
     QTest::mousePress(View().Image, Qt::LeftButton, {}, QPoint(250, 250));
     QTest::mouseRelease(View().Image, Qt::LeftButton, {}, QPoint(150, 275));
-    ASSERT_EQ(Control_Panel.Text(&TPanelTexts::Alfa), "80");
-    ASSERT_EQ(Control_Panel.Text(&TPanelTexts::Beta), "37.5");
+    ASSERT_EQ(Control_Panel.Text(&TViewTexts::Alfa), "80");
+    ASSERT_EQ(Control_Panel.Text(&TViewTexts::Beta), "37.5");
     ASSERT_TRUE(Reporter.Messages.empty());
   }
 
@@ -127,7 +127,7 @@ TEST_F(TExport, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_NE(message.find(failure.Reason), std::string::npos) << message;
   }
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), View().View.Image.Bits()));
-  EXPECT_EQ(Control_Panel.Text(&TPanelTexts::Alfa), "80");
+  EXPECT_EQ(Control_Panel.Text(&TViewTexts::Alfa), "80");
   EXPECT_EQ(ReadOut("EditTimeSort")->text(), timeSort);
 }
 

@@ -96,8 +96,8 @@ using TRepaintPaceOfALongRun = TPanelTest;
 // A run of many frames shows the picture growing, but no more than once a
 // frame, and ends on the finished picture.
 TEST_F(TRepaintPaceOfALongRun, ShowsThePictureGrowingAtMostOnceAFrame) {
-  Control_Panel.SetText(&TPanelTexts::SegmR, "80");
-  Control_Panel.SetText(&TPanelTexts::SegmS, "60");
+  Control_Panel.SetText(&TSurfaceTexts::SegmR, "80");
+  Control_Panel.SetText(&TSurfaceTexts::SegmS, "60");
   const THeadlessRun expected(Control_Panel.Texts(), TMethod::Layers);
   constexpr auto frame = 10ms;
   Control_Panel.SetRepaintFrame(frame);
@@ -124,7 +124,7 @@ TEST_F(TRepaintPaceOfALongRun, ShowsThePictureGrowingAtMostOnceAFrame) {
 TEST_F(TRepaintPaceOfALongRun, TheScreenShowsThePictureBeforeAnErrorBox) {
   Click(Button("Button1"));
   Control_Panel.SetRepaintFrame(1h);
-  Control_Panel.SetText(&TPanelTexts::RovY, "cos(r");
+  Control_Panel.SetText(&TSurfaceTexts::RovY, "cos(r");
   TPaintCounter paints(View().Image);
   std::size_t messagesAtPaint = 1;
   bool clearedAtPaint = false;

@@ -274,7 +274,7 @@ TEST_F(TStartUp, EveryCaptionAndButtonTextFits) {
 TEST_F(TStartUp, OnlyTheTopEdgeIsDisabledAndTheReadOutsTakeTyping) {
   for (const auto* field : Control_Panel.findChildren<QLineEdit*>()) {
     SCOPED_TRACE(field->objectName().toStdString());
-    EXPECT_EQ(field->isEnabled(), field != Field(&TPanelTexts::Y2));
+    EXPECT_EQ(field->isEnabled(), field != Field(&TViewTexts::Y2));
     EXPECT_FALSE(field->isReadOnly());
   }
 
@@ -290,9 +290,9 @@ TEST_F(TStartUp, NoButtonIsADefaultButton) {
     EXPECT_FALSE(button->autoDefault());
   }
   // Enter in a field must not start a run.
-  Enter(Field(&TPanelTexts::Alfa));
+  Enter(Field(&TViewTexts::Alfa));
   ReadOut("EditTimeSort")->setText(QStringLiteral("untouched"));
-  QTest::keyClick(Field(&TPanelTexts::Alfa), Qt::Key_Return);
+  QTest::keyClick(Field(&TViewTexts::Alfa), Qt::Key_Return);
   EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("untouched"));
 }
 

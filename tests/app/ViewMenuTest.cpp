@@ -190,7 +190,7 @@ struct TChoiceCase {
 // starts, Light lights; the picture is the one the renderer gives for the
 // same texts with --colour "<z formula>" / --light, pixel for pixel.
 TEST_F(TViewMenuTest, ChoicesPaintTheNextRunAsTheRendererPaintsThem) {
-  Control_Panel.SetText(&TPanelTexts::RovZ, "2*sin(s)+r/4");
+  Control_Panel.SetText(&TSurfaceTexts::RovZ, "2*sin(s)+r/4");
   const TChosenRun flat(Control_Panel.Texts(), std::nullopt, false);
   const TChoiceCase cases[] = {{"By height", false}, {"Two colours", true}, {"By height", true}};
   for (const TChoiceCase& choice : cases) {
@@ -208,7 +208,7 @@ TEST_F(TViewMenuTest, ChoicesPaintTheNextRunAsTheRendererPaintsThem) {
   // The z formula is read at each run: typed anew, it colours the next one.
   Choose("By height");
   Choose("Light");
-  Control_Panel.SetText(&TPanelTexts::RovZ, "r/3");
+  Control_Panel.SetText(&TSurfaceTexts::RovZ, "r/3");
   Sort();
   ExpectPicture(TChosenRun(Control_Panel.Texts(), "r/3", false).View.Image);
 }
@@ -236,10 +236,10 @@ TEST_F(TViewMenuTest, ADragStepPaintsWithTheChoices) {
   QTest::mousePress(View().Image, Qt::LeftButton, {}, from);
   QTest::mouseMove(View().Image, to);
   QTest::mouseRelease(View().Image, Qt::LeftButton, {}, to);
-  const double alfa = FieldToReal(&TPanelTexts::Alfa, PanelField(&TPanelTexts::Alfa).Default);
-  ASSERT_EQ(Control_Panel.Text(&TPanelTexts::Alfa), ShortestText(alfa + 5));
+  const double alfa = FieldToReal(&TViewTexts::Alfa, PanelField(&TViewTexts::Alfa).Default);
+  ASSERT_EQ(Control_Panel.Text(&TViewTexts::Alfa), ShortestText(alfa + 5));
   const TPanelTexts texts = Control_Panel.Texts();
-  ExpectPicture(TChosenRun(texts, texts.RovZ, false).View.Image);
+  ExpectPicture(TChosenRun(texts, texts.Surface.RovZ, false).View.Image);
 }
 
 TEST_F(TViewMenuTest, ByFormulaAsksAndKeepsTheChoiceWhenCancelledOrEmpty) {
@@ -288,7 +288,7 @@ TEST_F(TViewMenuTest, ABadColourFormulaGivesItsMessageNamingIt) {
   // message alone.
   Reporter.Messages.clear();
   Choose("Two colours");
-  Control_Panel.SetText(&TPanelTexts::RovZ, "sqrt(s-5)");
+  Control_Panel.SetText(&TSurfaceTexts::RovZ, "sqrt(s-5)");
   Sort();
   EXPECT_EQ(Reporter.Messages, std::vector<std::string>{"Záporný argument odmocniny"});
 }
@@ -327,7 +327,7 @@ TEST_F(TViewMenuTest, TheColourDialogRefusesAFormulaThatDoesNotCompile) {
   Reporter.Messages.clear();
   Sort();
   EXPECT_TRUE(Reporter.Messages.empty());
-  ExpectPicture(TChosenRun(Control_Panel.Texts(), Control_Panel.Texts().RovZ, false).View.Image);
+  ExpectPicture(TChosenRun(Control_Panel.Texts(), Control_Panel.Texts().Surface.RovZ, false).View.Image);
 }
 
 // Export to SVG writes what stays visible of the picture of the last run as
@@ -355,7 +355,7 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   TPaintRecord record;
   view.Record = &record;
   TRunParameters parameters;
-  parameters.RovColour = texts.RovZ;
+  parameters.RovColour = texts.Surface.RovZ;
   THeadlessHost host;
   host.Panel = texts;
   TRenderer(view, parameters, host).HideLayers();
@@ -542,15 +542,15 @@ TEST_F(TViewMenuTest, SavingAndExportingWaitForARunThatPaints) {
   EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 
   // A run refused before it paints leaves them off.
-  Control_Panel.SetText(&TPanelTexts::RovX, "sin(");
+  Control_Panel.SetText(&TSurfaceTexts::RovX, "sin(");
   Sort();
   EXPECT_EQ(enabled(), none);
-  Control_Panel.SetText(&TPanelTexts::RovX, PanelField(&TPanelTexts::RovX).Default);
+  Control_Panel.SetText(&TSurfaceTexts::RovX, PanelField(&TSurfaceTexts::RovX).Default);
   Sort();
   EXPECT_EQ(enabled(), all);
   QTest::keyClick(&View(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
-  Control_Panel.SetText(&TPanelTexts::RovX, "sin(");
+  Control_Panel.SetText(&TSurfaceTexts::RovX, "sin(");
   Sort();
   EXPECT_EQ(enabled(), all);
 }
@@ -653,7 +653,7 @@ TEST_F(TViewMenuTest, AFailedExportKeepsTheOldFileAndReportsIt) {
   // there stays as it was.
   const std::string old = TemporaryFile("old.obj");
   std::ofstream(old) << "old";
-  Control_Panel.SetText(&TPanelTexts::RovY, "cos(r");
+  Control_Panel.SetText(&TSurfaceTexts::RovY, "cos(r");
   Sort();
   Reporter.Messages.clear();
   Chooser.File = old;
@@ -669,14 +669,14 @@ TEST_F(TViewMenuTest, AFailedExportKeepsTheOldFileAndReportsIt) {
 // or with holes where a formula fails, is written and that is told; an
 // open or closed one is not worth a word.
 TEST_F(TViewMenuTest, AMeshExportTellsAOneSidedSurfaceAndHoles) {
-  Control_Panel.SetText(&TPanelTexts::RovX, "(4+s*cos(r/2))*cos(r)");
-  Control_Panel.SetText(&TPanelTexts::RovY, "(4+s*cos(r/2))*sin(r)");
-  Control_Panel.SetText(&TPanelTexts::RovZ, "s*sin(r/2)");
-  Control_Panel.SetText(&TPanelTexts::R2, "6.2831853072");
-  Control_Panel.SetText(&TPanelTexts::S1, "-1.5");
-  Control_Panel.SetText(&TPanelTexts::S2, "1.5");
-  Control_Panel.SetText(&TPanelTexts::SegmR, "60");
-  Control_Panel.SetText(&TPanelTexts::SegmS, "8");
+  Control_Panel.SetText(&TSurfaceTexts::RovX, "(4+s*cos(r/2))*cos(r)");
+  Control_Panel.SetText(&TSurfaceTexts::RovY, "(4+s*cos(r/2))*sin(r)");
+  Control_Panel.SetText(&TSurfaceTexts::RovZ, "s*sin(r/2)");
+  Control_Panel.SetText(&TSurfaceTexts::R2, "6.2831853072");
+  Control_Panel.SetText(&TSurfaceTexts::S1, "-1.5");
+  Control_Panel.SetText(&TSurfaceTexts::S2, "1.5");
+  Control_Panel.SetText(&TSurfaceTexts::SegmR, "60");
+  Control_Panel.SetText(&TSurfaceTexts::SegmS, "8");
   Sort();
   Reporter.Messages.clear();
   Chooser.File = TemporaryFile("moebius.obj");
@@ -687,7 +687,7 @@ TEST_F(TViewMenuTest, AMeshExportTellsAOneSidedSurfaceAndHoles) {
   EXPECT_EQ(LinesStarting(FileBytes(Chooser.File), "f "), 960);
 
   // Half a strip, two-sided, with holes: its points of s below 0 fail.
-  Control_Panel.SetText(&TPanelTexts::RovZ, "sqrt(s)");
+  Control_Panel.SetText(&TSurfaceTexts::RovZ, "sqrt(s)");
   Sort();
   Reporter.Messages.clear();
   Choose("Export...");

@@ -107,9 +107,9 @@ constexpr int SortRepaints = 9;
 
 TPanelTexts ViewTexts(const char* alfa, const char* beta, const char* distance = "15") {
   TPanelTexts texts;
-  texts.Alfa = alfa;
-  texts.Beta = beta;
-  texts.D = distance;
+  texts.View.Alfa = alfa;
+  texts.View.Beta = beta;
+  texts.View.D = distance;
   return texts;
 }
 
@@ -160,9 +160,9 @@ protected:
     QCoreApplication::instance()->notify(Image(), &wheel);
   }
 
-  QString Alfa() { return QString::fromStdString(Control_Panel.Text(&TPanelTexts::Alfa)); }
-  QString Beta() { return QString::fromStdString(Control_Panel.Text(&TPanelTexts::Beta)); }
-  QString Distance() { return QString::fromStdString(Control_Panel.Text(&TPanelTexts::D)); }
+  QString Alfa() { return QString::fromStdString(Control_Panel.Text(&TViewTexts::Alfa)); }
+  QString Beta() { return QString::fromStdString(Control_Panel.Text(&TViewTexts::Beta)); }
+  QString Distance() { return QString::fromStdString(Control_Panel.Text(&TViewTexts::D)); }
 
   void ExpectPictureOf(const TPanelTexts& texts) {
     const THeadlessRun expected(texts, TMethod::Sort);
@@ -314,13 +314,13 @@ struct TBadDrag {
 };
 
 const TBadDrag BadDrags[] = {
-    {&TPanelTexts::Alfa, "abc", {"Horizont. angle", "\"abc\""}, true},
-    {&TPanelTexts::Beta, "25,5", {"Vertical angle", "\"25,5\""}, true},
-    {&TPanelTexts::Beta, "1e400", {"Floating point overflow"}, true},
-    {&TPanelTexts::RovX, "sin x", {"Chybny vyraz"}, false},
-    {&TPanelTexts::RovZ, "ln(s-4)", {"Nepřípustný argument logaritmu"}, false},
-    {&TPanelTexts::SegmR, "0", {"Floating point division by zero"}, false},
-    {&TPanelTexts::D, "far", {"Center Dist", "\"far\""}, false},
+    {&TViewTexts::Alfa, "abc", {"Horizont. angle", "\"abc\""}, true},
+    {&TViewTexts::Beta, "25,5", {"Vertical angle", "\"25,5\""}, true},
+    {&TViewTexts::Beta, "1e400", {"Floating point overflow"}, true},
+    {&TSurfaceTexts::RovX, "sin x", {"Chybny vyraz"}, false},
+    {&TSurfaceTexts::RovZ, "ln(s-4)", {"Nepřípustný argument logaritmu"}, false},
+    {&TSurfaceTexts::SegmR, "0", {"Floating point division by zero"}, false},
+    {&TViewTexts::D, "far", {"Center Dist", "\"far\""}, false},
 };
 
 // Input the run cannot take ends the drag with one message: the moves and
@@ -329,8 +329,8 @@ const TBadDrag BadDrags[] = {
 TEST_F(TNavigation, InputARunCannotTakeEndsTheDragWithOneMessage) {
   for (const TBadDrag& bad : BadDrags) {
     SCOPED_TRACE(bad.Text);
-    Control_Panel.SetText(&TPanelTexts::Alfa, "30");
-    Control_Panel.SetText(&TPanelTexts::Beta, "25");
+    Control_Panel.SetText(&TViewTexts::Alfa, "30");
+    Control_Panel.SetText(&TViewTexts::Beta, "25");
     const std::string previous = Control_Panel.Text(bad.Field);
     Control_Panel.SetText(bad.Field, bad.Text);
     const QString alfaBefore = Alfa();
@@ -351,7 +351,7 @@ TEST_F(TNavigation, InputARunCannotTakeEndsTheDragWithOneMessage) {
     EXPECT_EQ(Alfa(), bad.AtPress ? alfaBefore : QStringLiteral("35"));
 
     Control_Panel.SetText(bad.Field, previous);
-    Control_Panel.SetText(&TPanelTexts::Alfa, "30");
+    Control_Panel.SetText(&TViewTexts::Alfa, "30");
     Press({250, 250});
     Release({230, 250});
     EXPECT_EQ(Reporter.Messages.size(), 1u);
@@ -365,7 +365,7 @@ TEST_F(TNavigation, TheWheelChangesTheDistanceTenPerCentANotch) {
   Turn(WheelNotch);
   EXPECT_EQ(Distance(), QStringLiteral("13.636363636363635"));
   // The field is too narrow for the whole number: it shows its start.
-  EXPECT_EQ(Field(&TPanelTexts::D)->cursorPosition(), 0);
+  EXPECT_EQ(Field(&TViewTexts::D)->cursorPosition(), 0);
   EXPECT_EQ(counter.Paints, SortRepaints);
   ExpectPictureOf(ViewTexts("30", "25", "13.636363636363635"));
 
@@ -385,10 +385,10 @@ TEST_F(TNavigation, TheWheelChangesTheDistanceTenPerCentANotch) {
 }
 
 TEST_F(TNavigation, TheWheelReportsADistanceItCannotRead) {
-  Control_Panel.SetText(&TPanelTexts::D, "15 units");
+  Control_Panel.SetText(&TViewTexts::D, "15 units");
   Turn(WheelNotch);
   ASSERT_EQ(Reporter.Messages.size(), 1u);
-  EXPECT_EQ(Reporter.Messages.front(), TInputError(PanelField(&TPanelTexts::D).Label, "15 units").what());
+  EXPECT_EQ(Reporter.Messages.front(), TInputError(PanelField(&TViewTexts::D).Label, "15 units").what());
   EXPECT_EQ(Distance(), QStringLiteral("15 units"));
   EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("none yet"));
 }

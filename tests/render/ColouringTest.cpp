@@ -208,7 +208,7 @@ TEST_F(TColouredRun, AFailingColourFormulaGivesTheLanguagesMessageNamingIt) {
     for (const bool sort : {true, false}) {
       SCOPED_TRACE(std::string(c.Name) + (sort ? ", Sort" : ", Layers"));
       Host.Panel = TPanelTexts{};
-      if (c.RovX != nullptr) Host.Panel.RovX = c.RovX;
+      if (c.RovX != nullptr) Host.Panel.Surface.RovX = c.RovX;
       Parameters.RovColour = c.Colour;
       const TRunOutcome outcome = sort ? Renderer.HideSort() : Renderer.HideLayers();
       EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);

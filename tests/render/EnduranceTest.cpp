@@ -87,23 +87,23 @@ long long ResidentBytes() {
 // 21 x 11 grid points: small, yet a store of its cells would be 24 KB.
 TPanelTexts SmallTorus() {
   TPanelTexts panel;
-  panel.SegmR = "20";
-  panel.SegmS = "10";
+  panel.Surface.SegmR = "20";
+  panel.Surface.SegmS = "10";
   return panel;
 }
 
 std::vector<TPanelTexts> Inputs() {
   std::vector<TPanelTexts> inputs(5, SmallTorus());
-  inputs[1].RovY = "cos(r";  // a compilation message
-  inputs[2].SegmS = "0";      // the division fault of the steps
+  inputs[1].Surface.RovY = "cos(r";  // a compilation message
+  inputs[2].Surface.SegmS = "0";      // the division fault of the steps
   // A message at the far corners of the last row of r: in the fill for
   // Sort, in the middle of the sweep for Layers.
-  inputs[3].R2 = "1";
-  inputs[3].SegmR = "4";
-  inputs[3].RovX = "4*cos(s)*sqrt(1-r)";
-  inputs[3].RovY = "4*sin(s)";
-  inputs[3].RovZ = "3*r";
-  inputs[4].Beta = "25x";  // stops the reading of the panel
+  inputs[3].Surface.R2 = "1";
+  inputs[3].Surface.SegmR = "4";
+  inputs[3].Surface.RovX = "4*cos(s)*sqrt(1-r)";
+  inputs[3].Surface.RovY = "4*sin(s)";
+  inputs[3].Surface.RovZ = "3*r";
+  inputs[4].View.Beta = "25x";  // stops the reading of the panel
   return inputs;
 }
 

@@ -19,15 +19,15 @@ using GridExtremes = TRunFixture;
 // that the Layers sweep needs few slabs.
 TPanelTexts LargestGrid() {
   TPanelTexts panel;
-  panel.R1 = "0";
-  panel.R2 = "446";
-  panel.SegmR = "446";
-  panel.S1 = "0";
-  panel.S2 = "446";
-  panel.SegmS = "446";
-  panel.RovX = "r/100";
-  panel.RovY = "s/100";
-  panel.RovZ = "0";
+  panel.Surface.R1 = "0";
+  panel.Surface.R2 = "446";
+  panel.Surface.SegmR = "446";
+  panel.Surface.S1 = "0";
+  panel.Surface.S2 = "446";
+  panel.Surface.SegmS = "446";
+  panel.Surface.RovX = "r/100";
+  panel.Surface.RovY = "s/100";
+  panel.Surface.RovZ = "0";
   return panel;
 }
 
@@ -79,7 +79,7 @@ TEST_F(GridExtremes, LayersSweepsTheLargestGrid) {
 // it as it sweeps the largest grid.
 TEST_F(GridExtremes, LayersTakesAGridBeyondTheCellStore) {
   TPanelTexts panel = LargestGrid();
-  panel.R2 = panel.S2 = panel.SegmR = panel.SegmS = "447";
+  panel.Surface.R2 = panel.Surface.S2 = panel.Surface.SegmR = panel.Surface.SegmS = "447";
   Host.Panel = panel;
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
@@ -98,12 +98,12 @@ TEST_F(GridExtremes, LayersTakesAGridBeyondTheCellStore) {
 // cell, whose corners reach half a step the other way.
 TPanelTexts OneCell() {
   TPanelTexts panel;
-  panel.R1 = "1";
-  panel.R2 = "0";
-  panel.SegmR = "2";
-  panel.S1 = "1";
-  panel.S2 = "0";
-  panel.SegmS = "2";
+  panel.Surface.R1 = "1";
+  panel.Surface.R2 = "0";
+  panel.Surface.SegmR = "2";
+  panel.Surface.S1 = "1";
+  panel.Surface.S2 = "0";
+  panel.Surface.SegmS = "2";
   return panel;
 }
 

@@ -48,7 +48,7 @@ const std::string Overflow = "Floating point overflow";
 const std::string DivisionByZero = "Floating point division by zero";
 const std::string InvalidOperation = "Invalid floating point operation";
 
-using TField = std::string TPanelTexts::*;
+using TField = TFieldText;
 
 struct TRow {
   const char* Name;
@@ -66,8 +66,8 @@ std::string Repeated(const std::string& piece, int times) {
 // The default torus on a coarser grid, so that every row runs fast.
 TPanelTexts SmallTorus() {
   TPanelTexts panel;
-  panel.SegmR = "12";
-  panel.SegmS = "6";
+  panel.Surface.SegmR = "12";
+  panel.Surface.SegmS = "6";
   return panel;
 }
 
@@ -191,7 +191,7 @@ protected:
 
   void RunRow(const TRow& row) {
     TPanelTexts panel = SmallTorus();
-    for (const auto& [field, text] : row.Fields) panel.*field = text;
+    for (const auto& [field, text] : row.Fields) FieldText(panel, field) = text;
     RunRow(panel, row.Sort, row.Layers);
   }
 
@@ -211,72 +211,72 @@ TEST_F(THostileInput, Formulas) {
       // 5,000 operands and 4,999 operators: far beyond the 255 items of a
       // compiled formula. (The leading "+" is a sign and leaves no item.)
       {"10,000 characters, too many items",
-       {{&TPanelTexts::RovX, manyItems}},
+       {{&TSurfaceTexts::RovX, manyItems}},
        Message(BadExpression), Message(BadExpression)},
       // One number token of 9,991 characters, 1e-9989: below the double
       // range it is 0, and adding 0 leaves z exactly as it was.
       {"10,000 characters, one number that underflows",
-       {{&TPanelTexts::RovZ, tinyNumber}},
+       {{&TSurfaceTexts::RovZ, tinyNumber}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
       // 10^9999 cannot be stored as a double: the compilation of step 9
       // faults after the clear of step 5.
       {"10,000 characters, one number beyond the double range",
-       {{&TPanelTexts::RovX, hugeNumber}},
+       {{&TSurfaceTexts::RovX, hugeNumber}},
        Fault(Overflow, TPicture::Cleared), Fault(Overflow, TPicture::Cleared)},
       // Around 2*sin(s) the compiler keeps "*", SIN and the function's "("
       // pending, so 252 parentheses make exactly the 255 entries the
       // operator stack holds, and 253 make one too many.
       {"252 nested parentheses",
-       {{&TPanelTexts::RovZ, std::string(252, '(') + "2*sin(s)" + std::string(252, ')')}},
+       {{&TSurfaceTexts::RovZ, std::string(252, '(') + "2*sin(s)" + std::string(252, ')')}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
       {"253 nested parentheses",
-       {{&TPanelTexts::RovZ, std::string(253, '(') + "2*sin(s)" + std::string(253, ')')}},
+       {{&TSurfaceTexts::RovZ, std::string(253, '(') + "2*sin(s)" + std::string(253, ')')}},
        Message(BadExpression), Message(BadExpression)},
       {"300 nested parentheses",
-       {{&TPanelTexts::RovX, std::string(300, '(') + "r" + std::string(300, ')')}},
+       {{&TSurfaceTexts::RovX, std::string(300, '(') + "r" + std::string(300, ')')}},
        Message(BadExpression), Message(BadExpression)},
       // 2*sin(s) is 4 items (2 S SIN *), each "+0" adds 2 and "+abs(0)" 3
       // (0 ABS +): 4 + 248 + 3 = 255 items, the most a compiled formula
       // holds before its end marker; abs(abs(0)) makes it 256.
       {"a postfix form of 255 items",
-       {{&TPanelTexts::RovZ, "2*sin(s)" + Repeated("+0", 124) + "+abs(0)"}},
+       {{&TSurfaceTexts::RovZ, "2*sin(s)" + Repeated("+0", 124) + "+abs(0)"}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
       {"a postfix form of 256 items",
-       {{&TPanelTexts::RovZ, "2*sin(s)" + Repeated("+0", 124) + "+abs(abs(0))"}},
+       {{&TSurfaceTexts::RovZ, "2*sin(s)" + Repeated("+0", 124) + "+abs(abs(0))"}},
        Message(BadExpression), Message(BadExpression)},
       // 13! = 6227020800 needs 33 bits; the double product is exact, so the
       // difference is 0. A 32-bit product would wrap to 1932053504.
       {"fa(13)",
-       {{&TPanelTexts::RovZ, "2*sin(s)+(fa(13)-6227020800)"}},
+       {{&TSurfaceTexts::RovZ, "2*sin(s)+(fa(13)-6227020800)"}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
       // 170! is about 7.3e306, still a double; the quotient is exactly 1.
       {"fa(170)",
-       {{&TPanelTexts::RovZ, "2*sin(s)*(fa(170)/fa(170))"}},
+       {{&TSurfaceTexts::RovZ, "2*sin(s)*(fa(170)/fa(170))"}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
       // 171! exceeds the double range. The first evaluation faults: in the
       // fill for Sort and in the first pass for Layers, before any painting.
       {"fa(171)",
-       {{&TPanelTexts::RovZ, "2*sin(s)+fa(171)"}},
+       {{&TSurfaceTexts::RovZ, "2*sin(s)+fa(171)"}},
        Fault(Overflow, TPicture::Cleared), Fault(Overflow, TPicture::Cleared)},
       // A whole argument within 32 bits: the product leaves the double range
       // at 171 and the fault ends the loop there, long before 10^9 steps.
       {"fa(1000000000)",
-       {{&TPanelTexts::RovZ, "2*sin(s)+fa(1000000000)"}},
+       {{&TSurfaceTexts::RovZ, "2*sin(s)+fa(1000000000)"}},
        Fault(Overflow, TPicture::Cleared), Fault(Overflow, TPicture::Cleared)},
       // The same number with an exponent: the lone E is no name.
       {"fa(1e9)",
-       {{&TPanelTexts::RovZ, "fa(1e9)"}},
+       {{&TSurfaceTexts::RovZ, "fa(1e9)"}},
        Message(BadExpression), Message(BadExpression)},
       // Beyond 32 bits the argument cannot be rounded to an integer.
       {"fa(10000000000)",
-       {{&TPanelTexts::RovZ, "fa(10000000000)"}},
+       {{&TSurfaceTexts::RovZ, "fa(10000000000)"}},
        Fault(InvalidOperation, TPicture::Cleared), Fault(InvalidOperation, TPicture::Cleared)},
       {"exp(1000)",
-       {{&TPanelTexts::RovX, "exp(1000)"}},
+       {{&TSurfaceTexts::RovX, "exp(1000)"}},
        Fault(Overflow, TPicture::Cleared), Fault(Overflow, TPicture::Cleared)},
       // Underflow passes silently: e^-1000 is 0.
       {"exp(-1000)",
-       {{&TPanelTexts::RovZ, "2*sin(s)+exp(-1000)"}},
+       {{&TSurfaceTexts::RovZ, "2*sin(s)+exp(-1000)"}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
   };
   for (const TRow& row : rows) {
@@ -303,19 +303,19 @@ TEST_F(THostileInput, NumberFields) {
       // is cleared or shown (the panel's checks below show which fields
       // were read).
       {"1e400 as the distance",
-       {{&TPanelTexts::D, "1e400"}},
+       {{&TViewTexts::D, "1e400"}},
        Fault(Overflow, TPicture::Kept), Fault(Overflow, TPicture::Kept)},
       // 1e-400 is read as 0, which is the default lower limit of r.
       {"1e-400 as the lower limit of r",
-       {{&TPanelTexts::R1, "1e-400"}},
+       {{&TSurfaceTexts::R1, "1e-400"}},
        Completed(TPicture::AsBaseline), Completed(TPicture::AsBaseline)},
       // 1e10 segments do not fit 32 bits: the truncation faults.
       {"1e10 segments of r",
-       {{&TPanelTexts::SegmR, "1e10"}},
+       {{&TSurfaceTexts::SegmR, "1e10"}},
        Fault(InvalidOperation, TPicture::Kept), Fault(InvalidOperation, TPicture::Kept)},
       // As a distance 1e10 is a valid, very distant eye.
       {"1e10 as the distance",
-       {{&TPanelTexts::D, "1e10"}},
+       {{&TViewTexts::D, "1e10"}},
        Completed(TPicture::Painted), Completed(TPicture::Painted)},
   };
   for (const TRow& row : rows) {
@@ -326,9 +326,9 @@ TEST_F(THostileInput, NumberFields) {
 
 TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsTheyWere) {
   TPanelTexts panel = SmallTorus();
-  panel.X1 = "-8";   // read first
-  panel.Alfa = "40";  // read just before the distance
-  panel.D = "1e400";
+  panel.View.X1 = "-8";   // read first
+  panel.View.Alfa = "40";  // read just before the distance
+  panel.View.D = "1e400";
   Host.Panel = panel;
   EXPECT_EQ(RunSort(), Overflow);
   EXPECT_EQ(View.X1, -8.0);
@@ -337,17 +337,17 @@ TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsThe
 
   // The first field faults: every field keeps what the run before read.
   panel = SmallTorus();
-  panel.X1 = "1e400";
-  panel.R2 = "5";
+  panel.View.X1 = "1e400";
+  panel.Surface.R2 = "5";
   Host.Panel = panel;
   EXPECT_EQ(RunLayers(), Overflow);
   EXPECT_EQ(View.X1, -8.0);
   EXPECT_EQ(View.R2, 6.28);
 
   panel = SmallTorus();
-  panel.S2 = "6";
-  panel.SegmR = "1e10";
-  panel.SegmS = "3";
+  panel.Surface.S2 = "6";
+  panel.Surface.SegmR = "1e10";
+  panel.Surface.SegmS = "3";
   Host.Panel = panel;
   EXPECT_EQ(RunSort(), InvalidOperation);
   EXPECT_EQ(View.S2, 6.0);
@@ -360,39 +360,39 @@ TEST_F(THostileInput, SegmentCountsAndRanges) {
       // The division of step 8 faults after the clear of step 5 and before
       // the formulas are compiled, so the bad y formula is never seen.
       {"0 segments",
-       {{&TPanelTexts::SegmR, "0"}, {&TPanelTexts::RovY, "cos(r"}},
+       {{&TSurfaceTexts::SegmR, "0"}, {&TSurfaceTexts::RovY, "cos(r"}},
        Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared)},
       // A negative step from 3.14 never passes 6.28.
       {"-1 segments",
-       {{&TPanelTexts::SegmS, "-1"}},
+       {{&TSurfaceTexts::SegmS, "-1"}},
        Message(WalkRefusal('s', 3.14, 6.28, -1)), Message(WalkRefusal('s', 3.14, 6.28, -1))},
       {"-2147483648 segments",
-       {{&TPanelTexts::SegmR, "-2147483648"}},
+       {{&TSurfaceTexts::SegmR, "-2147483648"}},
        Message(WalkRefusal('r', 0, 6.28, -2147483647 - 1)),
        Message(WalkRefusal('r', 0, 6.28, -2147483647 - 1))},
       {"2147483648 segments",
-       {{&TPanelTexts::SegmR, "2147483648"}},
+       {{&TSurfaceTexts::SegmR, "2147483648"}},
        Fault(InvalidOperation, TPicture::Kept), Fault(InvalidOperation, TPicture::Kept)},
       // 2^31 values of r and of s: more cells than the store holds. Layers
       // stores none, but its first walk alone would take years.
       {"2147483647 segments each way",
-       {{&TPanelTexts::SegmR, "2147483647"}, {&TPanelTexts::SegmS, "2147483647"}},
+       {{&TSurfaceTexts::SegmR, "2147483647"}, {&TSurfaceTexts::SegmS, "2147483647"}},
        Message(StoreRefusal()), Message(GridRefusal(2147483648.0 * 2147483648.0, TSweepLimits{}))},
       // Backwards with one segment the first step lands exactly on the
       // upper limit (6.28 - 6.28 = 0, and 0 <= 0 goes on), and every later
       // one below it: the walk would never end.
       {"r backwards in one segment",
-       {{&TPanelTexts::R1, "6.28"}, {&TPanelTexts::R2, "0"}, {&TPanelTexts::SegmR, "1"}},
+       {{&TSurfaceTexts::R1, "6.28"}, {&TSurfaceTexts::R2, "0"}, {&TSurfaceTexts::SegmR, "1"}},
        Message(WalkRefusal('r', 6.28, 0, 1)), Message(WalkRefusal('r', 6.28, 0, 1))},
       {"s backwards in one segment",
-       {{&TPanelTexts::S1, "6.28"}, {&TPanelTexts::S2, "3.14"}, {&TPanelTexts::SegmS, "1"}},
+       {{&TSurfaceTexts::S1, "6.28"}, {&TSurfaceTexts::S2, "3.14"}, {&TSurfaceTexts::SegmS, "1"}},
        Message(WalkRefusal('s', 6.28, 3.14, 1)), Message(WalkRefusal('s', 6.28, 3.14, 1))},
       {"equal limits",
-       {{&TPanelTexts::R1, "2"}, {&TPanelTexts::R2, "2"}},
+       {{&TSurfaceTexts::R1, "2"}, {&TSurfaceTexts::R2, "2"}},
        Message(WalkRefusal('r', 2, 2, 12)), Message(WalkRefusal('r', 2, 2, 12))},
       // 0 / 0 is an invalid operation rather than a division by zero.
       {"equal limits in 0 segments",
-       {{&TPanelTexts::S1, "2"}, {&TPanelTexts::S2, "2"}, {&TPanelTexts::SegmS, "0"}},
+       {{&TSurfaceTexts::S1, "2"}, {&TSurfaceTexts::S2, "2"}, {&TSurfaceTexts::SegmS, "0"}},
        Fault(InvalidOperation, TPicture::Cleared), Fault(InvalidOperation, TPicture::Cleared)},
   };
   for (const TRow& row : rows) {
@@ -406,8 +406,8 @@ TEST_F(THostileInput, OneSegmentEachWay) {
   // lie within about 6.4 of the origin in depth, less than the slab step of
   // 2 x 6.28, so Layers sweeps one slab and paints every cell once.
   TPanelTexts panel = SmallTorus();
-  panel.SegmR = "1";
-  panel.SegmS = "1";
+  panel.Surface.SegmR = "1";
+  panel.Surface.SegmS = "1";
   RunRow(panel, Completed(TPicture::Painted), Completed(TPicture::Painted));
   EXPECT_EQ(Stats().GridPoints, 4);
   EXPECT_EQ(Stats().Slabs, 1);
@@ -426,14 +426,14 @@ TEST_F(THostileInput, ViewAngles) {
       // Alfa 0 makes W.y zero, Beta 0 makes W.z zero: the reciprocal of the
       // trace point faults after the clear.
       {"horizontal angle 0",
-       {{&TPanelTexts::Alfa, "0"}},
+       {{&TViewTexts::Alfa, "0"}},
        Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared)},
       {"vertical angle 0",
-       {{&TPanelTexts::Beta, "0"}},
+       {{&TViewTexts::Beta, "0"}},
        Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared)},
-      {"horizontal angle -30", {{&TPanelTexts::Alfa, "-30"}}, Completed(TPicture::Painted),
+      {"horizontal angle -30", {{&TViewTexts::Alfa, "-30"}}, Completed(TPicture::Painted),
        Completed(TPicture::Painted)},
-      {"vertical angle -30", {{&TPanelTexts::Beta, "-30"}}, Completed(TPicture::Painted),
+      {"vertical angle -30", {{&TViewTexts::Beta, "-30"}}, Completed(TPicture::Painted),
        Completed(TPicture::Painted)},
   };
   for (const TRow& row : rows) {
@@ -501,8 +501,8 @@ TEST_F(THostileInput, HorizontalAnglesOnMultiplesOf90) {
     ASSERT_EQ(c.Faults, 1 - parallel * parallel < 0) << parallel;
 
     TPanelTexts panel = SmallTorus();
-    panel.Alfa = c.Alfa;
-    panel.Beta = c.Beta;
+    panel.View.Alfa = c.Alfa;
+    panel.View.Beta = c.Beta;
     if (c.Faults) {
       RunRow(panel, Fault(InvalidOperation, TPicture::Cleared), Fault(InvalidOperation, TPicture::Cleared));
       continue;
@@ -528,7 +528,7 @@ TEST_F(THostileInput, DistanceZeroPutsTheEyeAtTheOriginAndEveryPointOnIt) {
   // and ends with a black edge drawn over it. The depth order does not
   // depend on the distance, so Layers sweeps as many slabs as before.
   TPanelTexts panel = SmallTorus();
-  panel.D = "0";
+  panel.View.D = "0";
   RunRow(panel, Completed(TPicture::OriginPixel), Completed(TPicture::OriginPixel));
   EXPECT_EQ(Stats().Slabs, BaselineSlabs);
   EXPECT_EQ(View.Eye.x, 0.0);
@@ -544,7 +544,7 @@ TEST_F(THostileInput, NegativeDistancePutsTheEyeBehindThePicturePlane) {
   // still takes larger depths as nearer, which now paints the slabs from
   // the near side first; that is the method's rule, not a fault.
   TPanelTexts panel = SmallTorus();
-  panel.D = "-15";
+  panel.View.D = "-15";
   RunRow(panel, Completed(TPicture::Painted), Completed(TPicture::Painted));
   EXPECT_EQ(View.Eye.x, -BaselineSortEye.x);
   EXPECT_EQ(View.Eye.y, -BaselineSortEye.y);
@@ -555,9 +555,9 @@ TEST_F(THostileInput, AWindowOfNoWidth) {
   // SetWindow divides by X2 - X1 after the clear, so SetView is not reached:
   // the eye stays where the 30-degree view put it, although 40 was read.
   TPanelTexts panel = SmallTorus();
-  panel.X1 = "3";
-  panel.X2 = "3";
-  panel.Alfa = "40";
+  panel.View.X1 = "3";
+  panel.View.X2 = "3";
+  panel.View.Alfa = "40";
   RunRow(panel, Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared));
   EXPECT_EQ(Parameters.Alfa, 40.0);
   EXPECT_EQ(View.Eye.x, BaselineSortEye.x);
@@ -572,10 +572,10 @@ TEST_F(THostileInput, AWindowSoSmallThatPixelsLeave32Bits) {
   // before a single pixel is written: Sort faults on its first (farthest)
   // cell, Layers on the first cell of its first slab.
   TPanelTexts panel = SmallTorus();
-  panel.X1 = "0";
-  panel.X2 = "0.000000001";
-  panel.Y1 = "0";
-  panel.Y2 = "0.000000001";
+  panel.View.X1 = "0";
+  panel.View.X2 = "0.000000001";
+  panel.View.Y1 = "0";
+  panel.View.Y2 = "0.000000001";
   RunRow(panel, Fault(InvalidOperation, TPicture::Cleared), Fault(InvalidOperation, TPicture::Cleared));
 }
 
@@ -596,15 +596,15 @@ TEST_F(THostileInput, ASurfaceThroughTheEye) {
   ASSERT_GT(BaselineSortEye.y, 0.0);
   ASSERT_GT(BaselineSortEye.z, 0.0);
   TPanelTexts panel = SmallTorus();
-  panel.RovX = exact(BaselineSortEye.x) + "+r";
-  panel.RovY = exact(BaselineSortEye.y) + "+s";
-  panel.RovZ = exact(BaselineSortEye.z);
-  panel.R1 = "-1";
-  panel.R2 = "0";
-  panel.SegmR = "1";
-  panel.S1 = "-1";
-  panel.S2 = "0";
-  panel.SegmS = "1";
+  panel.Surface.RovX = exact(BaselineSortEye.x) + "+r";
+  panel.Surface.RovY = exact(BaselineSortEye.y) + "+s";
+  panel.Surface.RovZ = exact(BaselineSortEye.z);
+  panel.Surface.R1 = "-1";
+  panel.Surface.R2 = "0";
+  panel.Surface.SegmR = "1";
+  panel.Surface.S1 = "-1";
+  panel.Surface.S2 = "0";
+  panel.Surface.SegmS = "1";
   RunRow(panel, Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared));
 }
 

@@ -33,12 +33,12 @@ TEST(ReadParameters, CopiesTheDefaultsIntoTheViewAndTheRunParameters) {
 
 TEST(ReadParameters, TruncatesSegmentCountsAndPassesFormulasUnchanged) {
   TPanelTexts texts;
-  texts.SegmR = "40.9";
-  texts.SegmS = "-3.7";
-  texts.RovX = " sin(r)";
-  texts.RovY = "";
-  texts.X1 = "-7 ";
-  texts.R1 = " 12";
+  texts.Surface.SegmR = "40.9";
+  texts.Surface.SegmS = "-3.7";
+  texts.Surface.RovX = " sin(r)";
+  texts.Surface.RovY = "";
+  texts.View.X1 = "-7 ";
+  texts.Surface.R1 = " 12";
   TDraw3D view;
   TRunParameters parameters;
   ReadParameters(texts, view, parameters);
@@ -56,7 +56,7 @@ TEST(ReadParameters, AFailingFieldKeepsTheEarlierNewValuesAndTheLaterOldOnes) {
   parameters.SegmS = 99;
   parameters.Alfa = 99;
   TPanelTexts texts;
-  texts.SegmR = "1e10";
+  texts.Surface.SegmR = "1e10";
   try {
     ReadParameters(texts, view, parameters);
     FAIL() << "no fault";
@@ -68,11 +68,11 @@ TEST(ReadParameters, AFailingFieldKeepsTheEarlierNewValuesAndTheLaterOldOnes) {
   EXPECT_EQ(parameters.Alfa, 99.0);
 
   texts = TPanelTexts{};
-  texts.X2 = "1e400";
+  texts.View.X2 = "1e400";
   EXPECT_THROW(ReadParameters(texts, view, parameters), TFloatingPointFault);
 
   texts = TPanelTexts{};
-  texts.R2 = "6,28";
+  texts.Surface.R2 = "6,28";
   try {
     ReadParameters(texts, view, parameters);
     FAIL() << "accepted";
@@ -124,9 +124,9 @@ TEST(SetY2, GivesTheWindowTheShapeOfTheClientAreaOrSaysWhyNot) {
     SCOPED_TRACE(std::string(c.X1) + " " + c.X2 + " " + c.Y1 + " " + std::to_string(c.Width) +
                  "x" + std::to_string(c.Height));
     TPanelTexts texts;
-    texts.X1 = c.X1;
-    texts.X2 = c.X2;
-    texts.Y1 = c.Y1;
+    texts.View.X1 = c.X1;
+    texts.View.X2 = c.X2;
+    texts.View.Y1 = c.Y1;
     TDraw3D view;
     std::string shown;
     bool failed = true;
@@ -149,16 +149,18 @@ TEST(SetY2, GivesTheWindowTheShapeOfTheClientAreaOrSaysWhyNot) {
 // two rows share a label or an option: a missing or doubled row would give a
 // field no default, or two fields one option.
 TEST(PanelFields, DescribeEachFieldOnce) {
-  const TFieldText members[] = {&TPanelTexts::X1,    &TPanelTexts::X2,    &TPanelTexts::Y1,   &TPanelTexts::Y2,
-                                &TPanelTexts::R1,    &TPanelTexts::R2,    &TPanelTexts::S1,   &TPanelTexts::S2,
-                                &TPanelTexts::SegmR, &TPanelTexts::SegmS, &TPanelTexts::RovX, &TPanelTexts::RovY,
-                                &TPanelTexts::RovZ,  &TPanelTexts::Alfa,  &TPanelTexts::Beta, &TPanelTexts::D};
+  const TFieldText members[] = {&TViewTexts::X1,       &TViewTexts::X2,       &TViewTexts::Y1,
+                                &TViewTexts::Y2,       &TSurfaceTexts::R1,    &TSurfaceTexts::R2,
+                                &TSurfaceTexts::S1,    &TSurfaceTexts::S2,    &TSurfaceTexts::SegmR,
+                                &TSurfaceTexts::SegmS, &TSurfaceTexts::RovX,  &TSurfaceTexts::RovY,
+                                &TSurfaceTexts::RovZ,  &TViewTexts::Alfa,     &TViewTexts::Beta,
+                                &TViewTexts::D};
   std::set<std::string> labels;
   std::set<std::string> options;
   const TPanelTexts defaults;
   for (const TFieldText member : members) {
     const TPanelField& field = PanelField(member);
-    EXPECT_EQ(defaults.*member, field.Default) << field.Label;
+    EXPECT_EQ(FieldText(defaults, member), field.Default) << field.Label;
     labels.insert(field.Label);
     options.insert(field.Option);
   }

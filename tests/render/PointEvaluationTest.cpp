@@ -83,17 +83,17 @@ std::optional<std::string> ColourOf(const TScene& scene) {
 
 TPanelTexts PanelOf(const TScene& scene) {
   TPanelTexts panel;
-  panel.RovX = scene.RovX;
-  panel.RovY = scene.RovY;
-  panel.RovZ = scene.RovZ;
-  panel.R1 = scene.R1;
-  panel.R2 = scene.R2;
-  panel.S1 = scene.S1;
-  panel.S2 = scene.S2;
-  panel.SegmR = scene.SegmR;
-  panel.SegmS = scene.SegmS;
-  panel.Alfa = scene.Alfa;
-  panel.Beta = scene.Beta;
+  panel.Surface.RovX = scene.RovX;
+  panel.Surface.RovY = scene.RovY;
+  panel.Surface.RovZ = scene.RovZ;
+  panel.Surface.R1 = scene.R1;
+  panel.Surface.R2 = scene.R2;
+  panel.Surface.S1 = scene.S1;
+  panel.Surface.S2 = scene.S2;
+  panel.Surface.SegmR = scene.SegmR;
+  panel.Surface.SegmS = scene.SegmS;
+  panel.View.Alfa = scene.Alfa;
+  panel.View.Beta = scene.Beta;
   return panel;
 }
 

@@ -68,8 +68,8 @@ TEST_F(BothMethods, LayersAndSortPicturesOfTheDefaultsDifferIn149Pixels) {
 }
 
 TEST_F(LayersRun, AHundredSegmentsOfZeroTo628VisitOnlyAHundredValuesOfR) {
-  Host.Panel.SegmR = "100";
-  Host.Panel.SegmS = "1";
+  Host.Panel.Surface.SegmR = "100";
+  Host.Panel.Surface.SegmS = "1";
   ASSERT_EQ(RunLayers(), "");
   // s visits 3.14 and 6.28; r stops at about 6.2172, the hundredth addition
   // landing just above 6.28.
@@ -77,15 +77,15 @@ TEST_F(LayersRun, AHundredSegmentsOfZeroTo628VisitOnlyAHundredValuesOfR) {
 }
 
 TEST_F(BothMethods, ARangeGivenBackwardsVisitsItsFirstValueOnly) {
-  Host.Panel.R1 = "6.28";
-  Host.Panel.R2 = "0";
+  Host.Panel.Surface.R1 = "6.28";
+  Host.Panel.Surface.R2 = "0";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().GridPoints, 21);
   EXPECT_EQ(Stats().CellsPainted, 21);
 
-  Host.Panel.S1 = "6.28";
-  Host.Panel.S2 = "3.14";
-  Host.Panel.SegmS = "2";
+  Host.Panel.Surface.S1 = "6.28";
+  Host.Panel.Surface.S2 = "3.14";
+  Host.Panel.Surface.SegmS = "2";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().GridPoints, 1);
   EXPECT_EQ(Stats().CellsPainted, 1);
@@ -94,7 +94,7 @@ TEST_F(BothMethods, ARangeGivenBackwardsVisitsItsFirstValueOnly) {
 
 TEST_F(BothMethods, ABadYFormulaStopsTheRunAfterCompilingXAndBeforeZ) {
   Parameters.CodeZ.Items[0] = TPostfixItem{'K', 42.0};
-  Host.Panel.RovY = "cos(r";
+  Host.Panel.Surface.RovY = "cos(r";
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "sort" : "layers");
     Host.Errors.clear();
@@ -117,12 +117,12 @@ TEST_F(BothMethods, ABadYFormulaStopsTheRunAfterCompilingXAndBeforeZ) {
 TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBeforePainting) {
   // r takes the values 0, 0.25, .. 1 exactly; only the far corners of the
   // last row, at r = 1.25, leave the root's domain.
-  Host.Panel.R1 = "0";
-  Host.Panel.R2 = "1";
-  Host.Panel.SegmR = "4";
-  Host.Panel.RovX = "4*cos(s)*sqrt(1-r)";
-  Host.Panel.RovY = "4*sin(s)";
-  Host.Panel.RovZ = "3*r";
+  Host.Panel.Surface.R1 = "0";
+  Host.Panel.Surface.R2 = "1";
+  Host.Panel.Surface.SegmR = "4";
+  Host.Panel.Surface.RovX = "4*cos(s)*sqrt(1-r)";
+  Host.Panel.Surface.RovY = "4*sin(s)";
+  Host.Panel.Surface.RovZ = "3*r";
 
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
@@ -144,13 +144,13 @@ TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBef
 }
 
 TEST_F(BothMethods, ZeroSegmentsRaiseTheDivisionFault) {
-  Host.Panel.SegmR = "0";
+  Host.Panel.Surface.SegmR = "0";
   EXPECT_EQ(RunSort(), "Floating point division by zero");
   EXPECT_EQ(RunLayers(), "Floating point division by zero");
-  Host.Panel.R2 = Host.Panel.R1;
+  Host.Panel.Surface.R2 = Host.Panel.Surface.R1;
   EXPECT_EQ(RunSort(), "Invalid floating point operation");
-  Host.Panel.SegmR = "40";
-  Host.Panel.SegmS = "0.9";
+  Host.Panel.Surface.SegmR = "40";
+  Host.Panel.Surface.SegmS = "0.9";
   EXPECT_EQ(RunSort(), "Floating point division by zero");
   EXPECT_EQ(Host.SortTime, "0");
   EXPECT_EQ(Parameters.TimeSort, 0.0);
@@ -187,12 +187,12 @@ TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
     for (const bool sort : {true, false}) {
       SCOPED_TRACE(std::string(c.Name) + (sort ? " sort" : " layers"));
       Host = THeadlessHost{};
-      Host.Panel.R1 = c.R1;
-      Host.Panel.R2 = c.R2;
-      Host.Panel.SegmR = c.SegmR;
-      Host.Panel.S1 = c.S1;
-      Host.Panel.S2 = c.S2;
-      Host.Panel.SegmS = c.SegmS;
+      Host.Panel.Surface.R1 = c.R1;
+      Host.Panel.Surface.R2 = c.R2;
+      Host.Panel.Surface.SegmR = c.SegmR;
+      Host.Panel.Surface.S1 = c.S1;
+      Host.Panel.Surface.S2 = c.S2;
+      Host.Panel.Surface.SegmS = c.SegmS;
       ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
       ASSERT_EQ(Host.Errors.size(), 1u);
       EXPECT_EQ(Host.Errors[0], c.Message);
@@ -204,8 +204,8 @@ TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
 }
 
 TEST_F(LayersRun, ABackwardsRStepThatWouldNeverEndTheSweepIsRefused) {
-  Host.Panel.R1 = "6.28";
-  Host.Panel.R2 = "0";
+  Host.Panel.Surface.R1 = "6.28";
+  Host.Panel.Surface.R2 = "0";
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], SweepRefusal(-0.157));
@@ -215,12 +215,12 @@ TEST_F(LayersRun, ABackwardsRStepThatWouldNeverEndTheSweepIsRefused) {
 }
 
 TEST_F(SortRun, AGridBeyondTheStoreIsRefusedNamingItsSize) {
-  Host.Panel.R1 = "0";
-  Host.Panel.R2 = "447";
-  Host.Panel.SegmR = "447";
-  Host.Panel.S1 = "0";
-  Host.Panel.S2 = "447";
-  Host.Panel.SegmS = "447";
+  Host.Panel.Surface.R1 = "0";
+  Host.Panel.Surface.R2 = "447";
+  Host.Panel.Surface.SegmR = "447";
+  Host.Panel.Surface.S1 = "0";
+  Host.Panel.Surface.S2 = "447";
+  Host.Panel.Surface.SegmS = "447";
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], StoreRefusal());
@@ -230,15 +230,15 @@ TEST_F(SortRun, AGridBeyondTheStoreIsRefusedNamingItsSize) {
 }
 
 TEST_F(SortRun, AGridOfExactly200001CellsFillsTheStoreToItsLastRecord) {
-  Host.Panel.R1 = "0";
-  Host.Panel.R2 = "2";
-  Host.Panel.SegmR = "2";
-  Host.Panel.S1 = "0";
-  Host.Panel.S2 = "66666";
-  Host.Panel.SegmS = "66666";
-  Host.Panel.RovX = "r";
-  Host.Panel.RovY = "s/10000";
-  Host.Panel.RovZ = "0";
+  Host.Panel.Surface.R1 = "0";
+  Host.Panel.Surface.R2 = "2";
+  Host.Panel.Surface.SegmR = "2";
+  Host.Panel.Surface.S1 = "0";
+  Host.Panel.Surface.S2 = "66666";
+  Host.Panel.Surface.SegmS = "66666";
+  Host.Panel.Surface.RovX = "r";
+  Host.Panel.Surface.RovY = "s/10000";
+  Host.Panel.Surface.RovZ = "0";
   Cells.Keys[CellCapacity - 1] = -1.0;
   Cells.Cell[CellCapacity - 1].Corner0 = {-1.0, -1.0, -1.0};
   ASSERT_EQ(RunSort(), "");
@@ -250,18 +250,18 @@ TEST_F(SortRun, AGridOfExactly200001CellsFillsTheStoreToItsLastRecord) {
 }
 
 TEST_F(SortRun, EqualKeysSortAndPaintEveryCellOnce) {
-  Host.Panel.RovX = "0";
-  Host.Panel.RovY = "0";
-  Host.Panel.RovZ = "0";
+  Host.Panel.Surface.RovX = "0";
+  Host.Panel.Surface.RovY = "0";
+  Host.Panel.Surface.RovZ = "0";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().CellsPainted, 861);
   EXPECT_TRUE(Stats().Completed);
 }
 
 TEST_F(LayersRun, ASurfaceOfOneDepthSweepsNoSlabButShowsItsTime) {
-  Host.Panel.RovX = "1";
-  Host.Panel.RovY = "1";
-  Host.Panel.RovZ = "1";
+  Host.Panel.Surface.RovX = "1";
+  Host.Panel.Surface.RovY = "1";
+  Host.Panel.Surface.RovZ = "1";
   ASSERT_EQ(RunLayers(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_EQ(Stats().Slabs, 0);
@@ -289,7 +289,7 @@ TEST_F(BothMethods, RatioWaitsForASortTimeAndDividesTheStoredDurations) {
 }
 
 TEST_F(BothMethods, AMalformedNumberStopsTheRunBeforeItStarts) {
-  Host.Panel.Beta = "25x";
+  Host.Panel.View.Beta = "25x";
   const TRunOutcome outcome = Renderer.HideSort();
   EXPECT_EQ(outcome.Kind, TOutcomeKind::MalformedField);
   EXPECT_EQ(outcome.Text, "Vertical angle: \"25x\" is not a number");
@@ -309,15 +309,15 @@ using DeepSweep = TRunFixture;
 // slab step 2 x DR is 2 and the slab count is about the depth range / 2;
 // the depth of (0, 0, z) is z sin 25 degrees.
 void FourPointGrid(TPanelTexts& panel, const char* z) {
-  panel.R1 = "0";
-  panel.R2 = "1";
-  panel.SegmR = "1";
-  panel.S1 = "0";
-  panel.S2 = "1";
-  panel.SegmS = "1";
-  panel.RovX = "r";
-  panel.RovY = "s";
-  panel.RovZ = z;
+  panel.Surface.R1 = "0";
+  panel.Surface.R2 = "1";
+  panel.Surface.SegmR = "1";
+  panel.Surface.S1 = "0";
+  panel.Surface.S2 = "1";
+  panel.Surface.SegmS = "1";
+  panel.Surface.RovX = "r";
+  panel.Surface.RovY = "s";
+  panel.Surface.RovZ = z;
 }
 
 TEST_F(DeepSweep, ASweepOfTooManySlabsIsRefusedBeforePainting) {

@@ -68,11 +68,11 @@ TEST(CountSortCells, EqualsTheCellsASortRunFills) {
     view.SetImageSize(500, 500);
     TRunParameters parameters;
     THeadlessHost host;
-    host.Panel.R1 = "0";
-    host.Panel.R2 = "6.28";
-    host.Panel.S1 = "0.1";
-    host.Panel.S2 = "0.7";
-    host.Panel.SegmR = host.Panel.SegmS = segments;
+    host.Panel.Surface.R1 = "0";
+    host.Panel.Surface.R2 = "6.28";
+    host.Panel.Surface.S1 = "0.1";
+    host.Panel.Surface.S2 = "0.7";
+    host.Panel.Surface.SegmR = host.Panel.Surface.SegmS = segments;
     TRenderer renderer(view, parameters, host);
     renderer.HideSort();
     ASSERT_TRUE(renderer.LastRun().Completed);

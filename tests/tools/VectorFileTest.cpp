@@ -296,7 +296,7 @@ TEST(VectorOutput, TheToolWritesWhatTheRunPaintsAndAStandardRendererShowsThePict
     TPanelTexts panel;
     for (std::size_t i = 0; i + 1 < c.Arguments.size(); i += 2)
       for (const TPanelField& field : PanelFields)
-        if (c.Arguments[i] == field.Option) panel.*field.Text = c.Arguments[i + 1];
+        if (c.Arguments[i] == field.Option) FieldText(panel, field.Text) = c.Arguments[i + 1];
     const TRecordedRun run = RecordedRun(panel, c.Layers, c.Colour, c.Light);
     const TPaintRecord& record = run.Record;
     const std::optional<TPaintRecord> visible = VisiblePart(record, {});
