@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -227,8 +230,8 @@ TEST_F(TSceneFiles, LoadAFileAndNameItInItsMessages) {
 
 TEST_F(TSceneFiles, RefuseWhatCannotBeReadOrIsNoSceneFile) {
   const std::string missing = (Folder / "missing.toml").string();
-  EXPECT_EQ(LoadRefusal(missing), missing + ": cannot read: No such file or directory");
-  EXPECT_EQ(LoadRefusal(Folder.string()), Folder.string() + ": cannot read: Is a directory");
+  EXPECT_EQ(LoadRefusal(missing), missing + ": cannot read: " + std::strerror(ENOENT));
+  EXPECT_EQ(LoadRefusal(Folder.string()), Folder.string() + ": cannot read: " + std::strerror(EISDIR));
   // Spaces are TOML; two megabytes of them are no scene, and endless zeros
   // are not read to their end.
   const std::string large = Written("large.toml", std::string(2 << 20, ' ') + "\n[[surface]]\n");

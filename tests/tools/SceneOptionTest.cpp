@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,7 +100,7 @@ TEST_F(TSceneOption, ABadSceneFileEndsTheToolWithItsMessageAndWritesNothing) {
       {"empty.toml", "", ": no [[surface]]: a scene has one surface or more"},
       {"colour.toml", "[[surface]]\nfront = \"orange\"\n",
        ":2: \"front\" in [[surface]] 1 must be a colour \"#rrggbb\", not \"orange\""},
-      {"missing.toml", nullptr, ": cannot read: No such file or directory"},
+      {"missing.toml", nullptr, ": cannot read: "},
       // What the runs cannot paint yet.
       {"two.toml", "[[surface]]\n[[surface]]\n", ": 2 surfaces, but vantora-render paints one surface a picture so far"},
       {"facets.toml", "[[surface]]\nfront = \"#000000\"\n",
@@ -111,7 +113,9 @@ TEST_F(TSceneOption, ABadSceneFileEndsTheToolWithItsMessageAndWritesNothing) {
     const std::string path = bad.Toml != nullptr ? Written(bad.Name, bad.Toml) : (Folder / bad.Name).string();
     const TToolRun run = RunTool({"--scene", path, "--out", out, "--save-scene", saved});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Err, "vantora-render: " + path + bad.Problem + "\n");
+    // The system's reason follows where the file cannot be read.
+    const std::string reason = bad.Toml == nullptr ? std::string(std::strerror(ENOENT)) : std::string();
+    EXPECT_EQ(run.Err, "vantora-render: " + path + bad.Problem + reason + "\n");
     EXPECT_EQ(Read(out), "old picture");
     EXPECT_EQ(Read(saved), "old scene");
   }
