@@ -262,10 +262,15 @@ bool PrintMeshStats(const TRenderer& renderer, std::ostream& out, std::ostream& 
   return OutputWritten(out, err);
 }
 
-// Saves the scene of a run that is done, as TOML made before the run; false
-// when it cannot be written.
-bool SaveScene(const TRenderOptions& options, const std::string& toml, std::ostream& err) {
-  if (options.SaveSceneFile.empty()) return true;
+// Saves the scene, as TOML made before the run, once the run and the files
+// before it are `done`; says that it is not written otherwise. False when
+// it is not written.
+bool SaveScene(const TRenderOptions& options, const std::string& toml, bool done, std::ostream& err) {
+  if (options.SaveSceneFile.empty()) return done;
+  if (!done) {
+    PrintError(err, "vantora-render: " + options.SaveSceneFile + " not written");
+    return false;
+  }
   if (const std::string problem = WriteWholeFile(options.SaveSceneFile, toml); !problem.empty()) {
     PrintError(err, "vantora-render: " + problem);
     return false;
@@ -301,14 +306,10 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   // bad file is no reason to paint for minutes.
   std::string sceneToml;
   try {
-    problem = TakeSceneFile(options);
-    if (problem.empty() && !options.SaveSceneFile.empty())
-      sceneToml = SceneToml(OptionsScene(options), options.SaveSceneFile);
+    TakeSceneFile(options);
+    if (!options.SaveSceneFile.empty()) sceneToml = SceneToml(OptionsScene(options), options.SaveSceneFile);
   } catch (const TSceneError& error) {
-    problem = error.what();
-  }
-  if (!problem.empty()) {
-    PrintError(err, "vantora-render: " + problem);
+    PrintError(err, std::string("vantora-render: ") + error.what());
     return ExitCode(2, err);
   }
 
@@ -350,10 +351,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr};
 
   if (options.Method == "none") {
-    const bool meshWritten = WriteMesh(renderer, options, err);
-    if (!meshWritten && !options.SaveSceneFile.empty())
-      PrintError(err, "vantora-render: " + options.SaveSceneFile + " not written");
-    const bool written = meshWritten && SaveScene(options, sceneToml, err);
+    const bool written = SaveScene(options, sceneToml, WriteMesh(renderer, options, err), err);
     if (options.Stats && !PrintMeshStats(renderer, out, err)) return ExitCode(1, err);
     return ExitCode(written ? 0 : 1, err);
   }
@@ -387,9 +385,9 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   }
   if (failed) {
     if (!options.MeshFile.empty()) PrintError(err, "vantora-render: " + options.MeshFile + " not written");
-    if (!options.SaveSceneFile.empty()) PrintError(err, "vantora-render: " + options.SaveSceneFile + " not written");
+    SaveScene(options, sceneToml, false, err);
     return ExitCode(1, err);
   }
-  if (!options.MeshFile.empty() && !WriteMesh(renderer, options, err)) return ExitCode(1, err);
-  return ExitCode(SaveScene(options, sceneToml, err) ? 0 : 1, err);
+  const bool meshWritten = options.MeshFile.empty() || WriteMesh(renderer, options, err);
+  return ExitCode(SaveScene(options, sceneToml, meshWritten, err) ? 0 : 1, err);
 }

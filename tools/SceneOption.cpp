@@ -32,21 +32,16 @@ bool IsSceneFileName(const std::string& path) {
                     [](char wanted, char given) { return std::tolower(static_cast<unsigned char>(given)) == wanted; });
 }
 
-std::string TakeSceneFile(TRenderOptions& options) {
-  if (options.SceneFile.empty()) return {};
-  TScene scene;
-  try {
-    scene = LoadScene(options.SceneFile);
-  } catch (const TSceneError& error) {
-    return error.what();
-  }
-  if (const std::string problem = UnpaintableProblem(scene); !problem.empty()) return options.SceneFile + ": " + problem;
+void TakeSceneFile(TRenderOptions& options) {
+  if (options.SceneFile.empty()) return;
+  TScene scene = LoadScene(options.SceneFile);
+  if (const std::string problem = UnpaintableProblem(scene); !problem.empty())
+    throw TSceneError(options.SceneFile, 0, problem);
   TSceneSurface& surface = scene.Surfaces.front();
   TPanelTexts texts{scene.View, surface.Texts};
   for (const TPanelField* field : options.GivenFields) FieldText(texts, field->Text) = FieldText(options.Panel, field->Text);
   options.Panel = texts;
   if (!options.Colour) options.Colour = surface.Colour;
-  return {};
 }
 
 TScene OptionsScene(const TRenderOptions& options) {

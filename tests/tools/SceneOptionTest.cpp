@@ -150,6 +150,19 @@ TEST_F(TSceneOption, SaveSceneLeavesTheOldFileWhenTheRunFails) {
   EXPECT_EQ(Read(saved), "old scene");
 }
 
+TEST_F(TSceneOption, AMeshAloneSavesItsSceneOnlyWhenTheMeshIsWritten) {
+  const std::string saved = (Folder / "saved.toml").string();
+  const TToolRun run = RunTool({"--mesh", (Folder / "m.obj").string(), "--rz", "s", "--save-scene", saved});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(Read(saved).find("\nrz = \"s\"\n"), std::string::npos) << Read(saved);
+
+  const std::string unsaved = (Folder / "unsaved.toml").string();
+  const TToolRun failed = RunTool({"--mesh", (Folder / "none" / "m.obj").string(), "--save-scene", unsaved});
+  EXPECT_EQ(failed.ExitCode, 1);
+  EXPECT_TRUE(failed.Err.ends_with("vantora-render: " + unsaved + " not written\n")) << failed.Err;
+  EXPECT_FALSE(std::filesystem::exists(unsaved));
+}
+
 TEST_F(TSceneOption, SaveSceneRefusesWhatNoSceneFileHoldsBeforeAnyWork) {
   ExpectRefused({{"--save-scene", "scene.png"}, "--save-scene must name a .toml file, not scene.png"});
   ExpectRefused({{"--save-scene"}, "option --save-scene needs a value"});
