@@ -9,6 +9,7 @@
 #include "base/NumberText.h"
 #include "io/MeshFiles.h"
 #include "tools/PictureFiles.h"
+#include "tools/SceneOption.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ constexpr TValueOption ValueOptions[] = {
     {"--diff", TValueKind::File},
     {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
+    {"--scene", TValueKind::File},        {"--save-scene", TValueKind::File},
 };
 
 TValueKind ValueKind(const std::string& option) {
@@ -144,6 +146,11 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
   } else if (option == "--diff") {
     if (PictureExtension(value) != ".png") return "--diff must name a .png file, not " + value;
     options.DiffFile = value;
+  } else if (option == "--scene") {
+    options.SceneFile = value;
+  } else if (option == "--save-scene") {
+    if (!IsSceneFileName(value)) return "--save-scene must name a .toml file, not " + value;
+    options.SaveSceneFile = value;
   } else if (option == "--frames") {
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
     if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
@@ -237,6 +244,7 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptio
     // panel reads its fields, and reports what it cannot read.
     if (const TPanelField* field = FieldOption(option); field != nullptr) {
       FieldText(options.Panel, field->Text) = value;
+      options.GivenFields.push_back(field);
     } else if (const std::string problem = SetValue(option, value, options); !problem.empty()) {
       return problem;
     }

@@ -14,6 +14,12 @@
 // can only fail on the panel's fields, the formulas or the files.
 struct TRenderOptions {
   TPanelTexts Panel;
+  // The fields whose options were given, which a scene file leaves as they are.
+  std::vector<const TPanelField*> GivenFields;
+  // The scene file whose view and surface the run paints in place of the
+  // panel's defaults, and the file the run's scene is saved to.
+  std::string SceneFile;
+  std::string SaveSceneFile;
   // layers, sort, depth, both (layers and sort), all (the three) or none
   // (the grid evaluated for a mesh, nothing painted). Without --method:
   // none for a mesh alone, sort otherwise.

@@ -20,6 +20,8 @@
 #include "render/HeadlessHost.h"
 #include "render/ProgramAbout.h"
 #include "render/Renderer.h"
+#include "render/SceneError.h"
+#include "render/SceneFile.h"
 #include "render/SurfaceMesh.h"
 #include "io/MeshFiles.h"
 #include "io/PngFile.h"
@@ -28,6 +30,7 @@
 #include "tools/PictureFiles.h"
 #include "tools/ProgressMeter.h"
 #include "tools/RenderOptions.h"
+#include "tools/SceneOption.h"
 #include "tools/Usage.h"
 #include "tools/VectorWriter.h"
 #include "tools/WorkLimits.h"
@@ -308,6 +311,22 @@ bool PrintMeshStats(const TRenderer& renderer, std::ostream& out, std::ostream& 
   return OutputWritten(out, err);
 }
 
+// Saves the scene, as TOML made before the run, once the run and the files
+// before it are `done`; says that it is not written otherwise. False when
+// it is not written.
+bool SaveScene(const TRenderOptions& options, const std::string& toml, bool done, std::ostream& err) {
+  if (options.SaveSceneFile.empty()) return done;
+  if (!done) {
+    PrintError(err, "vantora-render: " + options.SaveSceneFile + " not written");
+    return false;
+  }
+  if (const std::string problem = WriteWholeFile(options.SaveSceneFile, toml); !problem.empty()) {
+    PrintError(err, "vantora-render: " + problem);
+    return false;
+  }
+  return true;
+}
+
 // The work the options ask for, as the limits weigh it.
 TWorkAsked WorkOf(const TRenderOptions& options) {
   // Depth stores the cells as Sort does.
@@ -333,6 +352,16 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   if (options.Help || options.Version) {
     out << (options.Help ? Usage() : VersionText("vantora-render"));
     return ExitCode(OutputWritten(out, err) ? 0 : 1, err);
+  }
+  // A scene file is read, and the scene to save made, before any work: a
+  // bad file is no reason to paint for minutes.
+  std::string sceneToml;
+  try {
+    TakeSceneFile(options);
+    if (!options.SaveSceneFile.empty()) sceneToml = SceneToml(OptionsScene(options), options.SaveSceneFile);
+  } catch (const TSceneError& error) {
+    PrintError(err, std::string("vantora-render: ") + error.what());
+    return ExitCode(2, err);
   }
 
   TSweepLimits limits;
@@ -373,7 +402,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr};
 
   if (options.Method == "none") {
-    const bool written = WriteMesh(renderer, options, err);
+    const bool written = SaveScene(options, sceneToml, WriteMesh(renderer, options, err), err);
     if (options.Stats && !PrintMeshStats(renderer, out, err)) return ExitCode(1, err);
     return ExitCode(written ? 0 : 1, err);
   }
@@ -407,8 +436,9 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   }
   if (failed) {
     if (!options.MeshFile.empty()) PrintError(err, "vantora-render: " + options.MeshFile + " not written");
+    SaveScene(options, sceneToml, false, err);
     return ExitCode(1, err);
   }
-  if (!options.MeshFile.empty() && !WriteMesh(renderer, options, err)) return ExitCode(1, err);
-  return ExitCode(0, err);
+  const bool meshWritten = options.MeshFile.empty() || WriteMesh(renderer, options, err);
+  return ExitCode(SaveScene(options, sceneToml, meshWritten, err) ? 0 : 1, err);
 }

@@ -26,7 +26,8 @@ struct TToolContext {
 // fault (printed on `err` as the program would show it), when its grid is
 // beyond a limit or the vector file writer cannot be loaded (both refused
 // before any run), or when a file or `out` cannot be written; a failed run writes no file, but its picture with --partial;
-// 2 for bad options (with the usage on `err`), before any work; 130 when
+// 2 for bad options (with the usage on `err`) or a scene file that cannot
+// be read or painted yet (its message alone), before any work; 130 when
 // the run was interrupted, with nothing written.
 int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   const TToolContext& context = {});

@@ -59,7 +59,14 @@ std::string Usage() {
          "or by a depth buffer (Depth) to see where the painters go wrong.\n"
          "\n"
          "Surface and grid (defaults in brackets, read as the panel reads its fields):\n" +
-         FieldOptionLines(TFieldGroup::Surface) + "View:\n" + FieldOptionLines(TFieldGroup::View) + "Run:\n" +
+         FieldOptionLines(TFieldGroup::Surface) + "View:\n" + FieldOptionLines(TFieldGroup::View) + "Scene:\n" +
+         UsageLine("--scene FILE", "paint the view and the surface of a scene file", "") +
+         MoreLine("(TOML, a table [view] and a table [[surface]] of the") +
+         MoreLine("options above without their dashes, and a surface's") +
+         MoreLine("colour formula, \"colour\"); the options beside it") +
+         MoreLine("change its fields; one surface a picture so far") +
+         UsageLine("--save-scene FILE", "write the scene the run painted to FILE.toml once the", "") +
+         MoreLine("run is done, to paint it again with --scene") + "Run:\n" +
          UsageLine("--method NAME", "layers, sort, depth, both, all or none", "sort") +
          MoreLine("depth: the cells of Sort with a depth buffer, each") +
          MoreLine("pixel the nearest surface, right where surfaces cut;") +
@@ -123,6 +130,8 @@ std::string Usage() {
          "       no file was written (but the picture with --partial); or a\n"
          "       picture, mesh, standard output or standard error could not be\n"
          "       written\n"
-         "  2    bad options: nothing was painted or written\n"
+         "  2    bad options, or a scene file that cannot be read (its message\n"
+         "       names the file, the line and the key): nothing was painted or\n"
+         "       written\n"
          "  130  interrupted (Ctrl+C): the run stopped and nothing was written\n";
 }
