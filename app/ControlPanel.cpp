@@ -202,7 +202,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   const QIcon icon = ProgramIcon();
   setWindowIcon(icon);
   Draw3D->setWindowIcon(icon);
-  Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host, TSweepLimits{}, threads);
+  Renderer = std::make_unique<TRenderer>(Draw3D->View, Host, TSweepLimits{}, threads);
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
   Menu = std::make_unique<TViewMenu>(*Draw3D, *PictureExport, reporter, fileChooser, formulaQuestion);
@@ -229,7 +229,6 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
   connect(Draw3D.get(), &TViewWindow::Closed, this, &TControl_Panel::Exit);
   Draw3D->show();
-  Parameters.TimeSort = 0;
 }
 
 QLineEdit* TControl_Panel::Field(TFieldText field) const {
@@ -281,12 +280,12 @@ bool TControl_Panel::Reported(const std::function<void()>& handler) {
   return Completed([&] { return ReportFailures(Host, handler); });
 }
 
-void TControl_Panel::Run(TRunOutcome (TRenderer::*method)()) {
+void TControl_Panel::Run(TRunMethod method) {
   {
     const TRunCount running(RunsInProgress);
-    // The run reads the same texts as it starts.
-    Menu->PrepareRun(Texts(), method == &TRenderer::HideLayers, Parameters);
-    Completed([&] { return (*Renderer.*method)(); });
+    // The panel's texts as the run starts, with the menu's choices.
+    const TRunRequest request = Menu->PrepareRun(Texts(), method);
+    Completed([&] { return Renderer->Run(request).Outcome; });
     Menu->RunEnded(Renderer->LastRun());
   }
   // A drag or a wheel turn that arrived during the run is painted now.
@@ -294,11 +293,11 @@ void TControl_Panel::Run(TRunOutcome (TRenderer::*method)()) {
 }
 
 void TControl_Panel::HideLayers() {
-  Run(&TRenderer::HideLayers);
+  Run(TRunMethod::Layers);
 }
 
 void TControl_Panel::HideSort() {
-  Run(&TRenderer::HideSort);
+  Run(TRunMethod::Sort);
 }
 
 void TControl_Panel::Ratio() {

@@ -14,8 +14,6 @@ TQtHost::TQtHost(TControl_Panel& controlPanel, QPushButton& exitButton, TReporte
       ExitClick(exitButton, [&controlPanel] { controlPanel.Exit(); }),
       Input([this](const QObject& target, const QEvent& event) { ExitClick.See(target, event); }) {}
 
-TPanelTexts TQtHost::ReadPanel() { return ControlPanel.Texts(); }
-
 void TQtHost::ProcessMessages() {
   Input.ProcessWaiting();
   LeaveIfEnding();

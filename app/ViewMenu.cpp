@@ -94,9 +94,9 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   connect(&view, &TViewWindow::MenuRequested, this, &TViewMenu::Open);
 }
 
-void TViewMenu::PrepareRun(const TPanelTexts& texts, bool layers, TRunParameters& parameters) {
-  Chosen.ApplyTo(parameters, View.View, texts.Surface.RovZ);
-  LastRun = TPaintedRun{texts, layers, parameters.RovColour, View.View.Light};
+TRunRequest TViewMenu::PrepareRun(const TPanelTexts& texts, TRunMethod method) {
+  LastRun = Chosen.Request(texts, method);
+  return *LastRun;
 }
 
 void TViewMenu::RunEnded(const TRunStats& stats) {

@@ -29,7 +29,7 @@ namespace {
 // The picture of a default Sort run, as the view shows it afterwards.
 TBenchProgram& PaintedProgram() {
   static TBenchProgram program;
-  static const bool Painted = (program.Renderer.HideSort(), true);
+  static const bool Painted = (program.Renderer.Run(program.Request(TRunMethod::Sort)), true);
   static_cast<void>(Painted);
   return program;
 }
@@ -74,7 +74,7 @@ void BM_DefaultSortPainting(benchmark::State& state) {
   TBenchProgram program;
   double paint = 0;
   for (auto _ : state) {
-    program.Renderer.HideSort();
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     paint += program.Renderer.LastRun().PaintSeconds;
   }
   state.counters["paint_ms"] = 1000 * paint / static_cast<double>(state.iterations());

@@ -18,8 +18,8 @@ namespace {
 const std::vector<double>& TorusKeys() {
   static const std::vector<double> Stored = [] {
     TBenchProgram program;
-    program.Host.Panel = TorusPanel(447);
-    program.Renderer.HideSort();
+    program.Panel = TorusPanel(447);
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     const auto count = static_cast<std::size_t>(program.Renderer.LastRun().GridPoints);
     // The run leaves the keys sorted; shuffle them back into walk-like
     // disorder with a fixed seed so every run of the benchmark sorts the

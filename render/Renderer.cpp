@@ -76,8 +76,12 @@ std::string SweepRefusal(double step) {
          Number(2 * step) + " does not move the depth on.";
 }
 
+std::string SurfaceCountRefusal(std::size_t surfaces) {
+  return "The runs paint one surface; this scene has " + std::to_string(surfaces) + ".";
+}
+
 template <typename TMethod>
-TRunOutcome TRenderer::Run(TMethod method) {
+TRunOutcome TRenderer::RunMethod(TMethod method) {
   Outcome = {};
   try {
     const TRunOutcome failure = ReportFailures(Host, [&] { (this->*method)(); });
@@ -87,8 +91,20 @@ TRunOutcome TRenderer::Run(TMethod method) {
   }
 }
 
-TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
-TRunOutcome TRenderer::HideSort() { return Run(&TRenderer::Sort); }
+bool TRenderer::TakeRequest(const TRunRequest& request) {
+  Stats = TRunStats{};
+  Outcome = {};
+  if (request.Scene.Surfaces.size() != 1) return Refuse(SurfaceCountRefusal(request.Scene.Surfaces.size()));
+  Request = request;
+  return true;
+}
+
+TRunResult TRenderer::Run(const TRunRequest& request) {
+  if (!TakeRequest(request)) return {Outcome, Stats, &View.Image};
+  const TRunOutcome outcome =
+      RunMethod(request.Method == TRunMethod::Layers ? &TRenderer::Layers : &TRenderer::Sort);
+  return {outcome, Stats, &View.Image};
+}
 
 bool TRenderer::Refuse(const std::string& message) {
   Outcome = {TOutcomeKind::Message, message, {}};
@@ -158,7 +174,10 @@ bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long&
 
 bool TRenderer::PrepareRun() {
   Stats = TRunStats{};
-  ReadParameters(Host.ReadPanel(), View, Parameters);
+  const TSceneSurface& surface = Request.Scene.Surfaces.front();
+  View.Light = Request.Light;
+  Parameters.RovColour = surface.Colour;
+  ReadParameters({Request.Scene.View, surface.Texts}, View, Parameters);
   Stopwatch.Start();
   Host.ProcessMessages();
   Host.ShowView();

@@ -111,9 +111,9 @@ private:
 // Evaluates the grid once more, as a run prepares it, and writes its mesh.
 // What the mesh is (closed or open, ...) and its holes where a formula
 // fails are told on `err`.
-bool WriteMesh(TRenderer& renderer, const TRenderOptions& options, std::ostream& err) {
+bool WriteMesh(TRenderer& renderer, const TRunRequest& request, const TRenderOptions& options, std::ostream& err) {
   TSurfaceGrid grid;
-  const TRunOutcome outcome = renderer.EvaluateGrid(grid);
+  const TRunOutcome outcome = renderer.EvaluateGrid(request, grid);
   if (outcome.Kind != TOutcomeKind::Completed) {
     PrintFailure(err, outcome);
     PrintError(err, "vantora-render: " + options.MeshFile + " not written");
@@ -138,13 +138,19 @@ bool WriteMesh(TRenderer& renderer, const TRenderOptions& options, std::ostream&
 }
 
 // One program's view, host, renderer and progress meter, as the runs share
-// them, and the writer of its vector files (none for a PNG file).
+// them, the writer of its vector files (none for a PNG file), and the
+// texts its runs read, whose angle a turntable turns.
 struct TPicture {
   TDraw3D& View;
   TToolHost& Host;
   TRenderer& Renderer;
   TProgressMeter& Meter;
   const TVectorWriter* VectorWriter;
+  TPanelTexts Panel;
+
+  TRunRequest Request(TRunMethod method, const TRenderOptions& options) const {
+    return PanelRequest(Panel, method, options.Colour, options.Light);
+  }
 };
 
 struct TPaintResult {
@@ -163,18 +169,18 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
   // would run them.
   std::vector<std::pair<std::string, TRunOutcome>> runs;
   std::string layersStats;
-  const auto run = [&](const std::string& method, const std::string& label, TRunOutcome (TRenderer::*command)()) {
+  const auto run = [&](const std::string& method, const std::string& label, TRunMethod runMethod) {
     picture.Meter.Start(label);
-    runs.emplace_back(method, (picture.Renderer.*command)());
+    runs.emplace_back(method, picture.Renderer.Run(picture.Request(runMethod, options)).Outcome);
     picture.Meter.Clear();
     return runs.back().second.Kind != TOutcomeKind::Stopped;
   };
   bool going = true;
   if (options.Method != "sort") {
-    going = run("layers", "Layers", &TRenderer::HideLayers);
+    going = run("layers", "Layers", TRunMethod::Layers);
     layersStats = StatsJson("layers", picture.Renderer.LastRun());
   }
-  if (going && options.Method != "layers") going = run("sort", "Sort", &TRenderer::HideSort);
+  if (going && options.Method != "layers") going = run("sort", "Sort", TRunMethod::Sort);
   // A user who interrupts wants nothing more: no read-outs, no picture, the
   // old file as it was.
   if (!going || picture.Host.StopRequested()) {
@@ -305,10 +311,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   }
 
   TDraw3D view;
-  TRunParameters parameters;
   view.SetImageSize(PictureSize, PictureSize);
-  view.Light = options.Light;
-  parameters.RovColour = options.Colour;
   // A vector file gets what the runs paint, primitive by primitive; until a
   // run clears the picture, the record is a blank page.
   TPaintRecord record;
@@ -316,13 +319,12 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   if (vectorWriter) view.Record = &record;
   TProgressMeter meter(err, context.Clock);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
-  host.Panel = options.Panel;
   const TThreadAllowance allowance(options.Threads);
-  TRenderer renderer(view, parameters, host, limits, options.Threads);
-  TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr};
+  TRenderer renderer(view, host, limits, options.Threads);
+  TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr, options.Panel};
 
   if (options.Method == "none") {
-    const bool written = WriteMesh(renderer, options, err);
+    const bool written = WriteMesh(renderer, picture.Request(TRunMethod::Sort, options), options, err);
     if (options.Stats && !PrintMeshStats(renderer, out, err)) return ExitCode(1, err);
     return ExitCode(written ? 0 : 1, err);
   }
@@ -343,7 +345,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
     for (int frame = 1; frame <= options.Frames && !failed; ++frame) {
       const double alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
-      if (readable) host.Panel.View.Alfa = ShortestText(alfa);
+      if (readable) picture.Panel.View.Alfa = ShortestText(alfa);
       const std::string members =
           "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
       const std::string frameFile = options.OutFile.empty() ? std::string() : FrameFile(options.OutFile, frame);
@@ -358,6 +360,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     if (!options.MeshFile.empty()) PrintError(err, "vantora-render: " + options.MeshFile + " not written");
     return ExitCode(1, err);
   }
-  if (!options.MeshFile.empty() && !WriteMesh(renderer, options, err)) return ExitCode(1, err);
+  if (!options.MeshFile.empty() && !WriteMesh(renderer, picture.Request(TRunMethod::Sort, options), options, err))
+    return ExitCode(1, err);
   return ExitCode(0, err);
 }

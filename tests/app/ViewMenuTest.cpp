@@ -34,17 +34,13 @@ namespace {
 struct TChosenRun {
   TChosenRun(const TPanelTexts& texts, std::optional<std::string> colour, bool light) {
     View.SetImageSize(PictureSize, PictureSize);
-    View.Light = light;
     View.Record = &Record;
-    Parameters.RovColour = std::move(colour);
-    Host.Panel = texts;
-    TRenderer renderer(View, Parameters, Host);
-    renderer.HideSort();
+    TRenderer renderer(View, Host);
+    renderer.Run(PanelRequest(texts, TRunMethod::Sort, std::move(colour), light));
   }
 
   TDraw3D View;
   TPaintRecord Record;
-  TRunParameters Parameters;
   THeadlessHost Host;
 };
 
@@ -351,14 +347,10 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   // The same Layers run, recorded.
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
-  view.Light = true;
   TPaintRecord record;
   view.Record = &record;
-  TRunParameters parameters;
-  parameters.RovColour = texts.Surface.RovZ;
   THeadlessHost host;
-  host.Panel = texts;
-  TRenderer(view, parameters, host).HideLayers();
+  TRenderer(view, host).Run(PanelRequest(texts, TRunMethod::Layers, texts.Surface.RovZ, true));
   ASSERT_GT(record.Primitives.size(), 1000u);
   const std::optional<TPaintRecord> visible = VisiblePart(record, {});
   ASSERT_TRUE(visible);
@@ -391,9 +383,8 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   std::filesystem::remove(Chooser.File + ".obj");
   TSurfaceGrid grid;
   THeadlessHost gridHost;
-  gridHost.Panel = texts;
-  TRunParameters gridParameters;
-  ASSERT_EQ(TRenderer(view, gridParameters, gridHost).EvaluateGrid(grid).Kind, TOutcomeKind::Completed);
+  ASSERT_EQ(TRenderer(view, gridHost).EvaluateGrid(PanelRequest(texts, TRunMethod::Sort), grid).Kind,
+            TOutcomeKind::Completed);
   const TMesh mesh = SurfaceMesh(grid, 0.0).Mesh;
   EXPECT_EQ(LinesStarting(obj, "v "), static_cast<long>(mesh.Vertices.size()));
   // The default grid: 40 x 20 cells, two triangles each.
@@ -572,9 +563,8 @@ TEST_F(TViewMenuTest, ExportSolidWritesTheSolidOfTheThicknessTyped) {
   view.SetImageSize(PictureSize, PictureSize);
   TSurfaceGrid grid;
   THeadlessHost host;
-  host.Panel = texts;
-  TRunParameters parameters;
-  ASSERT_EQ(TRenderer(view, parameters, host).EvaluateGrid(grid).Kind, TOutcomeKind::Completed);
+  ASSERT_EQ(TRenderer(view, host).EvaluateGrid(PanelRequest(texts, TRunMethod::Sort), grid).Kind,
+            TOutcomeKind::Completed);
   const TMesh solid = SurfaceMesh(grid, 0.5).Mesh;
   // Two sheets and the walls between them.
   ASSERT_GT(solid.Triangles.size(), 2u * 1600u);

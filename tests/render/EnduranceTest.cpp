@@ -118,14 +118,14 @@ TEST_F(Endurance, AThousandRunsKeepTheHeapFlatAndAllocateNoCellStore) {
   // for odd i; returns the bytes the run allocated.
   const auto run = [&](int i) -> long long {
     const bool sort = i % 2 == 0;
-    Host.Panel = inputs[static_cast<std::size_t>(i / 2 % 5)];
+    Panel = inputs[static_cast<std::size_t>(i / 2 % 5)];
     Host.Errors.clear();
     const long long before = Allocations.AllocatedBytes;
     try {
       if (sort)
-        Renderer.HideSort();
+        Run(TRunMethod::Sort);
       else
-        Renderer.HideLayers();
+        Run(TRunMethod::Layers);
     } catch (const TFloatingPointFault&) {
     } catch (const TInputError&) {
     }
