@@ -346,7 +346,8 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
     FUZZ_REQUIRE(cells >= 1 && cells <= CellCapacity);
     FUZZ_REQUIRE(stats.CellsPainted == cells);
     FUZZ_REQUIRE(stats.Repaints == (cells - 1) / 100 + 1);
-    for (long long i = 1; i < cells; ++i) FUZZ_REQUIRE(Cells.Keys[i - 1] <= Cells.Keys[i]);
+    const TCellStore& store = program.Renderer.CellStore();
+    for (long long i = 1; i < cells; ++i) FUZZ_REQUIRE(store.Keys[i - 1] <= store.Keys[i]);
   }
 }
 

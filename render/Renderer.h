@@ -9,6 +9,7 @@
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/BlockWalk.h"
+#include "render/Cells.h"
 #include "render/Colouring.h"
 #include "render/Host.h"
 #include "render/PanelFields.h"
@@ -112,6 +113,9 @@ public:
   int Threads() const { return Workers.Count(); }
   // The runs' threads, for work beside the runs (a picture's export).
   TSideBySide SideBySide() const { return SideBySideOn(Workers); }
+  // The Sort runs' cell store, mapped at its first use and kept for the
+  // later runs; the tests look into it.
+  TCellStore& CellStore() { return CellMemory.Store(); }
   // The tests and fuzzers split small grids as finely as large ones.
   void SetGrain(TWorkGrain grain) { Workers.SetGrain(grain); }
   // The walk the runs take in place of the renderer's own walk in blocks:
@@ -165,6 +169,7 @@ private:
   THost& Host;
   TSweepLimits Limits;
   TWorkers Workers;
+  TCellMemory CellMemory;
   TBlockWalk BlockWalk{Workers};
   TSurfaceWalk* Walk = &BlockWalk;
   TStopwatch Stopwatch;

@@ -22,17 +22,18 @@ double KeyOf(const TDraw3D& view, TPoint3D corner0) {
 // Stores a cell for every grid point, its colour value taken at the grid
 // point and its corners evaluated as the walk goes around it. `n` counts
 // the cells stored.
-TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, TMessage& message) {
+TWalkEnd Fill(TCellStore& store, TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n,
+              TMessage& message) {
   TPoint3D corner0;
   return WalkSurface(walk, view, TVisitShape::Cell, colouring.On(), corner0, message, [&] {
     assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
-    TCell& cell = Cells.Cell[n];
+    TCell& cell = store.Cell[n];
     cell.Corner0 = corner0;
-    Cells.Keys[n] = KeyOf(view, corner0);
-    Cells.Order[n] = n;
+    store.Keys[n] = KeyOf(view, corner0);
+    store.Order[n] = n;
     if (colouring.On()) {
-      Cells.Colours[n] = walk.Colour();
-      colouring.Include(Cells.Colours[n]);
+      store.Colours[n] = walk.Colour();
+      colouring.Include(store.Colours[n]);
     }
     if ((message = walk.GoAround(view, {&cell.Corner1, &cell.Corner2, &cell.Corner3})) !=
         TMessage::None)
@@ -46,8 +47,8 @@ TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, 
 // order jumps about the store, and a cell spans two cache lines.
 constexpr int FetchAhead = 8;
 
-void Prefetch(int i) {
-  const char* const cell = reinterpret_cast<const char*>(&Cells.Cell[Cells.Order[i]]);
+void Prefetch(const TCellStore& store, int i) {
+  const char* const cell = reinterpret_cast<const char*>(&store.Cell[store.Order[i]]);
   __builtin_prefetch(cell);
   __builtin_prefetch(cell + sizeof(TCell) - 1);
 }
@@ -57,19 +58,20 @@ void Prefetch(int i) {
 void TRenderer::Sort() {
   if (!PrepareRun()) return;
 
-  // The store is fixed; a grid that does not fit is refused before anything
-  // is evaluated, and so is one whose walk would never end.
+  // The store is of a fixed size; a grid that does not fit is refused
+  // before anything is evaluated, and so is one whose walk would never end.
   long long cells = 0;
   if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return;
 
   TColouring colouring(Parameters);
-  PrepareCellStore(static_cast<int>(cells), colouring.On());
+  TCellStore& store = CellMemory.Store();
+  PrepareCellStore(store, static_cast<int>(cells), colouring.On());
   Walk->Prepare(Parameters);
   TStopwatch phase;
   phase.Start();
   int n = 0;
   TMessage message = TMessage::None;
-  const TWalkEnd end = Fill(*Walk, View, colouring, n, message);
+  const TWalkEnd end = Fill(store, *Walk, View, colouring, n, message);
   Stats.Walks = 1;
   Stats.GridPoints = n;
   if (!WalkCompleted(end, message)) return;
@@ -77,17 +79,17 @@ void TRenderer::Sort() {
 
   Stats.FillSeconds = phase.Elapsed();
   phase.Start();
-  SortCells(0, n - 1, Workers);
+  SortCells(store, 0, n - 1, Workers);
   Stats.SortSeconds = phase.Elapsed();
   phase.Start();
   // The cells from the farthest to the nearest: Order[i] is the cell with
   // the i-th smallest key.
   for (int i = n - 1; i >= 0; --i) {
-    if (i >= FetchAhead) Prefetch(i - FetchAhead);
-    const int k = Cells.Order[i];
-    const TCell& cell = Cells.Cell[k];
+    if (i >= FetchAhead) Prefetch(store, i - FetchAhead);
+    const int k = store.Order[i];
+    const TCell& cell = store.Cell[k];
     PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3,
-              colouring.On() ? colouring.Colours(Cells.Colours[k]) : TFacetColours{});
+              colouring.On() ? colouring.Colours(store.Colours[k]) : TFacetColours{});
     ++Stats.CellsPainted;
     if (i % 100 == 0) Repaint();
   }

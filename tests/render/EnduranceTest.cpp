@@ -137,7 +137,7 @@ TEST_F(Endurance, AThousandRunsKeepTheHeapFlatAndAllocateNoCellStore) {
       // The run's cells are in the static store, in the order they were painted.
       long long outOfOrder = 0;
       for (long long c = 1; c < cells; ++c)
-        if (Cells.Keys[c] < Cells.Keys[c - 1]) ++outOfOrder;
+        if (Renderer.CellStore().Keys[c] < Renderer.CellStore().Keys[c - 1]) ++outOfOrder;
       EXPECT_EQ(outOfOrder, 0) << "run " << i;
     }
     return allocated;

@@ -42,7 +42,7 @@ TEST_F(GridExtremes, SortStoresSortsAndPaintsTheLargestGrid) {
   EXPECT_EQ(Stats().CellsPainted, LargestCells);
   // A repaint after every cell whose index is a multiple of 100.
   EXPECT_EQ(Host.Repaints, (LargestCells - 1) / 100 + 1);
-  for (long long i = 1; i < LargestCells; ++i) ASSERT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
+  for (long long i = 1; i < LargestCells; ++i) ASSERT_LE(Renderer.CellStore().Keys[i - 1], Renderer.CellStore().Keys[i]) << i;
   EXPECT_GT(PaintedPixels(), 0);
 }
 

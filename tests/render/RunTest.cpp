@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "graphics/PictureSize.h"
 #include "render/Cells.h"
@@ -37,7 +38,7 @@ TEST_F(SortRun, DefaultsStoreSortAndPaint861CellsWithNineRepaints) {
   EXPECT_EQ(Host.LayerTime, "0");
   EXPECT_GT(PaintedPixels(), 50000);
   // The cells lie in the store from the nearest to the farthest.
-  for (int i = 1; i < 861; ++i) EXPECT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
+  for (int i = 1; i < 861; ++i) EXPECT_LE(Renderer.CellStore().Keys[i - 1], Renderer.CellStore().Keys[i]) << i;
 }
 
 TEST_F(LayersRun, DefaultsSweep36SlabsOverTheDepthRange) {
@@ -242,14 +243,37 @@ TEST_F(SortRun, AGridOfExactly200001CellsFillsTheStoreToItsLastRecord) {
   Panel.Surface.RovX = "r";
   Panel.Surface.RovY = "s/10000";
   Panel.Surface.RovZ = "0";
-  Cells.Keys[CellCapacity - 1] = -1.0;
-  Cells.Cell[CellCapacity - 1].Corner0 = {-1.0, -1.0, -1.0};
+  Renderer.CellStore().Keys[CellCapacity - 1] = -1.0;
+  Renderer.CellStore().Cell[CellCapacity - 1].Corner0 = {-1.0, -1.0, -1.0};
   ASSERT_EQ(RunSort(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_EQ(Stats().GridPoints, CellCapacity);
   EXPECT_EQ(Stats().CellsPainted, CellCapacity);
-  EXPECT_GT(Cells.Keys[CellCapacity - 1], 0.0);
-  EXPECT_EQ(Cells.Cell[CellCapacity - 1].Corner0.x, 2.0);
+  EXPECT_GT(Renderer.CellStore().Keys[CellCapacity - 1], 0.0);
+  EXPECT_EQ(Renderer.CellStore().Cell[CellCapacity - 1].Corner0.x, 2.0);
+}
+
+// Each renderer keeps its cells in a store of its own, reused from run to
+// run: a second program's run leaves the first one's cells as they were.
+TEST_F(SortRun, EachRendererKeepsItsOwnCellStoreFromRunToRun) {
+  ASSERT_EQ(RunSort(), "");
+  const TCellStore* const store = &Renderer.CellStore();
+  const std::vector<double> keys(store->Keys, store->Keys + 861);
+
+  TDraw3D otherView;
+  otherView.SetImageSize(PictureSize, PictureSize);
+  THeadlessHost otherHost;
+  TRenderer other(otherView, otherHost);
+  TPanelTexts nearer;
+  nearer.View.D = "9";
+  ASSERT_EQ(other.Run(PanelRequest(nearer, TRunMethod::Sort)).Outcome.Kind, TOutcomeKind::Completed);
+  ASSERT_EQ(other.LastRun().GridPoints, 861);
+  EXPECT_NE(&other.CellStore(), store);
+  EXPECT_NE(std::vector<double>(other.CellStore().Keys, other.CellStore().Keys + 861), keys);
+  EXPECT_EQ(std::vector<double>(store->Keys, store->Keys + 861), keys);
+
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_EQ(&Renderer.CellStore(), store);
 }
 
 TEST_F(SortRun, EqualKeysSortAndPaintEveryCellOnce) {
