@@ -202,7 +202,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   const QIcon icon = ProgramIcon();
   setWindowIcon(icon);
   Draw3D->setWindowIcon(icon);
-  Renderer = std::make_unique<TRenderer>(Draw3D->View, Host, TSweepLimits{}, threads);
+  Renderer = std::make_unique<TRenderer>(Draw3D->ViewState(), Host, TSweepLimits{}, threads);
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
   Menu = std::make_unique<TViewMenu>(*Draw3D, *PictureExport, reporter, fileChooser, formulaQuestion);
@@ -306,7 +306,7 @@ void TControl_Panel::Ratio() {
 
 bool TControl_Panel::SetY2() {
   return Reported([this] {
-    const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
+    const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->ViewState());
     Field(&TViewTexts::Y2)->setText(QString::fromStdString(top));
   });
 }

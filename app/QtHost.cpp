@@ -35,7 +35,7 @@ void TQtHost::RepaintImage() {
 // repaint(), not update(): the picture is on the screen when this returns,
 // before the run paints on.
 void TQtHost::ShowPicture() {
-  ControlPanel.ViewWindow().Image->repaint();
+  ControlPanel.ViewWindow().Image()->repaint();
   Pacer.Shown();
 }
 

@@ -156,7 +156,7 @@ std::optional<std::string> TViewMenu::FileToWrite(const TExportFile& chosen) {
 void TViewMenu::Write(const TExportFile& chosen, const TPanelTexts& current, double thickness) {
   const std::optional<std::string> file = FileToWrite(chosen);
   if (!file) return;
-  const TImage& picture = View.View.Image;
+  const TImage& picture = View.Picture();
   TExportResult result;
   ExportProgressShown->Watch(&View, [&](const TShareProgress& progress) {
     result = ExportView(LastRun, current, picture.Width(), picture.Height(), *file, chosen.Filter, thickness,

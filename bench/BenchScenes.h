@@ -19,9 +19,9 @@ TPanelTexts TorusPanel(int points);
 // `threads` threads, all cores unless told.
 struct TBenchProgram {
   explicit TBenchProgram(int threads = AllCores());
-  TRunRequest Request(TRunMethod method) const { return PanelRequest(Panel, method, Colour, Light); }
+  TRunRequest Request(TRunMethod method) const { return PanelRequest(Texts, method, Colour, Light); }
 
-  TPanelTexts Panel;
+  TPanelTexts Texts;
   std::optional<std::string> Colour;
   bool Light = false;
   TDraw3D View;

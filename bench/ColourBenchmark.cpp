@@ -11,7 +11,7 @@ namespace {
 // the flat picture.
 void BM_SortRunColour(benchmark::State& state) {
   TBenchProgram program;
-  program.Panel = TorusPanel(446);
+  program.Texts = TorusPanel(446);
   if (state.range(0) >= 1) program.Colour = "2*sin(s)";
   program.Light = state.range(0) == 2;
   double fill = 0;

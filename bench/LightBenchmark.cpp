@@ -10,7 +10,7 @@ namespace {
 // The goal is at most 20 % more.
 void BM_SortRunLight(benchmark::State& state) {
   TBenchProgram program;
-  program.Panel = TorusPanel(447);
+  program.Texts = TorusPanel(447);
   program.Light = state.range(0) != 0;
   double paint = 0;
   for (auto _ : state) {

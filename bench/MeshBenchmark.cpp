@@ -13,7 +13,7 @@ namespace {
 // the bytes to the disk is left out; the goal is under 0.5 s in all.
 void BM_MeshGrid(benchmark::State& state) {
   TBenchProgram program;
-  program.Panel = TorusPanel(static_cast<int>(state.range(0)));
+  program.Texts = TorusPanel(static_cast<int>(state.range(0)));
   TSurfaceGrid grid;
   for (auto _ : state) {
     program.Renderer.EvaluateGrid(program.Request(TRunMethod::Sort), grid);
@@ -24,7 +24,7 @@ void BM_MeshGrid(benchmark::State& state) {
 
 void BM_MeshOfGrid(benchmark::State& state) {
   TBenchProgram program;
-  program.Panel = TorusPanel(static_cast<int>(state.range(0)));
+  program.Texts = TorusPanel(static_cast<int>(state.range(0)));
   TSurfaceGrid grid;
   program.Renderer.EvaluateGrid(program.Request(TRunMethod::Sort), grid);
   const double thickness = static_cast<double>(state.range(1)) / 10;
@@ -38,7 +38,7 @@ void BM_MeshOfGrid(benchmark::State& state) {
 
 void BM_MeshBytes(benchmark::State& state) {
   TBenchProgram program;
-  program.Panel = TorusPanel(447);
+  program.Texts = TorusPanel(447);
   TSurfaceGrid grid;
   program.Renderer.EvaluateGrid(program.Request(TRunMethod::Sort), grid);
   const TMesh mesh = SurfaceMesh(grid, 0).Mesh;
@@ -55,7 +55,7 @@ void BM_MeshBytes(benchmark::State& state) {
 // The whole export: grid, mesh and bytes, OBJ being the largest file.
 void BM_MeshExport(benchmark::State& state) {
   TBenchProgram program;
-  program.Panel = TorusPanel(447);
+  program.Texts = TorusPanel(447);
   const auto format = static_cast<TMeshFormat>(state.range(0));
   for (auto _ : state) {
     TSurfaceGrid grid;

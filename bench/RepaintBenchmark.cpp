@@ -103,7 +103,7 @@ void BM_DragStep(benchmark::State& state) {
       panel.SetText(field, FieldText(grid, field));
   }
   panel.show();
-  QWidget* image = panel.ViewWindow().Image;
+  QWidget* image = panel.ViewWindow().Image();
   if (!QTest::qWaitForWindowExposed(&panel.ViewWindow())) state.SkipWithError("the view was never exposed");
   const QPoint press(250, 250);
   QTest::mousePress(image, Qt::LeftButton, {}, press);

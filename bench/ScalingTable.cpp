@@ -32,7 +32,7 @@ struct TTimes {
 
 TTimes Measure(int points, int threads) {
   TBenchProgram program(threads);
-  program.Panel = TorusPanel(points);
+  program.Texts = TorusPanel(points);
   const int repeats = points <= 100 ? 5 : points <= 200 ? 2 : 1;
   TTimes times;
   times.Sort = BestSeconds(program, TRunMethod::Sort, repeats);

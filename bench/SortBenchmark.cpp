@@ -18,7 +18,7 @@ namespace {
 const std::vector<double>& TorusKeys() {
   static const std::vector<double> Stored = [] {
     TBenchProgram program;
-    program.Panel = TorusPanel(447);
+    program.Texts = TorusPanel(447);
     program.Renderer.Run(program.Request(TRunMethod::Sort));
     const auto count = static_cast<std::size_t>(program.Renderer.LastRun().GridPoints);
     // The run leaves the keys sorted; shuffle them back into walk-like

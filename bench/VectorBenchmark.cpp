@@ -15,7 +15,7 @@ namespace {
 const TPaintRecord& TorusRecord() {
   static const TPaintRecord Record = [] {
     TBenchProgram program;
-    program.Panel = TorusPanel(446);
+    program.Texts = TorusPanel(446);
     TPaintRecord record;
     program.View.Record = &record;
     program.Renderer.Run(program.Request(TRunMethod::Sort));

@@ -221,7 +221,7 @@ struct TProgram {
 
   TPointByPointWalk PointByPoint;
   // The texts the runs of an input read.
-  TPanelTexts Panel;
+  TPanelTexts Texts;
   TDraw3D View;
   TFuzzHost Host;
   // Small enough that no input runs for more than a few seconds under the
@@ -277,7 +277,7 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   program.CutShort = false;
   try {
     const TRunMethod method = layers ? TRunMethod::Layers : TRunMethod::Sort;
-    outcome = program.Renderer.Run(PanelRequest(program.Panel, method, choices.Colour, choices.Light)).Outcome;
+    outcome = program.Renderer.Run(PanelRequest(program.Texts, method, choices.Colour, choices.Light)).Outcome;
   } catch (const TStopRun&) {
     program.CutShort = true;
     return;
@@ -287,7 +287,7 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   if (outcome.Kind == TOutcomeKind::Fault) FUZZ_REQUIRE(FuzzCheck::IsFaultText(outcome.Text));
   // Only the panel's reading fails this way, before the run has started.
   if (outcome.Kind == TOutcomeKind::MalformedField) {
-    FUZZ_REQUIRE(IsInputErrorFor(outcome.Text, program.Panel));
+    FUZZ_REQUIRE(IsInputErrorFor(outcome.Text, program.Texts));
     FUZZ_REQUIRE(!host.ViewShown);
   }
 
@@ -372,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program->View = Fresh;
     program->Renderer.RunParameters() = TRunParameters{};
     static_cast<THeadlessHost&>(program->Host) = THeadlessHost{};
-    program->Panel = panel;
+    program->Texts = panel;
   }
 
   for (const bool layers : {choices.LayersFirst, !choices.LayersFirst}) {

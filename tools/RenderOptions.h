@@ -13,7 +13,7 @@
 // value is in its range and the options fit together, so that a run of them
 // can only fail on the panel's fields, the formulas or the files.
 struct TRenderOptions {
-  TPanelTexts Panel;
+  TPanelTexts Texts;
   // layers, sort, both or none (the grid evaluated for a mesh, nothing
   // painted). Without --method: none for a mesh alone, sort otherwise.
   std::string Method;

@@ -146,10 +146,10 @@ struct TPicture {
   TRenderer& Renderer;
   TProgressMeter& Meter;
   const TVectorWriter* VectorWriter;
-  TPanelTexts Panel;
+  TPanelTexts Texts;
 
   TRunRequest Request(TRunMethod method, const TRenderOptions& options) const {
-    return PanelRequest(Panel, method, options.Colour, options.Light);
+    return PanelRequest(Texts, method, options.Colour, options.Light);
   }
 };
 
@@ -294,7 +294,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   limits.MaxVisits = options.MaxVisits;
   // Every limit the grid can be weighed against is weighed before any
   // work: a mesh too large for its limit is no reason to paint for minutes.
-  if (const std::string refusal = WorkLimitProblem(options.Panel, WorkOf(options), limits); !refusal.empty()) {
+  if (const std::string refusal = WorkLimitProblem(options.Texts, WorkOf(options), limits); !refusal.empty()) {
     PrintError(err, "vantora-render: " + refusal);
     return ExitCode(1, err);
   }
@@ -321,7 +321,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
   const TThreadAllowance allowance(options.Threads);
   TRenderer renderer(view, host, limits, options.Threads);
-  TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr, options.Panel};
+  TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr, options.Texts};
 
   if (options.Method == "none") {
     const bool written = WriteMesh(renderer, picture.Request(TRunMethod::Sort, options), options, err);
@@ -341,11 +341,11 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     // given one, kept within (0, 360] and past the quarter turns as a drag
     // keeps it. An angle that is no number fails the first frame's run.
     double first = 0.0;
-    const bool readable = ReadNumber(options.Panel.View.Alfa, first);
+    const bool readable = ReadNumber(options.Texts.View.Alfa, first);
     const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
     for (int frame = 1; frame <= options.Frames && !failed; ++frame) {
       const double alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
-      if (readable) picture.Panel.View.Alfa = ShortestText(alfa);
+      if (readable) picture.Texts.View.Alfa = ShortestText(alfa);
       const std::string members =
           "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
       const std::string frameFile = options.OutFile.empty() ? std::string() : FrameFile(options.OutFile, frame);

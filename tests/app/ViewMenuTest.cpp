@@ -75,7 +75,7 @@ protected:
   void Sort() { Click(Button("Button1")); }
 
   void ExpectPicture(const TImage& expected) {
-    EXPECT_EQ(DifferingPixels(View().View.Image, expected), 0);
+    EXPECT_EQ(DifferingPixels(View().Picture(), expected), 0);
   }
 };
 
@@ -106,10 +106,10 @@ TEST_F(TViewMenuTest, ARightClickAndTheMenuKeyOpenTheMenu) {
   View().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
   const QPoint at(120, 200);
-  PostMouse(View().Image, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-  PostMouse(View().Image, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+  PostMouse(View().Image(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  PostMouse(View().Image(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Menu().isVisible(); }));
-  EXPECT_EQ(Menu().pos(), View().Image->mapToGlobal(at));
+  EXPECT_EQ(Menu().pos(), View().Image()->mapToGlobal(at));
   Menu().hide();
 
   View().activateWindow();
@@ -199,7 +199,7 @@ TEST_F(TViewMenuTest, ChoicesPaintTheNextRunAsTheRendererPaintsThem) {
                               choice.Light);
     ASSERT_TRUE(expected.Host.Errors.empty());
     ExpectPicture(expected.View.Image);
-    EXPECT_GT(DifferingPixels(View().View.Image, flat.View.Image), 1000);
+    EXPECT_GT(DifferingPixels(View().Picture(), flat.View.Image), 1000);
   }
   // The z formula is read at each run: typed anew, it colours the next one.
   Choose("By height");
@@ -216,7 +216,7 @@ TEST_F(TViewMenuTest, TwoColoursGivesBackTheFlatPicture) {
   Choose("By height");
   Choose("Light");
   Sort();
-  ASSERT_GT(DifferingPixels(View().View.Image, today.View.Image), 1000);
+  ASSERT_GT(DifferingPixels(View().Picture(), today.View.Image), 1000);
   Choose("Two colours");
   Choose("Light");
   Sort();
@@ -229,9 +229,9 @@ TEST_F(TViewMenuTest, ADragStepPaintsWithTheChoices) {
   Choose("By height");
   const QPoint from(250, 250);
   const QPoint to(240, 250);
-  QTest::mousePress(View().Image, Qt::LeftButton, {}, from);
-  QTest::mouseMove(View().Image, to);
-  QTest::mouseRelease(View().Image, Qt::LeftButton, {}, to);
+  QTest::mousePress(View().Image(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(View().Image(), to);
+  QTest::mouseRelease(View().Image(), Qt::LeftButton, {}, to);
   const double alfa = FieldToReal(&TViewTexts::Alfa, PanelField(&TViewTexts::Alfa).Default);
   ASSERT_EQ(Control_Panel.Text(&TViewTexts::Alfa), ShortestText(alfa + 5));
   const TPanelTexts texts = Control_Panel.Texts();
@@ -372,7 +372,7 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
     ASSERT_EQ(got.Attributes, want.Attributes) << i;
   }
   // Painting it again leaves the window and the read-outs alone.
-  EXPECT_EQ(DifferingPixels(View().View.Image, view.Image), 0);
+  EXPECT_EQ(DifferingPixels(View().Picture(), view.Image), 0);
 
   // A name without an extension gets the filter's.
   Chooser.File = TemporaryFile("view-mesh");

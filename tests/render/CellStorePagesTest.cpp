@@ -77,8 +77,8 @@ TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
   // A 2 x 2 grid: four cells, the first page of each array it uses: a
   // small one, unless the system gives large pages to every mapping (the
   // setting is the whole system's, so it is read on both sides of the run).
-  Panel.Surface.SegmR = "1";
-  Panel.Surface.SegmS = "1";
+  Texts.Surface.SegmR = "1";
+  Texts.Surface.SegmS = "1";
   const std::string settingBefore = LargePageSetting();
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Stats().GridPoints, 4);
@@ -95,8 +95,8 @@ TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
 
   // A grid that fills about half the store: no more than the large pages
   // its cells lie in, and still no colours without a colour formula.
-  Panel.Surface.SegmR = "299";
-  Panel.Surface.SegmS = "299";
+  Texts.Surface.SegmR = "299";
+  Texts.Surface.SegmS = "299";
   ASSERT_EQ(RunSort(), "");
   const auto cells = static_cast<std::size_t>(Stats().GridPoints);
   ASSERT_GT(cells, 250U * 250U);
@@ -109,8 +109,8 @@ TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
   EXPECT_EQ(half.Colours, 0U);
 
   // A coloured run stores a colour for each cell, and nothing beyond.
-  Panel.Surface.SegmR = "40";
-  Panel.Surface.SegmS = "40";
+  Texts.Surface.SegmR = "40";
+  Texts.Surface.SegmS = "40";
   Colour = "s";
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Stats().GridPoints, 41 * 41);

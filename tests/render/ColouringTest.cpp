@@ -207,8 +207,8 @@ TEST_F(TColouredRun, AFailingColourFormulaGivesTheLanguagesMessageNamingIt) {
   for (const TFailingCase& c : cases) {
     for (const bool sort : {true, false}) {
       SCOPED_TRACE(std::string(c.Name) + (sort ? ", Sort" : ", Layers"));
-      Panel = TPanelTexts{};
-      if (c.RovX != nullptr) Panel.Surface.RovX = c.RovX;
+      Texts = TPanelTexts{};
+      if (c.RovX != nullptr) Texts.Surface.RovX = c.RovX;
       Colour = c.Colour;
       const TRunOutcome outcome = TRunFixture::Run(sort ? TRunMethod::Sort : TRunMethod::Layers);
       EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);

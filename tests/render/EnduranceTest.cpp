@@ -118,7 +118,7 @@ TEST_F(Endurance, AThousandRunsKeepTheHeapFlatAndAllocateNoCellStore) {
   // for odd i; returns the bytes the run allocated.
   const auto run = [&](int i) -> long long {
     const bool sort = i % 2 == 0;
-    Panel = inputs[static_cast<std::size_t>(i / 2 % 5)];
+    Texts = inputs[static_cast<std::size_t>(i / 2 % 5)];
     Host.Errors.clear();
     const long long before = Allocations.AllocatedBytes;
     try {

@@ -34,7 +34,7 @@ TPanelTexts LargestGrid() {
 constexpr long long LargestCells = 447LL * 447LL;
 
 TEST_F(GridExtremes, SortStoresSortsAndPaintsTheLargestGrid) {
-  Panel = LargestGrid();
+  Texts = LargestGrid();
   ASSERT_EQ(RunSort(), "");
   ASSERT_TRUE(Host.Errors.empty()) << Host.Errors.front();
   EXPECT_TRUE(Stats().Completed);
@@ -47,7 +47,7 @@ TEST_F(GridExtremes, SortStoresSortsAndPaintsTheLargestGrid) {
 }
 
 TEST_F(GridExtremes, LayersSweepsTheLargestGrid) {
-  Panel = LargestGrid();
+  Texts = LargestGrid();
   ASSERT_EQ(RunLayers(), "");
   ASSERT_TRUE(Host.Errors.empty()) << Host.Errors.front();
   EXPECT_TRUE(Stats().Completed);
@@ -80,7 +80,7 @@ TEST_F(GridExtremes, LayersSweepsTheLargestGrid) {
 TEST_F(GridExtremes, LayersTakesAGridBeyondTheCellStore) {
   TPanelTexts panel = LargestGrid();
   panel.Surface.R2 = panel.Surface.S2 = panel.Surface.SegmR = panel.Surface.SegmS = "447";
-  Panel = panel;
+  Texts = panel;
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors.front(), StoreRefusal());
@@ -108,7 +108,7 @@ TPanelTexts OneCell() {
 }
 
 TEST_F(GridExtremes, SortPaintsASingleCellAndRepaintsOnce) {
-  Panel = OneCell();
+  Texts = OneCell();
   ASSERT_EQ(RunSort(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_TRUE(Stats().Completed);
@@ -121,7 +121,7 @@ TEST_F(GridExtremes, SortPaintsASingleCellAndRepaintsOnce) {
 TEST_F(GridExtremes, LayersFindsNoDepthRangeInASingleCell) {
   // One grid point has one depth: DepthMin = DepthMax, no slab is swept,
   // nothing is painted or repainted, and the run still shows its time.
-  Panel = OneCell();
+  Texts = OneCell();
   ASSERT_EQ(RunLayers(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_TRUE(Stats().Completed);

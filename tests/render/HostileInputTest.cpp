@@ -76,7 +76,7 @@ TPanelTexts SmallTorus() {
 class THostileInput : public TRunFixture {
 protected:
   void SetUp() override {
-    Panel = SmallTorus();
+    Texts = SmallTorus();
     ASSERT_EQ(RunSort(), "");
     BaselineSort = View.Image;
     BaselineSortEye = View.Eye;
@@ -179,7 +179,7 @@ protected:
     for (const TMethod method : {TMethod::Sort, TMethod::Layers}) {
       SCOPED_TRACE(method == TMethod::Sort ? "Sort" : "Layers");
       const TImage before = View.Image;
-      Panel = panel;
+      Texts = panel;
       Host.Errors.clear();
       Host.Repaints = 0;
       Host.MessageRounds = 0;
@@ -329,7 +329,7 @@ TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsThe
   panel.View.X1 = "-8";   // read first
   panel.View.Alfa = "40";  // read just before the distance
   panel.View.D = "1e400";
-  Panel = panel;
+  Texts = panel;
   EXPECT_EQ(RunSort(), Overflow);
   EXPECT_EQ(View.X1, -8.0);
   EXPECT_EQ(Renderer.RunParameters().Alfa, 40.0);
@@ -339,7 +339,7 @@ TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsThe
   panel = SmallTorus();
   panel.View.X1 = "1e400";
   panel.Surface.R2 = "5";
-  Panel = panel;
+  Texts = panel;
   EXPECT_EQ(RunLayers(), Overflow);
   EXPECT_EQ(View.X1, -8.0);
   EXPECT_EQ(View.R2, 6.28);
@@ -348,7 +348,7 @@ TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsThe
   panel.Surface.S2 = "6";
   panel.Surface.SegmR = "1e10";
   panel.Surface.SegmS = "3";
-  Panel = panel;
+  Texts = panel;
   EXPECT_EQ(RunSort(), InvalidOperation);
   EXPECT_EQ(View.S2, 6.0);
   EXPECT_EQ(Renderer.RunParameters().SegmR, 12);
@@ -414,7 +414,7 @@ TEST_F(THostileInput, OneSegmentEachWay) {
   EXPECT_EQ(Stats().CellsPainted, 4);
   EXPECT_EQ(Host.Repaints, 1);
 
-  Panel = panel;
+  Texts = panel;
   Host.Repaints = 0;
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().CellsPainted, 4);

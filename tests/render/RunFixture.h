@@ -19,7 +19,7 @@ protected:
   TRunFixture() { View.SetImageSize(PictureSize, PictureSize); }
 
   // The request of a run of the texts, colour and light as they stand.
-  TRunRequest Request(TRunMethod method) const { return PanelRequest(Panel, method, Colour, Light); }
+  TRunRequest Request(TRunMethod method) const { return PanelRequest(Texts, method, Colour, Light); }
   TRunOutcome Run(TRunMethod method) { return Renderer.Run(Request(method)).Outcome; }
 
   // Runs a method; returns the fault's text if a fault ended the run.
@@ -43,7 +43,7 @@ protected:
     return painted;
   }
 
-  TPanelTexts Panel;
+  TPanelTexts Texts;
   std::optional<std::string> Colour;
   bool Light = false;
   TDraw3D View;

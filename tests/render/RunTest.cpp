@@ -72,8 +72,8 @@ TEST_F(BothMethods, LayersAndSortPicturesOfTheDefaultsDifferIn149Pixels) {
 }
 
 TEST_F(LayersRun, AHundredSegmentsOfZeroTo628VisitOnlyAHundredValuesOfR) {
-  Panel.Surface.SegmR = "100";
-  Panel.Surface.SegmS = "1";
+  Texts.Surface.SegmR = "100";
+  Texts.Surface.SegmS = "1";
   ASSERT_EQ(RunLayers(), "");
   // s visits 3.14 and 6.28; r stops at about 6.2172, the hundredth addition
   // landing just above 6.28.
@@ -81,15 +81,15 @@ TEST_F(LayersRun, AHundredSegmentsOfZeroTo628VisitOnlyAHundredValuesOfR) {
 }
 
 TEST_F(BothMethods, ARangeGivenBackwardsVisitsItsFirstValueOnly) {
-  Panel.Surface.R1 = "6.28";
-  Panel.Surface.R2 = "0";
+  Texts.Surface.R1 = "6.28";
+  Texts.Surface.R2 = "0";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().GridPoints, 21);
   EXPECT_EQ(Stats().CellsPainted, 21);
 
-  Panel.Surface.S1 = "6.28";
-  Panel.Surface.S2 = "3.14";
-  Panel.Surface.SegmS = "2";
+  Texts.Surface.S1 = "6.28";
+  Texts.Surface.S2 = "3.14";
+  Texts.Surface.SegmS = "2";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().GridPoints, 1);
   EXPECT_EQ(Stats().CellsPainted, 1);
@@ -98,7 +98,7 @@ TEST_F(BothMethods, ARangeGivenBackwardsVisitsItsFirstValueOnly) {
 
 TEST_F(BothMethods, ABadYFormulaStopsTheRunAfterCompilingXAndBeforeZ) {
   Renderer.RunParameters().CodeZ.Items[0] = TPostfixItem{'K', 42.0};
-  Panel.Surface.RovY = "cos(r";
+  Texts.Surface.RovY = "cos(r";
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "sort" : "layers");
     Host.Errors.clear();
@@ -121,12 +121,12 @@ TEST_F(BothMethods, ABadYFormulaStopsTheRunAfterCompilingXAndBeforeZ) {
 TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBeforePainting) {
   // r takes the values 0, 0.25, .. 1 exactly; only the far corners of the
   // last row, at r = 1.25, leave the root's domain.
-  Panel.Surface.R1 = "0";
-  Panel.Surface.R2 = "1";
-  Panel.Surface.SegmR = "4";
-  Panel.Surface.RovX = "4*cos(s)*sqrt(1-r)";
-  Panel.Surface.RovY = "4*sin(s)";
-  Panel.Surface.RovZ = "3*r";
+  Texts.Surface.R1 = "0";
+  Texts.Surface.R2 = "1";
+  Texts.Surface.SegmR = "4";
+  Texts.Surface.RovX = "4*cos(s)*sqrt(1-r)";
+  Texts.Surface.RovY = "4*sin(s)";
+  Texts.Surface.RovZ = "3*r";
 
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
@@ -148,13 +148,13 @@ TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBef
 }
 
 TEST_F(BothMethods, ZeroSegmentsRaiseTheDivisionFault) {
-  Panel.Surface.SegmR = "0";
+  Texts.Surface.SegmR = "0";
   EXPECT_EQ(RunSort(), "Floating point division by zero");
   EXPECT_EQ(RunLayers(), "Floating point division by zero");
-  Panel.Surface.R2 = Panel.Surface.R1;
+  Texts.Surface.R2 = Texts.Surface.R1;
   EXPECT_EQ(RunSort(), "Invalid floating point operation");
-  Panel.Surface.SegmR = "40";
-  Panel.Surface.SegmS = "0.9";
+  Texts.Surface.SegmR = "40";
+  Texts.Surface.SegmS = "0.9";
   EXPECT_EQ(RunSort(), "Floating point division by zero");
   EXPECT_EQ(Host.SortTime, "0");
   EXPECT_EQ(Renderer.RunParameters().TimeSort, 0.0);
@@ -191,12 +191,12 @@ TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
     for (const bool sort : {true, false}) {
       SCOPED_TRACE(std::string(c.Name) + (sort ? " sort" : " layers"));
       Host = THeadlessHost{};
-      Panel.Surface.R1 = c.R1;
-      Panel.Surface.R2 = c.R2;
-      Panel.Surface.SegmR = c.SegmR;
-      Panel.Surface.S1 = c.S1;
-      Panel.Surface.S2 = c.S2;
-      Panel.Surface.SegmS = c.SegmS;
+      Texts.Surface.R1 = c.R1;
+      Texts.Surface.R2 = c.R2;
+      Texts.Surface.SegmR = c.SegmR;
+      Texts.Surface.S1 = c.S1;
+      Texts.Surface.S2 = c.S2;
+      Texts.Surface.SegmS = c.SegmS;
       ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
       ASSERT_EQ(Host.Errors.size(), 1u);
       EXPECT_EQ(Host.Errors[0], c.Message);
@@ -208,8 +208,8 @@ TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
 }
 
 TEST_F(LayersRun, ABackwardsRStepThatWouldNeverEndTheSweepIsRefused) {
-  Panel.Surface.R1 = "6.28";
-  Panel.Surface.R2 = "0";
+  Texts.Surface.R1 = "6.28";
+  Texts.Surface.R2 = "0";
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], SweepRefusal(-0.157));
@@ -219,12 +219,12 @@ TEST_F(LayersRun, ABackwardsRStepThatWouldNeverEndTheSweepIsRefused) {
 }
 
 TEST_F(SortRun, AGridBeyondTheStoreIsRefusedNamingItsSize) {
-  Panel.Surface.R1 = "0";
-  Panel.Surface.R2 = "447";
-  Panel.Surface.SegmR = "447";
-  Panel.Surface.S1 = "0";
-  Panel.Surface.S2 = "447";
-  Panel.Surface.SegmS = "447";
+  Texts.Surface.R1 = "0";
+  Texts.Surface.R2 = "447";
+  Texts.Surface.SegmR = "447";
+  Texts.Surface.S1 = "0";
+  Texts.Surface.S2 = "447";
+  Texts.Surface.SegmS = "447";
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], StoreRefusal());
@@ -234,15 +234,15 @@ TEST_F(SortRun, AGridBeyondTheStoreIsRefusedNamingItsSize) {
 }
 
 TEST_F(SortRun, AGridOfExactly200001CellsFillsTheStoreToItsLastRecord) {
-  Panel.Surface.R1 = "0";
-  Panel.Surface.R2 = "2";
-  Panel.Surface.SegmR = "2";
-  Panel.Surface.S1 = "0";
-  Panel.Surface.S2 = "66666";
-  Panel.Surface.SegmS = "66666";
-  Panel.Surface.RovX = "r";
-  Panel.Surface.RovY = "s/10000";
-  Panel.Surface.RovZ = "0";
+  Texts.Surface.R1 = "0";
+  Texts.Surface.R2 = "2";
+  Texts.Surface.SegmR = "2";
+  Texts.Surface.S1 = "0";
+  Texts.Surface.S2 = "66666";
+  Texts.Surface.SegmS = "66666";
+  Texts.Surface.RovX = "r";
+  Texts.Surface.RovY = "s/10000";
+  Texts.Surface.RovZ = "0";
   Renderer.CellStore().Keys[CellCapacity - 1] = -1.0;
   Renderer.CellStore().Cell[CellCapacity - 1].Corner0 = {-1.0, -1.0, -1.0};
   ASSERT_EQ(RunSort(), "");
@@ -277,18 +277,18 @@ TEST_F(SortRun, EachRendererKeepsItsOwnCellStoreFromRunToRun) {
 }
 
 TEST_F(SortRun, EqualKeysSortAndPaintEveryCellOnce) {
-  Panel.Surface.RovX = "0";
-  Panel.Surface.RovY = "0";
-  Panel.Surface.RovZ = "0";
+  Texts.Surface.RovX = "0";
+  Texts.Surface.RovY = "0";
+  Texts.Surface.RovZ = "0";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().CellsPainted, 861);
   EXPECT_TRUE(Stats().Completed);
 }
 
 TEST_F(LayersRun, ASurfaceOfOneDepthSweepsNoSlabButShowsItsTime) {
-  Panel.Surface.RovX = "1";
-  Panel.Surface.RovY = "1";
-  Panel.Surface.RovZ = "1";
+  Texts.Surface.RovX = "1";
+  Texts.Surface.RovY = "1";
+  Texts.Surface.RovZ = "1";
   ASSERT_EQ(RunLayers(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_EQ(Stats().Slabs, 0);
@@ -316,7 +316,7 @@ TEST_F(BothMethods, RatioWaitsForASortTimeAndDividesTheStoredDurations) {
 }
 
 TEST_F(BothMethods, AMalformedNumberStopsTheRunBeforeItStarts) {
-  Panel.View.Beta = "25x";
+  Texts.View.Beta = "25x";
   const TRunOutcome outcome = Run(TRunMethod::Sort);
   EXPECT_EQ(outcome.Kind, TOutcomeKind::MalformedField);
   EXPECT_EQ(outcome.Text, "Vertical angle: \"25x\" is not a number");
@@ -400,7 +400,7 @@ void FourPointGrid(TPanelTexts& panel, const char* z) {
 }
 
 TEST_F(DeepSweep, ASweepOfTooManySlabsIsRefusedBeforePainting) {
-  FourPointGrid(Panel, "1000000000000*s");  // about 211,000,000,000 slabs
+  FourPointGrid(Texts, "1000000000000*s");  // about 211,000,000,000 slabs
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0].rfind("The Layers sweep would take 2113", 0), 0u) << Host.Errors[0];
@@ -411,7 +411,7 @@ TEST_F(DeepSweep, ASweepOfTooManySlabsIsRefusedBeforePainting) {
 }
 
 TEST_F(DeepSweep, ADeepSweepWithinTheBudgetRunsToTheEnd) {
-  FourPointGrid(Panel, "100000*s");  // about 21,100 slabs
+  FourPointGrid(Texts, "100000*s");  // about 21,100 slabs
   ASSERT_EQ(RunLayers(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_TRUE(Stats().Completed);
