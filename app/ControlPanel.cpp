@@ -203,7 +203,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   const QIcon icon = ProgramIcon();
   setWindowIcon(icon);
   Draw3D->setWindowIcon(icon);
-  Renderer = std::make_unique<TRenderer>(Draw3D->View, Parameters, Host, TSweepLimits{}, threads);
+  Renderer = std::make_unique<TRenderer>(Draw3D->ViewState(), Host, TSweepLimits{}, threads);
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
   Menu = std::make_unique<TViewMenu>(*Draw3D, *PictureExport, reporter, fileChooser, formulaQuestion);
@@ -232,7 +232,6 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->setWindowTitle(QStringLiteral("Param Plane - Hide of Edges"));
   connect(Draw3D.get(), &TViewWindow::Closed, this, &TControl_Panel::Exit);
   Draw3D->show();
-  Parameters.TimeSort = 0;
 }
 
 QLineEdit* TControl_Panel::Field(TFieldText field) const {
@@ -284,12 +283,12 @@ bool TControl_Panel::Reported(const std::function<void()>& handler) {
   return Completed([&] { return ReportFailures(Host, handler); });
 }
 
-void TControl_Panel::Run(TRunOutcome (TRenderer::*method)()) {
+void TControl_Panel::Run(TRunMethod method) {
   {
     const TRunCount running(RunsInProgress);
-    // The run reads the same texts as it starts.
-    Menu->PrepareRun(Texts(), method == &TRenderer::HideLayers, Parameters);
-    Completed([&] { return (*Renderer.*method)(); });
+    // The panel's texts as the run starts, with the menu's choices.
+    const TRunRequest request = Menu->PrepareRun(Texts(), method);
+    Completed([&] { return Renderer->Run(request).Outcome; });
     Menu->RunEnded(Renderer->LastRun());
   }
   // A drag or a wheel turn that arrived during the run is painted now.
@@ -297,15 +296,15 @@ void TControl_Panel::Run(TRunOutcome (TRenderer::*method)()) {
 }
 
 void TControl_Panel::HideLayers() {
-  Run(&TRenderer::HideLayers);
+  Run(TRunMethod::Layers);
 }
 
 void TControl_Panel::HideSort() {
-  Run(&TRenderer::HideSort);
+  Run(TRunMethod::Sort);
 }
 
 void TControl_Panel::HideDepth() {
-  Run(&TRenderer::HideDepth);
+  Run(TRunMethod::Depth);
   if (Renderer->LastRun().Completed)
     Draw3D->ShowStatus(QStringLiteral("Depth: %1 ms").arg(QString::fromStdString(FormatMilliseconds(
         Renderer->LastRun().Seconds))));
@@ -315,14 +314,14 @@ void TControl_Panel::ShowDifferences() {
   // As the panel's buttons run them, each run showing its own failure,
   // which ends the comparison.
   std::vector<TImage> pictures;
-  for (const auto method : {&TRenderer::HideLayers, &TRenderer::HideSort, &TRenderer::HideDepth}) {
+  for (const TRunMethod method : {TRunMethod::Layers, TRunMethod::Sort, TRunMethod::Depth}) {
     Run(method);
     if (Ending() || !Renderer->LastRun().Completed) return;
-    pictures.push_back(Draw3D->View.Image);
+    pictures.push_back(Draw3D->Picture());
   }
   const TPictureDifference difference = MarkDifferences(pictures[2], pictures[0], pictures[1]);
-  Draw3D->View.Image = difference.Marked;
-  Draw3D->Image->repaint();
+  Draw3D->ViewState().Image = difference.Marked;
+  Draw3D->Image()->repaint();
   Draw3D->ShowStatus(QStringLiteral("Differing from Depth: Sort %1 pixels (magenta), Layers %2 (cyan), both red")
                          .arg(difference.SortPixels)
                          .arg(difference.LayersPixels));
@@ -334,7 +333,7 @@ void TControl_Panel::Ratio() {
 
 bool TControl_Panel::SetY2() {
   return Reported([this] {
-    const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->View);
+    const std::string top = ::SetY2(Texts(), Draw3D->width(), Draw3D->height(), Draw3D->ViewState());
     Field(&TViewTexts::Y2)->setText(QString::fromStdString(top));
   });
 }

@@ -62,7 +62,7 @@ public:
   // as the panel.
   TViewWindow& ViewWindow() const { return *Draw3D; }
   // The program-wide run parameters, with the times of the last runs.
-  const TRunParameters& RunParameters() const { return Parameters; }
+  const TRunParameters& RunParameters() const { return Renderer->RunParameters(); }
 
   // The handlers.
   void HideLayers();
@@ -110,7 +110,7 @@ private:
   bool Completed(TCommand&& command);
   // Runs a method as a command, counted as a run in progress, with the
   // colours and light chosen in the view window's menu.
-  void Run(TRunOutcome (TRenderer::*method)());
+  void Run(TRunMethod method);
 
   // The input fields in the order of PanelFields.
   std::array<QLineEdit*, PanelFields.size()> Fields;
@@ -122,7 +122,6 @@ private:
   QLineEdit* EditTimeSort;
   QLineEdit* EditRatio;
 
-  TRunParameters Parameters;
   std::unique_ptr<TViewWindow> Draw3D;
   TQtHost Host;
   std::unique_ptr<TRenderer> Renderer;

@@ -36,14 +36,14 @@ void TPictureExport::Save() {
   const std::string file = Chooser.ChooseSaveFile(&View);
   if (file.empty()) return;
   std::string problem;
-  if (!WritePngFile(View.View.Image, file, problem)) {
+  if (!WritePngFile(View.Picture(), file, problem)) {
     Reporter.ShowError("The picture was not saved: " + problem);
     return;
   }
   View.ShowStatus(QStringLiteral("Saved %1").arg(QFileInfo(QFile::decodeName(file.c_str())).fileName()));
 }
 
-void TPictureExport::Copy() { QGuiApplication::clipboard()->setImage(PictureImage(View.View.Image)); }
+void TPictureExport::Copy() { QGuiApplication::clipboard()->setImage(PictureImage(View.Picture())); }
 
 QImage PictureImage(const TImage& picture) {
   QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);

@@ -14,8 +14,6 @@ TQtHost::TQtHost(TControl_Panel& controlPanel, QPushButton& exitButton, TReporte
       ExitClick(exitButton, [&controlPanel] { controlPanel.Exit(); }),
       Input([this](const QObject& target, const QEvent& event) { ExitClick.See(target, event); }) {}
 
-TPanelTexts TQtHost::ReadPanel() { return ControlPanel.Texts(); }
-
 void TQtHost::ProcessMessages() {
   Input.ProcessWaiting();
   LeaveIfEnding();
@@ -37,7 +35,7 @@ void TQtHost::RepaintImage() {
 // repaint(), not update(): the picture is on the screen when this returns,
 // before the run paints on.
 void TQtHost::ShowPicture() {
-  ControlPanel.ViewWindow().Image->repaint();
+  ControlPanel.ViewWindow().Image()->repaint();
   Pacer.Shown();
 }
 

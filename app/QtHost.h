@@ -28,7 +28,6 @@ public:
   // a run keeps the other input waiting.
   TQtHost(TControl_Panel& controlPanel, QPushButton& exitButton, TReporter& reporter);
 
-  TPanelTexts ReadPanel() override;
   // A run processes the waiting messages once, as it starts.
   void ProcessMessages() override;
   void ShowView() override;

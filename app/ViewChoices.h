@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "graphics/Draw3D.h"
-#include "render/RunParameters.h"
+#include "render/PanelFields.h"
+#include "render/RunRequest.h"
 
 // How the runs colour the surface, as chosen in the view window's menu.
 enum class TColourChoice {
@@ -21,14 +23,15 @@ struct TViewChoices {
   std::string ColourFormula;
   bool Light = false;
 
-  // Sets the run's colour formula and the view's light for a run whose z
-  // formula is `rovZ`.
-  void ApplyTo(TRunParameters& parameters, TDraw3D& view, const std::string& rovZ) const {
+  // The request for a run of the panel's `texts` by `method`, coloured and
+  // lit as chosen.
+  TRunRequest Request(const TPanelTexts& texts, TRunMethod method) const {
+    std::optional<std::string> colour;
     switch (Colour) {
-    case TColourChoice::TwoColours: parameters.RovColour.reset(); break;
-    case TColourChoice::ByHeight: parameters.RovColour = rovZ; break;
-    case TColourChoice::ByFormula: parameters.RovColour = ColourFormula; break;
+    case TColourChoice::TwoColours: break;
+    case TColourChoice::ByHeight: colour = texts.Surface.RovZ; break;
+    case TColourChoice::ByFormula: colour = ColourFormula; break;
     }
-    view.Light = Light;
+    return PanelRequest(texts, method, std::move(colour), Light);
   }
 };

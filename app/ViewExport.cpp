@@ -41,28 +41,23 @@ private:
 
 // The picture `run` painted, primitive by primitive; none when the progress
 // cancelled the repaint.
-std::optional<TPaintRecord> RecordedPicture(const std::optional<TPaintedRun>& run, int width, int height,
+std::optional<TPaintRecord> RecordedPicture(const std::optional<TRunRequest>& run, int width, int height,
                                             const TShareProgress& progress) {
   TPaintRecord record;
   record.Clear(width, height, BackgroundColour);
   if (!run) return record;
   TDraw3D view;
   view.SetImageSize(width, height);
-  view.Light = run->Light;
   view.Record = &record;
-  TRunParameters parameters;
-  parameters.RovColour = run->Colour;
   TRepaintHost host(progress);
-  host.Panel = run->Texts;
-  TRenderer renderer(view, parameters, host);
+  TRenderer renderer(view, host);
   // A run that ended on a message painted what it painted before; so does
   // this one.
-  const TRunOutcome outcome = run->Layers ? renderer.HideLayers() : renderer.HideSort();
-  if (outcome.Kind == TOutcomeKind::Stopped) return std::nullopt;
+  if (renderer.Run(*run).Outcome.Kind == TOutcomeKind::Stopped) return std::nullopt;
   return record;
 }
 
-TExportResult WriteVector(const std::optional<TPaintedRun>& run, int width, int height, const std::string& path,
+TExportResult WriteVector(const std::optional<TRunRequest>& run, int width, int height, const std::string& path,
                           TExportFormat format, const TShareProgress& progress) {
   const std::optional<TPaintRecord> record = RecordedPicture(run, width, height, progress);
   if (!record) return {false, {}, {}, true};
@@ -87,12 +82,11 @@ TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const s
                       TMeshFormat format, double thickness) {
   TDraw3D view;
   view.SetImageSize(width, height);
-  TRunParameters parameters;
   THeadlessHost host;
-  host.Panel = texts;
-  TRenderer renderer(view, parameters, host);
+  TRenderer renderer(view, host);
   TSurfaceGrid grid;
-  const TRunOutcome outcome = renderer.EvaluateGrid(grid);
+  // The mesh has the surface's shape alone, whatever colours the picture.
+  const TRunOutcome outcome = renderer.EvaluateGrid(PanelRequest(texts, TRunMethod::Sort), grid);
   if (outcome.Kind != TOutcomeKind::Completed)
     return {false, outcome.Formula.empty() ? outcome.Text : outcome.Text + "\n" + outcome.Formula, {}};
   const TMeshOutcome built = SurfaceMesh(grid, thickness);
@@ -111,12 +105,12 @@ TExportResult WriteMesh(const TPanelTexts& texts, int width, int height, const s
 
 }  // namespace
 
-TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
+TExportResult ExportView(const std::optional<TRunRequest>& run, const TPanelTexts& current, int width, int height,
                        const std::string& path, TExportFormat format, double thickness,
                        const TShareProgress& progress) {
   if (!IsMesh(format)) return WriteVector(run, width, height, path, format, progress);
   const TMeshFormat mesh = format == TExportFormat::Obj   ? TMeshFormat::Obj
                            : format == TExportFormat::Stl ? TMeshFormat::Stl
                                                           : TMeshFormat::Ply;
-  return WriteMesh(run ? run->Texts : current, width, height, path, mesh, thickness);
+  return WriteMesh(run ? FirstSurfaceTexts(run->Scene) : current, width, height, path, mesh, thickness);
 }

@@ -7,17 +7,10 @@
 #include "app/FileChooser.h"
 #include "graphics/ShareProgress.h"
 #include "render/PanelTexts.h"
-
-// What a run of the view window painted with: enough to paint it again.
-struct TPaintedRun {
-  TPanelTexts Texts;
-  bool Layers = false;
-  std::optional<std::string> Colour;
-  bool Light = false;
-};
+#include "render/RunRequest.h"
 
 // Writes the view's export, whole or not at all. SVG and PDF get the
-// picture `run` painted as vector paths: the run is painted again, on a view
+// picture the request `run` painted as vector paths: the run is painted again, on a view
 // of its own with a record attached, so the window, the read-outs and the
 // times stay as they are; before the first run (none), a blank page. OBJ,
 // STL and PLY get the mesh of the run's grid (of the panel's texts `current`
@@ -36,6 +29,6 @@ struct TExportResult {
   std::string Summary;
   bool Cancelled = false;
 };
-TExportResult ExportView(const std::optional<TPaintedRun>& run, const TPanelTexts& current, int width, int height,
+TExportResult ExportView(const std::optional<TRunRequest>& run, const TPanelTexts& current, int width, int height,
                        const std::string& path, TExportFormat format, double thickness = 0.0,
                        const TShareProgress& progress = {});

@@ -98,9 +98,9 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   connect(&view, &TViewWindow::MenuRequested, this, &TViewMenu::Open);
 }
 
-void TViewMenu::PrepareRun(const TPanelTexts& texts, bool layers, TRunParameters& parameters) {
-  Chosen.ApplyTo(parameters, View.View, texts.Surface.RovZ);
-  LastRun = TPaintedRun{texts, layers, parameters.RovColour, View.View.Light};
+TRunRequest TViewMenu::PrepareRun(const TPanelTexts& texts, TRunMethod method) {
+  LastRun = Chosen.Request(texts, method);
+  return *LastRun;
 }
 
 void TViewMenu::RunEnded(const TRunStats& stats) {
@@ -160,7 +160,7 @@ std::optional<std::string> TViewMenu::FileToWrite(const TExportFile& chosen) {
 void TViewMenu::Write(const TExportFile& chosen, const TPanelTexts& current, double thickness) {
   const std::optional<std::string> file = FileToWrite(chosen);
   if (!file) return;
-  const TImage& picture = View.View.Image;
+  const TImage& picture = View.Picture();
   TExportResult result;
   ExportProgressShown->Watch(&View, [&](const TShareProgress& progress) {
     result = ExportView(LastRun, current, picture.Width(), picture.Height(), *file, chosen.Filter, thickness,

@@ -34,10 +34,9 @@ public:
   TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter& reporter, TFileChooser& chooser,
             TFormulaQuestion& question);
 
-  // Called as a Layers (`layers`) or Sort run starts on `texts`: gives the
-  // run the colour formula and the view the light, and keeps them for an
-  // export of the picture.
-  void PrepareRun(const TPanelTexts& texts, bool layers, TRunParameters& parameters);
+  // The request of a run of `texts` by `method` that starts now, with the
+  // colour and the light chosen; it is kept for an export of the picture.
+  TRunRequest PrepareRun(const TPanelTexts& texts, TRunMethod method);
   // Called as a run ends, with what it did: a run that painted lets the
   // picture be saved and exported, and a coloured one shows its range.
   void RunEnded(const TRunStats& stats);
@@ -92,6 +91,6 @@ private:
   // that was refused, so that the user mends it rather than types it anew.
   std::string TypedFormula;
   std::string TypedThickness = "0.1";
-  std::optional<TPaintedRun> LastRun;
+  std::optional<TRunRequest> LastRun;
   TExportProgress* ExportProgressShown;
 };

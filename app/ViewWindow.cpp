@@ -13,7 +13,7 @@
 #include "graphics/PictureSize.h"
 
 TViewWindow::TViewWindow()
-    : Panel(new QFrame(this)), Image(new TImageView(View.Image, Panel)), Status(new QLabel(this)) {
+    : PanelFrame(new QFrame(this)), ImageControl(new TImageView(View.Image, PanelFrame)), Status(new QLabel(this)) {
   setObjectName(QStringLiteral("Draw3D"));
   setWindowTitle(QStringLiteral("3-D View Window "));
   setFont(DesignFont(10));
@@ -23,12 +23,12 @@ TViewWindow::TViewWindow()
   setAutoFillBackground(true);
   resize(PictureSize, PictureSize);
 
-  Panel->setObjectName(QStringLiteral("Panel"));
-  Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel->setLineWidth(1);
-  Panel->setGeometry(0, 0, PictureSize, PictureSize);
+  PanelFrame->setObjectName(QStringLiteral("Panel"));
+  PanelFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  PanelFrame->setLineWidth(1);
+  PanelFrame->setGeometry(0, 0, PictureSize, PictureSize);
   // The image stands one pixel in from the panel's corner, inside the bevel.
-  Image->setGeometry(1, 1, PictureSize - 2, PictureSize - 2);
+  ImageControl->setGeometry(1, 1, PictureSize - 2, PictureSize - 2);
 
   Status->setObjectName(QStringLiteral("Status"));
   // A file name is the user's; it must never be taken for markup.
@@ -54,19 +54,19 @@ void TViewWindow::ShowStatus(const QString& text) {
 // At the foot of the picture as far as the window shows it, as wide as the
 // text or the picture, whichever is narrower.
 void TViewWindow::PlaceStatus() {
-  const int bottom = std::min(height(), Panel->height());
-  const int width = std::min(Status->sizeHint().width(), std::min(this->width(), Panel->width()));
+  const int bottom = std::min(height(), PanelFrame->height());
+  const int width = std::min(Status->sizeHint().width(), std::min(this->width(), PanelFrame->width()));
   const int lineHeight = Status->sizeHint().height();
   Status->setGeometry(0, bottom - lineHeight, width, lineHeight);
 }
 
 void TViewWindow::SetImageSize(int width, int height) {
   View.SetImageSize(width, height);
-  Panel->resize(width, height);
+  PanelFrame->resize(width, height);
   // At the picture's full size the image's last row and column lie beyond
   // the panel, which clips them: that is how the window has always looked.
-  Image->resize(width, height);
-  Image->update();
+  ImageControl->resize(width, height);
+  ImageControl->update();
   PlaceStatus();
 }
 

@@ -28,11 +28,13 @@ public:
   // first.
   void ShowStatus(const QString& text);
 
-  // The view state, with the picture in View.Image.
-  TDraw3D View;
-  QFrame* Panel;
-  TImageView* Image;
-  QLabel* Status;
+  // The view state the runs paint with, and the picture they paint into it.
+  TDraw3D& ViewState() { return View; }
+  const TImage& Picture() const { return View.Image; }
+  // The raised panel that fills the window, and the image control on it
+  // that shows the picture.
+  QFrame* Panel() const { return PanelFrame; }
+  TImageView* Image() const { return ImageControl; }
 
 signals:
   // The window was closed: the program is to end.
@@ -49,5 +51,9 @@ protected:
 private:
   void PlaceStatus();
 
+  TDraw3D View;
+  QFrame* PanelFrame;
+  TImageView* ImageControl;
+  QLabel* Status;
   QTimer StatusTimer;
 };

@@ -44,6 +44,6 @@ TPanelTexts TorusPanel(int points) {
   return panel;
 }
 
-TBenchProgram::TBenchProgram(int threads) : Renderer(View, Parameters, Host, TSweepLimits{}, threads) {
+TBenchProgram::TBenchProgram(int threads) : Renderer(View, Host, TSweepLimits{}, threads) {
   View.SetImageSize(PictureSize, PictureSize);
 }

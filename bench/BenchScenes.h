@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "graphics/Draw3D.h"
@@ -13,12 +14,17 @@
 // default run itself (41 x 21).
 TPanelTexts TorusPanel(int points);
 
-// A view and its run state on a headless host, as one program has them.
-// Its runs take `threads` threads, all cores unless told.
+// A view and its renderer on a headless host, as one program has them, and
+// the texts, colour formula and light its runs are asked for. Its runs take
+// `threads` threads, all cores unless told.
 struct TBenchProgram {
   explicit TBenchProgram(int threads = AllCores());
+  TRunRequest Request(TRunMethod method) const { return PanelRequest(Texts, method, Colour, Light); }
+
+  TPanelTexts Texts;
+  std::optional<std::string> Colour;
+  bool Light = false;
   TDraw3D View;
-  TRunParameters Parameters;
   THeadlessHost Host;
   TRenderer Renderer;
 };

@@ -11,13 +11,13 @@ namespace {
 // the flat picture.
 void BM_SortRunColour(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = TorusPanel(446);
-  if (state.range(0) >= 1) program.Parameters.RovColour = "2*sin(s)";
-  program.View.Light = state.range(0) == 2;
+  program.Texts = TorusPanel(446);
+  if (state.range(0) >= 1) program.Colour = "2*sin(s)";
+  program.Light = state.range(0) == 2;
   double fill = 0;
   double paint = 0;
   for (auto _ : state) {
-    program.Renderer.HideSort();
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     fill += program.Renderer.LastRun().FillSeconds;
     paint += program.Renderer.LastRun().PaintSeconds;
   }

@@ -10,11 +10,11 @@ namespace {
 // The goal is at most 20 % more.
 void BM_SortRunLight(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = TorusPanel(447);
-  program.View.Light = state.range(0) != 0;
+  program.Texts = TorusPanel(447);
+  program.Light = state.range(0) != 0;
   double paint = 0;
   for (auto _ : state) {
-    program.Renderer.HideSort();
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     paint += program.Renderer.LastRun().PaintSeconds;
   }
   state.counters["paint_ms"] = 1000 * paint / static_cast<double>(state.iterations());

@@ -12,9 +12,9 @@ namespace {
 // cells' edges and triangles, and their visible pieces.
 void BM_VisiblePieces(benchmark::State& state) {
   TBenchProgram program(1);
-  program.Host.Panel = TorusPanel(static_cast<int>(state.range(0)));
+  program.Texts = TorusPanel(static_cast<int>(state.range(0)));
   TSurfaceGrid grid;
-  program.Renderer.EvaluateGrid(grid);
+  program.Renderer.EvaluateGrid(program.Request(TRunMethod::Lines), grid);
   std::size_t pieces = 0;
   std::size_t edges = 0;
   for (auto _ : state) {
@@ -32,8 +32,8 @@ void BM_VisiblePieces(benchmark::State& state) {
 // drawn but not written.
 void BM_LinesRun(benchmark::State& state) {
   TBenchProgram program(1);
-  program.Host.Panel = TorusPanel(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(program.Renderer.HideLines());
+  program.Texts = TorusPanel(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(program.Renderer.Run(program.Request(TRunMethod::Lines)));
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ namespace {
 // the bytes to the disk is left out; the goal is under 0.5 s in all.
 void BM_MeshGrid(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = TorusPanel(static_cast<int>(state.range(0)));
+  program.Texts = TorusPanel(static_cast<int>(state.range(0)));
   TSurfaceGrid grid;
   for (auto _ : state) {
-    program.Renderer.EvaluateGrid(grid);
+    program.Renderer.EvaluateGrid(program.Request(TRunMethod::Sort), grid);
     benchmark::DoNotOptimize(grid.Points.data());
   }
   state.counters["points"] = static_cast<double>(grid.Points.size());
@@ -24,9 +24,9 @@ void BM_MeshGrid(benchmark::State& state) {
 
 void BM_MeshOfGrid(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = TorusPanel(static_cast<int>(state.range(0)));
+  program.Texts = TorusPanel(static_cast<int>(state.range(0)));
   TSurfaceGrid grid;
-  program.Renderer.EvaluateGrid(grid);
+  program.Renderer.EvaluateGrid(program.Request(TRunMethod::Sort), grid);
   const double thickness = static_cast<double>(state.range(1)) / 10;
   TMesh mesh;
   for (auto _ : state) {
@@ -38,9 +38,9 @@ void BM_MeshOfGrid(benchmark::State& state) {
 
 void BM_MeshBytes(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = TorusPanel(447);
+  program.Texts = TorusPanel(447);
   TSurfaceGrid grid;
-  program.Renderer.EvaluateGrid(grid);
+  program.Renderer.EvaluateGrid(program.Request(TRunMethod::Sort), grid);
   const TMesh mesh = SurfaceMesh(grid, 0).Mesh;
   const auto format = static_cast<TMeshFormat>(state.range(0));
   std::size_t size = 0;
@@ -55,11 +55,11 @@ void BM_MeshBytes(benchmark::State& state) {
 // The whole export: grid, mesh and bytes, OBJ being the largest file.
 void BM_MeshExport(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = TorusPanel(447);
+  program.Texts = TorusPanel(447);
   const auto format = static_cast<TMeshFormat>(state.range(0));
   for (auto _ : state) {
     TSurfaceGrid grid;
-    program.Renderer.EvaluateGrid(grid);
+    program.Renderer.EvaluateGrid(program.Request(TRunMethod::Sort), grid);
     const std::string bytes = MeshBytes(SurfaceMesh(grid, 0).Mesh, format);
     benchmark::DoNotOptimize(bytes.data());
   }

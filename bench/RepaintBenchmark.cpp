@@ -29,7 +29,7 @@ namespace {
 // The picture of a default Sort run, as the view shows it afterwards.
 TBenchProgram& PaintedProgram() {
   static TBenchProgram program;
-  static const bool Painted = (program.Renderer.HideSort(), true);
+  static const bool Painted = (program.Renderer.Run(program.Request(TRunMethod::Sort)), true);
   static_cast<void>(Painted);
   return program;
 }
@@ -74,7 +74,7 @@ void BM_DefaultSortPainting(benchmark::State& state) {
   TBenchProgram program;
   double paint = 0;
   for (auto _ : state) {
-    program.Renderer.HideSort();
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     paint += program.Renderer.LastRun().PaintSeconds;
   }
   state.counters["paint_ms"] = 1000 * paint / static_cast<double>(state.iterations());
@@ -103,7 +103,7 @@ void BM_DragStep(benchmark::State& state) {
       panel.SetText(field, FieldText(grid, field));
   }
   panel.show();
-  QWidget* image = panel.ViewWindow().Image;
+  QWidget* image = panel.ViewWindow().Image();
   if (!QTest::qWaitForWindowExposed(&panel.ViewWindow())) state.SkipWithError("the view was never exposed");
   const QPoint press(250, 250);
   QTest::mousePress(image, Qt::LeftButton, {}, press);

@@ -11,15 +11,15 @@ TPanelTexts Scene(int points) { return points == 0 ? TPanelTexts{} : TorusPanel(
 // measured is the method itself. Argument 0 is the default run (41 x 21).
 void BM_SortRun(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = Scene(static_cast<int>(state.range(0)));
-  for (auto _ : state) program.Renderer.HideSort();
+  program.Texts = Scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) program.Renderer.Run(program.Request(TRunMethod::Sort));
   state.counters["cells"] = static_cast<double>(program.Renderer.LastRun().CellsPainted);
 }
 
 void BM_LayersRun(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = Scene(static_cast<int>(state.range(0)));
-  for (auto _ : state) program.Renderer.HideLayers();
+  program.Texts = Scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) program.Renderer.Run(program.Request(TRunMethod::Layers));
   state.counters["slabs"] = static_cast<double>(program.Renderer.LastRun().Slabs);
   state.counters["cells"] = static_cast<double>(program.Renderer.LastRun().CellsPainted);
 }
@@ -30,12 +30,12 @@ void BM_LayersRun(benchmark::State& state) {
 // the method's own work.
 void BM_SortRunPhases(benchmark::State& state) {
   TBenchProgram program;
-  program.Host.Panel = Scene(static_cast<int>(state.range(0)));
+  program.Texts = Scene(static_cast<int>(state.range(0)));
   double fill = 0;
   double sort = 0;
   double paint = 0;
   for (auto _ : state) {
-    program.Renderer.HideSort();
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     const TRunStats& stats = program.Renderer.LastRun();
     fill += stats.FillSeconds;
     sort += stats.SortSeconds;

@@ -14,10 +14,10 @@
 namespace {
 
 // The best of a few runs, fewer for the long ones.
-double BestSeconds(TBenchProgram& program, TRunOutcome (TRenderer::*method)(), int repeats) {
+double BestSeconds(TBenchProgram& program, TRunMethod method, int repeats) {
   double best = 1e300;
   for (int i = 0; i < repeats; ++i) {
-    (program.Renderer.*method)();
+    program.Renderer.Run(program.Request(method));
     best = std::min(best, program.Renderer.LastRun().Seconds);
   }
   return best;
@@ -32,12 +32,12 @@ struct TTimes {
 
 TTimes Measure(int points, int threads) {
   TBenchProgram program(threads);
-  program.Host.Panel = TorusPanel(points);
+  program.Texts = TorusPanel(points);
   const int repeats = points <= 100 ? 5 : points <= 200 ? 2 : 1;
   TTimes times;
-  times.Sort = BestSeconds(program, &TRenderer::HideSort, repeats);
+  times.Sort = BestSeconds(program, TRunMethod::Sort, repeats);
   times.GridPoints = program.Renderer.LastRun().GridPoints;
-  times.Layers = BestSeconds(program, &TRenderer::HideLayers, repeats);
+  times.Layers = BestSeconds(program, TRunMethod::Layers, repeats);
   times.Slabs = program.Renderer.LastRun().Slabs;
   return times;
 }

@@ -18,13 +18,14 @@ namespace {
 const std::vector<double>& TorusKeys() {
   static const std::vector<double> Stored = [] {
     TBenchProgram program;
-    program.Host.Panel = TorusPanel(447);
-    program.Renderer.HideSort();
+    program.Texts = TorusPanel(447);
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     const auto count = static_cast<std::size_t>(program.Renderer.LastRun().GridPoints);
     // The run leaves the keys sorted; shuffle them back into walk-like
     // disorder with a fixed seed so every run of the benchmark sorts the
     // same input.
-    std::vector<double> stored(Cells.Keys, Cells.Keys + count);
+    const TCellStore& store = program.Renderer.CellStore();
+    std::vector<double> stored(store.Keys, store.Keys + count);
     std::shuffle(stored.begin(), stored.end(), std::mt19937(447));
     return stored;
   }();
@@ -33,19 +34,21 @@ const std::vector<double>& TorusKeys() {
 
 // The store as a run leaves it before the sort: the keys, and the cell
 // numbers in the order of the walk.
-void StoreKeys(const std::vector<double>& keys) {
-  std::copy(keys.begin(), keys.end(), Cells.Keys);
-  std::iota(Cells.Order, Cells.Order + keys.size(), 0);
+void StoreKeys(TCellStore& store, const std::vector<double>& keys) {
+  std::copy(keys.begin(), keys.end(), store.Keys);
+  std::iota(store.Order, store.Order + keys.size(), 0);
 }
 
 void BM_SortCells(benchmark::State& state) {
   const std::vector<double>& input = TorusKeys();
   const int n = static_cast<int>(input.size());
+  TCellMemory memory;
+  TCellStore& store = memory.Store();
   for (auto _ : state) {
     state.PauseTiming();
-    StoreKeys(input);
+    StoreKeys(store, input);
     state.ResumeTiming();
-    SortCells(0, n - 1);
+    SortCells(store, 0, n - 1);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);

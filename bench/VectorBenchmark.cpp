@@ -15,10 +15,10 @@ namespace {
 const TPaintRecord& TorusRecord() {
   static const TPaintRecord Record = [] {
     TBenchProgram program;
-    program.Host.Panel = TorusPanel(446);
+    program.Texts = TorusPanel(446);
     TPaintRecord record;
     program.View.Record = &record;
-    program.Renderer.HideSort();
+    program.Renderer.Run(program.Request(TRunMethod::Sort));
     return record;
   }();
   return Record;

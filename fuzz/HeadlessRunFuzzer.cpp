@@ -214,14 +214,15 @@ enum class TEvaluation { OneThread, TwoThreads, PointByPoint };
 
 struct TProgram {
   explicit TProgram(TEvaluation evaluation)
-      : Renderer(View, Parameters, Host, Limits, evaluation == TEvaluation::TwoThreads ? 2 : 1) {
+      : Renderer(View, Host, Limits, evaluation == TEvaluation::TwoThreads ? 2 : 1) {
     if (evaluation == TEvaluation::PointByPoint) Renderer.SetSurfaceWalk(PointByPoint);
     if (evaluation == TEvaluation::TwoThreads) Renderer.SetGrain({8, 2});
   }
 
   TPointByPointWalk PointByPoint;
+  // The texts the runs of an input read.
+  TPanelTexts Texts;
   TDraw3D View;
-  TRunParameters Parameters;
   TFuzzHost Host;
   // Small enough that no input runs for more than a few seconds under the
   // sanitizers; the refusals at the limits are the same as at the program's.
@@ -259,7 +260,7 @@ VANTORA_NO_COVERAGE void RequireSameAsPlain(const TProgram& ahead, const TProgra
 
 void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   TDraw3D& view = program.View;
-  TRunParameters& parameters = program.Parameters;
+  const TRunParameters& parameters = program.Renderer.RunParameters();
   TFuzzHost& host = program.Host;
 
   program.ImageBefore.assign(view.Image.Bits(), view.Image.Bits() + ImageBytes(view.Image));
@@ -275,7 +276,8 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   TRunOutcome outcome;
   program.CutShort = false;
   try {
-    outcome = layers ? program.Renderer.HideLayers() : program.Renderer.HideSort();
+    const TRunMethod method = layers ? TRunMethod::Layers : TRunMethod::Sort;
+    outcome = program.Renderer.Run(PanelRequest(program.Texts, method, choices.Colour, choices.Light)).Outcome;
   } catch (const TStopRun&) {
     program.CutShort = true;
     return;
@@ -285,7 +287,7 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
   if (outcome.Kind == TOutcomeKind::Fault) FUZZ_REQUIRE(FuzzCheck::IsFaultText(outcome.Text));
   // Only the panel's reading fails this way, before the run has started.
   if (outcome.Kind == TOutcomeKind::MalformedField) {
-    FUZZ_REQUIRE(IsInputErrorFor(outcome.Text, host.Panel));
+    FUZZ_REQUIRE(IsInputErrorFor(outcome.Text, program.Texts));
     FUZZ_REQUIRE(!host.ViewShown);
   }
 
@@ -344,7 +346,8 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
     FUZZ_REQUIRE(cells >= 1 && cells <= CellCapacity);
     FUZZ_REQUIRE(stats.CellsPainted == cells);
     FUZZ_REQUIRE(stats.Repaints == (cells - 1) / 100 + 1);
-    for (long long i = 1; i < cells; ++i) FUZZ_REQUIRE(Cells.Keys[i - 1] <= Cells.Keys[i]);
+    const TCellStore& store = program.Renderer.CellStore();
+    for (long long i = 1; i < cells; ++i) FUZZ_REQUIRE(store.Keys[i - 1] <= store.Keys[i]);
   }
 }
 
@@ -353,7 +356,7 @@ void RunAndCheck(TProgram& program, bool layers, const TChoices& choices) {
 // fault (perhaps at another cell, so of another kind), or completed with
 // every cell painted; and it touches neither painter's time.
 void RunDepthAndCheck(TProgram& program, const TRunOutcome& sort, bool sortCutShort, const TChoices& choices) {
-  TRunParameters& parameters = program.Parameters;
+  const TRunParameters& parameters = program.Renderer.RunParameters();
   TFuzzHost& host = program.Host;
   const double timeLayer = parameters.TimeLayer;
   const double timeSort = parameters.TimeSort;
@@ -362,7 +365,8 @@ void RunDepthAndCheck(TProgram& program, const TRunOutcome& sort, bool sortCutSh
   host.Repaints = 0;
   program.CutShort = false;
   try {
-    program.Outcome = program.Renderer.HideDepth();
+    program.Outcome =
+        program.Renderer.Run(PanelRequest(program.Texts, TRunMethod::Depth, choices.Colour, choices.Light)).Outcome;
   } catch (const TStopRun&) {
     program.CutShort = true;
   }
@@ -407,11 +411,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       PanelFromInput(std::string_view(reinterpret_cast<const char*>(data), size), choices);
   for (TProgram* program : {Program, Threaded, Plain}) {
     program->View = Fresh;
-    program->View.Light = choices.Light;
-    program->Parameters = TRunParameters{};
-    program->Parameters.RovColour = choices.Colour;
+    program->Renderer.RunParameters() = TRunParameters{};
     static_cast<THeadlessHost&>(program->Host) = THeadlessHost{};
-    program->Host.Panel = panel;
+    program->Texts = panel;
   }
 
   TRunOutcome sort;
@@ -435,9 +437,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string ratioBefore = Program->Host.RatioText;
   Program->Renderer.Ratio();
-  if (Program->Parameters.TimeSort > 0)
-    FUZZ_REQUIRE(Program->Host.RatioText ==
-                 FormatRatio(Program->Parameters.TimeLayer, Program->Parameters.TimeSort));
+  const TRunParameters& parameters = Program->Renderer.RunParameters();
+  if (parameters.TimeSort > 0)
+    FUZZ_REQUIRE(Program->Host.RatioText == FormatRatio(parameters.TimeLayer, parameters.TimeSort));
   else
     FUZZ_REQUIRE(Program->Host.RatioText == ratioBefore);
   return 0;

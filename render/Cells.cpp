@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/Cells.h"
 
+#include <cstdint>
+#include <new>
 #include <utility>
 
 #include <tbb/parallel_invoke.h>
 
-#ifdef __linux__
 #include <sys/mman.h>
-#endif
-
-constinit TCellStore Cells;
 
 namespace {
 
@@ -22,20 +20,37 @@ namespace {
 void AdviseLargePages([[maybe_unused]] void* array, std::size_t bytes) {
   const std::size_t large = (bytes + HugePageBytes * 3 / 4) / HugePageBytes * HugePageBytes;
   if (large == 0) return;
-#ifdef __linux__
   // Advice only: where large pages are not to be had, the store works as is.
   static_cast<void>(madvise(array, large, MADV_HUGEPAGE));
-#endif
 }
 
 }  // namespace
 
-void PrepareCellStore(int cells, bool coloured) {
+TCellMemory::~TCellMemory() {
+  if (Mapping != nullptr) munmap(Mapping, MappedBytes);
+}
+
+TCellStore& TCellMemory::Store() {
+  if (Cells != nullptr) return *Cells;
+  // A large page more than the store, for the store to start on one.
+  const std::size_t bytes = sizeof(TCellStore) + HugePageBytes;
+  void* const mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) throw std::bad_alloc();
+  Mapping = mapping;
+  MappedBytes = bytes;
+  const std::uintptr_t start =
+      (reinterpret_cast<std::uintptr_t>(mapping) + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+  // The arrays are plain numbers; the mapping's zeros are their values.
+  Cells = reinterpret_cast<TCellStore*>(start);
+  return *Cells;
+}
+
+void PrepareCellStore(TCellStore& store, int cells, bool coloured) {
   const auto count = static_cast<std::size_t>(cells);
-  AdviseLargePages(Cells.Cell, count * sizeof(TCell));
-  AdviseLargePages(Cells.Keys, count * sizeof(double));
-  AdviseLargePages(Cells.Order, count * sizeof(std::int32_t));
-  if (coloured) AdviseLargePages(Cells.Colours, count * sizeof(double));
+  AdviseLargePages(store.Cell, count * sizeof(TCell));
+  AdviseLargePages(store.Keys, count * sizeof(double));
+  AdviseLargePages(store.Order, count * sizeof(std::int32_t));
+  if (coloured) AdviseLargePages(store.Colours, count * sizeof(double));
 }
 
 namespace {
@@ -49,9 +64,9 @@ struct TParts {
 
 // One partition-exchange pass over [lo, hi] around the middle key. A cell's
 // number goes wherever its key goes.
-TParts Partition(int lo, int hi) {
-  double* const keys = Cells.Keys;
-  std::int32_t* const order = Cells.Order;
+TParts Partition(TCellStore& store, int lo, int hi) {
+  double* const keys = store.Keys;
+  std::int32_t* const order = store.Order;
   int i = lo;
   int j = hi;
   const double pivot = keys[lo + (hi - lo) / 2];
@@ -74,36 +89,36 @@ TParts Partition(int lo, int hi) {
 // stack holds at most log2(n) frames. Parts of fewer than `fewestCells`
 // cells are sorted by the thread that partitioned them.
 template <bool SideBySide>
-void SortParts(int lo, int hi, int fewestCells) {
+void SortParts(TCellStore& store, int lo, int hi, int fewestCells) {
   while (lo < hi) {
     // Named copies rather than a structured binding: the lambdas below
     // capture them, which clang before 16 does not allow for a binding.
-    const TParts parts = Partition(lo, hi);
+    const TParts parts = Partition(store, lo, hi);
     const int j = parts.LeftLast;
     const int i = parts.RightFirst;
     if constexpr (SideBySide) {
       if (j - lo >= fewestCells && hi - i >= fewestCells) {
-        const auto sortLeft = [lo, j, fewestCells] {
-          TakeOver(&Cells);
-          SortParts<true>(lo, j, fewestCells);
-          HandOver(&Cells);
+        const auto sortLeft = [&store, lo, j, fewestCells] {
+          TakeOver(&store);
+          SortParts<true>(store, lo, j, fewestCells);
+          HandOver(&store);
         };
-        const auto sortRight = [i, hi, fewestCells] {
-          TakeOver(&Cells);
-          SortParts<true>(i, hi, fewestCells);
-          HandOver(&Cells);
+        const auto sortRight = [&store, i, hi, fewestCells] {
+          TakeOver(&store);
+          SortParts<true>(store, i, hi, fewestCells);
+          HandOver(&store);
         };
-        HandOver(&Cells);
+        HandOver(&store);
         tbb::parallel_invoke(sortLeft, sortRight);
-        TakeOver(&Cells);
+        TakeOver(&store);
         return;
       }
     }
     if (j - lo < hi - i) {
-      if (lo < j) SortParts<SideBySide>(lo, j, fewestCells);
+      if (lo < j) SortParts<SideBySide>(store, lo, j, fewestCells);
       lo = i;
     } else {
-      if (i < hi) SortParts<SideBySide>(i, hi, fewestCells);
+      if (i < hi) SortParts<SideBySide>(store, i, hi, fewestCells);
       hi = j;
     }
   }
@@ -111,16 +126,16 @@ void SortParts(int lo, int hi, int fewestCells) {
 
 }  // namespace
 
-void SortCells(int lo, int hi) { SortParts<false>(lo, hi, 0); }
+void SortCells(TCellStore& store, int lo, int hi) { SortParts<false>(store, lo, hi, 0); }
 
-void SortCells(int lo, int hi, const TWorkers& workers) {
+void SortCells(TCellStore& store, int lo, int hi, const TWorkers& workers) {
   // A store too small for two parts worth a task each is sorted on this
   // thread alone, without waking the pool.
   const int fewestCells = workers.Grain().Cells;
   if (workers.Count() == 1 || hi - lo < 2 * fewestCells) {
-    SortCells(lo, hi);
+    SortCells(store, lo, hi);
     return;
   }
   // parallel_invoke takes its threads from the arena it is called in.
-  workers.Execute([lo, hi, fewestCells] { SortParts<true>(lo, hi, fewestCells); });
+  workers.Execute([&store, lo, hi, fewestCells] { SortParts<true>(store, lo, hi, fewestCells); });
 }

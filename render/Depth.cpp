@@ -11,7 +11,7 @@ void TRenderer::Depth() {
   TStopwatch phase;
   phase.Start();
   // The cells in the order of the walk: the picture is the same in any.
-  TCellDepth depth(View, colouring, TDepthChoice::Nearest);
+  TCellDepth depth(View, CellMemory.Store(), colouring, TDepthChoice::Nearest);
   for (int k = 0; k < n; ++k) depth.Measure(k);
   for (int k = 0; k < n; ++k) {
     depth.Paint(k);

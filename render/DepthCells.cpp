@@ -29,16 +29,16 @@ void RaiseProjectionFault(const TDraw3D& view, const TCell& cell, const TFacetCo
 
 }  // namespace
 
-TCellDepth::TCellDepth(TDraw3D& view, const TColouring& colouring, TDepthChoice choice)
-    : View(view), Colouring(colouring), Depth(choice) {
+TCellDepth::TCellDepth(TDraw3D& view, const TCellStore& store, const TColouring& colouring, TDepthChoice choice)
+    : View(view), Store(store), Colouring(colouring), Depth(choice) {
   Depth.Start(view.Image.Width(), view.Image.Height());
 }
 
 template <typename TPass>
 void TCellDepth::Pass(int k, TPass&& pass) {
-  const TCell& cell = Cells.Cell[k];
+  const TCell& cell = Store.Cell[k];
   const TPoint3D corner[4] = {cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3};
-  const TFacetColours colours = Colouring.On() ? Colouring.Colours(Cells.Colours[k]) : TFacetColours{};
+  const TFacetColours colours = Colouring.On() ? Colouring.Colours(Store.Colours[k]) : TFacetColours{};
   TDepthCorner corners[4];
   bool valid = true;
   for (int i = 0; i < 4; ++i) {
@@ -56,7 +56,7 @@ void TCellDepth::Pass(int k, TPass&& pass) {
   }
   TDepthPrimitive primitives[CellPrimitiveCount];
   const int count = CellPrimitives(View, corner, colours, primitives);
-  pass(TDepthGroup{corners, primitives, count, Cells.Keys[k]});
+  pass(TDepthGroup{corners, primitives, count, Store.Keys[k]});
 }
 
 void TCellDepth::Measure(int cell) {

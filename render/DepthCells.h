@@ -3,6 +3,7 @@
 
 #include "graphics/DepthRaster.h"
 #include "graphics/Draw3D.h"
+#include "render/Cells.h"
 #include "render/Colouring.h"
 
 // The cells of the store (render/Cells.h) as the groups of a depth raster:
@@ -13,7 +14,7 @@
 class TCellDepth {
 public:
   // Starts a picture of the view's image size.
-  TCellDepth(TDraw3D& view, const TColouring& colouring, TDepthChoice choice);
+  TCellDepth(TDraw3D& view, const TCellStore& store, const TColouring& colouring, TDepthChoice choice);
 
   // The two passes over the cells (see TDepthRaster), each in any order.
   // Where a corner's projection faults, the fault PaintCell raises there is
@@ -28,6 +29,7 @@ private:
   void Pass(int cell, TPass&& pass);
 
   TDraw3D& View;
+  const TCellStore& Store;
   const TColouring& Colouring;
   TDepthRaster Depth;
 };

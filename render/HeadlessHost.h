@@ -6,12 +6,10 @@
 
 #include "render/Host.h"
 
-// A host without windows: the panel is a set of texts, the read-outs are
-// remembered, error boxes are collected instead of shown and a repaint only
+// A host without windows: the read-outs are remembered, error boxes are collected instead of shown and a repaint only
 // counts. Tests, benchmarks and the command-line renderer run on it.
 class THeadlessHost : public THost {
 public:
-  TPanelTexts Panel;
   std::vector<std::string> Errors;
   std::string LayerTime = "0";
   std::string SortTime = "0";
@@ -21,7 +19,6 @@ public:
   int MessageRounds = 0;
   bool ViewShown = false;
 
-  TPanelTexts ReadPanel() override { return Panel; }
   void ProcessMessages() override { ++MessageRounds; }
   void ShowView() override { ViewShown = true; }
   void RepaintImage() override { ++Repaints; }

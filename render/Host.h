@@ -3,17 +3,13 @@
 
 #include <string>
 
-#include "render/PanelTexts.h"
-
-// What a run needs of the windowing side. The desktop program implements it
+// What the windowing side does during a run. The desktop program implements it
 // with the real windows; THeadlessHost serves the tests, the benchmarks and
 // the command-line renderer, so that all of them run the very same runs.
 class THost {
 public:
   virtual ~THost() = default;
 
-  // The panel's input texts as they stand now.
-  virtual TPanelTexts ReadPanel() = 0;
   // Lets the waiting window messages be processed, once.
   virtual void ProcessMessages() = 0;
   virtual void ShowView() = 0;

@@ -24,11 +24,11 @@ void DrawPiece(TDraw3D& view, const TLinePiece& piece) {
 
 }  // namespace
 
-TRunOutcome TRenderer::HideLines() {
+TRunOutcome TRenderer::RunLines(const TRunRequest& request) {
   // The grid is evaluated, and the view prepared, as for a mesh; its
   // failures are the run's.
   TSurfaceGrid grid;
-  const TRunOutcome evaluated = EvaluateGrid(grid);
+  const TRunOutcome evaluated = EvaluateGrid(request, grid);
   if (evaluated.Kind != TOutcomeKind::Completed) return evaluated;
   Outcome = {};
   const TRunOutcome failure = ReportFailures(Host, [&] { Lines(grid); });

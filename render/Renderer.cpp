@@ -76,8 +76,12 @@ std::string SweepRefusal(double step) {
          Number(2 * step) + " does not move the depth on.";
 }
 
+std::string SurfaceCountRefusal(std::size_t surfaces) {
+  return "The runs paint one surface; this scene has " + std::to_string(surfaces) + ".";
+}
+
 template <typename TMethod>
-TRunOutcome TRenderer::Run(TMethod method) {
+TRunOutcome TRenderer::RunMethod(TMethod method) {
   Outcome = {};
   try {
     const TRunOutcome failure = ReportFailures(Host, [&] { (this->*method)(); });
@@ -87,9 +91,24 @@ TRunOutcome TRenderer::Run(TMethod method) {
   }
 }
 
-TRunOutcome TRenderer::HideLayers() { return Run(&TRenderer::Layers); }
-TRunOutcome TRenderer::HideSort() { return Run(&TRenderer::Sort); }
-TRunOutcome TRenderer::HideDepth() { return Run(&TRenderer::Depth); }
+bool TRenderer::TakeRequest(const TRunRequest& request) {
+  Stats = TRunStats{};
+  Outcome = {};
+  if (request.Scene.Surfaces.size() != 1) return Refuse(SurfaceCountRefusal(request.Scene.Surfaces.size()));
+  Request = request;
+  return true;
+}
+
+TRunResult TRenderer::Run(const TRunRequest& request) {
+  if (!TakeRequest(request)) return {Outcome, Stats, &View.Image};
+  switch (request.Method) {
+  case TRunMethod::Layers: return {RunMethod(&TRenderer::Layers), Stats, &View.Image};
+  case TRunMethod::Sort: return {RunMethod(&TRenderer::Sort), Stats, &View.Image};
+  case TRunMethod::Depth: return {RunMethod(&TRenderer::Depth), Stats, &View.Image};
+  case TRunMethod::Lines: return {RunLines(request), Stats, &View.Image};
+  }
+  return {Outcome, Stats, &View.Image};
+}
 
 bool TRenderer::Refuse(const std::string& message) {
   Outcome = {TOutcomeKind::Message, message, {}};
@@ -159,7 +178,10 @@ bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long&
 
 bool TRenderer::PrepareRun() {
   Stats = TRunStats{};
-  ReadParameters(Host.ReadPanel(), View, Parameters);
+  const TSceneSurface& surface = Request.Scene.Surfaces.front();
+  View.Light = Request.Light;
+  Parameters.RovColour = surface.Colour;
+  ReadParameters({Request.Scene.View, surface.Texts}, View, Parameters);
   Stopwatch.Start();
   Host.ProcessMessages();
   Host.ShowView();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,11 +9,13 @@
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
 #include "render/BlockWalk.h"
+#include "render/Cells.h"
 #include "render/Colouring.h"
 #include "render/Host.h"
 #include "render/PanelFields.h"
 #include "render/RunOutcome.h"
 #include "render/RunParameters.h"
+#include "render/RunRequest.h"
 #include "render/SlabsAhead.h"
 #include "render/SurfaceGrid.h"
 #include "render/Timing.h"
@@ -48,6 +51,14 @@ struct TRunStats {
   bool Completed = false;  // false when the run ended on a message or a fault
 };
 
+// What a run gives back: how it ended and what it did. The picture stays
+// in the view's image, which Picture points at.
+struct TRunResult {
+  TRunOutcome Outcome;
+  TRunStats Stats;
+  const TImage* Picture = nullptr;
+};
+
 // How much a Layers sweep may do, counted in visits of grid points: its
 // first walk visits every point once, and each slab walks the whole grid
 // again and repaints, a repaint costing about as much as walking
@@ -69,44 +80,46 @@ struct TSweepLimits {
   }
 };
 
-// The two painting methods and the ratio of their times. A run reads the
-// panel through the host, paints into the view's image and asks the host to
-// repaint, report and show its time. Whatever ends a run early, a formula's
-// message, a refusal of input the run cannot handle, a floating-point fault
-// or a malformed number field, goes to the host's error box, and the
-// command returns it.
+// The two painting methods and the ratio of their times. A run reads its
+// request's texts as it starts, paints into the view's image and asks the
+// host to repaint, report and show its time. Whatever ends a run early, a
+// formula's message, a refusal of input the run cannot handle, a
+// floating-point fault or a malformed number field, goes to the host's
+// error box, and the run's result holds it.
 class TRenderer {
 public:
   // The runs use `threads` threads (all cores unless told); one keeps
   // everything on the calling thread. The pictures, messages and counts are
   // the same for any count.
-  TRenderer(TDraw3D& view, TRunParameters& parameters, THost& host, TSweepLimits limits = {},
-            int threads = AllCores())
-      : View(view), Parameters(parameters), Host(host), Limits(limits), Workers(threads) {}
+  TRenderer(TDraw3D& view, THost& host, TSweepLimits limits = {}, int threads = AllCores())
+      : View(view), Host(host), Limits(limits), Workers(threads) {}
 
-  TRunOutcome HideLayers();
-  TRunOutcome HideSort();
-  // The cells of Sort painted by a depth buffer, pixel by pixel the nearest
-  // surface point; stored and refused as Sort stores and refuses them.
-  TRunOutcome HideDepth();
+  // Paints the request's scene by its method. The runs paint one surface:
+  // a scene of any other count is refused with a message.
+  TRunResult Run(const TRunRequest& request);
   TRunOutcome Ratio();
-  // Prepares as a run does and evaluates the surface at the points of the
-  // run's grid, for a mesh; nothing is painted. A formula failing at a point
-  // leaves it out and is counted in the grid rather than ending the command.
-  TRunOutcome EvaluateGrid(TSurfaceGrid& grid);
-  // The line drawing: the edges of the cells of the grid EvaluateGrid
-  // evaluates, with the parts the surface hides removed (graphics/
-  // HiddenLines.h), in black on the cleared picture.
-  TRunOutcome HideLines();
+  // Prepares as a run of `request` does and evaluates the surface at the
+  // points of the run's grid, for a mesh; nothing is painted. A formula
+  // failing at a point leaves it out and is counted in the grid rather than
+  // ending the command.
+  TRunOutcome EvaluateGrid(const TRunRequest& request, TSurfaceGrid& grid);
 
   // The renderer points at its own walk.
   TRenderer(const TRenderer&) = delete;
   TRenderer& operator=(const TRenderer&) = delete;
 
   const TRunStats& LastRun() const { return Stats; }
+  // The values the last run read, its compiled formulas and the durations
+  // of the last completed run of each method; the tests set them as
+  // earlier runs would have left them.
+  const TRunParameters& RunParameters() const { return Parameters; }
+  TRunParameters& RunParameters() { return Parameters; }
   int Threads() const { return Workers.Count(); }
   // The runs' threads, for work beside the runs (a picture's export).
   TSideBySide SideBySide() const { return SideBySideOn(Workers); }
+  // The Sort runs' cell store, mapped at its first use and kept for the
+  // later runs; the tests look into it.
+  TCellStore& CellStore() { return CellMemory.Store(); }
   // The tests and fuzzers split small grids as finely as large ones.
   void SetGrain(TWorkGrain grain) { Workers.SetGrain(grain); }
   // The walk the runs take in place of the renderer's own walk in blocks:
@@ -116,7 +129,10 @@ public:
 private:
   // Runs a method; what ended it is the outcome.
   template <typename TMethod>
-  TRunOutcome Run(TMethod method);
+  TRunOutcome RunMethod(TMethod method);
+  // Takes the request a run or a grid's evaluation reads as it starts;
+  // false when the request has no single surface, which is refused.
+  bool TakeRequest(const TRunRequest& request);
   void Layers();
   // The slab walks of a Layers run, from `first` by `step` below `last`:
   // in order, each painting as it walks, or collected side by side by the
@@ -126,6 +142,10 @@ private:
   // Paints the slabs in order as the workers collect them.
   bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring);
   void Sort();
+  // The line drawing: the grid evaluated as for a mesh, then its edges
+  // with the parts the surface hides removed (graphics/HiddenLines.h), in
+  // black on the cleared picture.
+  TRunOutcome RunLines(const TRunRequest& request);
   void Lines(const TSurfaceGrid& grid);
   void Depth();
   // Prepares a run and fills the cell store as Sort and Depth share it, `n`
@@ -157,10 +177,12 @@ private:
   void Finish(double& duration, void (THost::*show)(const std::string&));
 
   TDraw3D& View;
-  TRunParameters& Parameters;
+  TRunParameters Parameters;
+  TRunRequest Request;
   THost& Host;
   TSweepLimits Limits;
   TWorkers Workers;
+  TCellMemory CellMemory;
   TBlockWalk BlockWalk{Workers};
   TSurfaceWalk* Walk = &BlockWalk;
   TStopwatch Stopwatch;
@@ -177,6 +199,7 @@ void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parame
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);
 std::string StoreRefusal();
+std::string SurfaceCountRefusal(std::size_t surfaces);
 std::string GridRefusal(double gridPoints, const TSweepLimits& limits);
 std::string SweepRefusal(double step);
 std::string SlabBudgetRefusal(double slabs, long long gridPoints, const TSweepLimits& limits);

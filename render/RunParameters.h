@@ -7,9 +7,9 @@
 
 #include "expr/Postfix.h"
 
-// The program-wide parameters of the runs: filled from the panel at the start
-// of every run, plus the compiled formulas and the durations of the last
-// completed run of each method.
+// The parameters of a renderer's runs: filled from the run's request at the
+// start of every run, plus the compiled formulas and the durations of the
+// last completed run of each method.
 struct TRunParameters {
   std::int32_t SegmR = 0;
   std::int32_t SegmS = 0;

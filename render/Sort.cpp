@@ -10,8 +10,8 @@ namespace {
 // order jumps about the store, and a cell spans two cache lines.
 constexpr int FetchAhead = 8;
 
-void Prefetch(int i) {
-  const char* const cell = reinterpret_cast<const char*>(&Cells.Cell[Cells.Order[i]]);
+void Prefetch(const TCellStore& store, int i) {
+  const char* const cell = reinterpret_cast<const char*>(&store.Cell[store.Order[i]]);
   __builtin_prefetch(cell);
   __builtin_prefetch(cell + sizeof(TCell) - 1);
 }
@@ -22,20 +22,21 @@ void TRenderer::Sort() {
   TColouring colouring(Parameters);
   int n = 0;
   if (!StoreCells(colouring, n)) return;
+  TCellStore& store = CellMemory.Store();
 
   TStopwatch phase;
   phase.Start();
-  SortCells(0, n - 1, Workers);
+  SortCells(store, 0, n - 1, Workers);
   Stats.SortSeconds = phase.Elapsed();
   phase.Start();
   // The cells from the farthest to the nearest: Order[i] is the cell with
   // the i-th smallest key.
   for (int i = n - 1; i >= 0; --i) {
-    if (i >= FetchAhead) Prefetch(i - FetchAhead);
-    const int k = Cells.Order[i];
-    const TCell& cell = Cells.Cell[k];
+    if (i >= FetchAhead) Prefetch(store, i - FetchAhead);
+    const int k = store.Order[i];
+    const TCell& cell = store.Cell[k];
     PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3,
-              colouring.On() ? colouring.Colours(Cells.Colours[k]) : TFacetColours{});
+              colouring.On() ? colouring.Colours(store.Colours[k]) : TFacetColours{});
     ++Stats.CellsPainted;
     if (i % 100 == 0) Repaint();
   }

@@ -21,17 +21,18 @@ double KeyOf(const TDraw3D& view, TPoint3D corner0) {
 // Stores a cell for every grid point, its colour value taken at the grid
 // point and its corners evaluated as the walk goes around it. `n` counts
 // the cells stored.
-TWalkEnd Fill(TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n, TMessage& message) {
+TWalkEnd Fill(TCellStore& store, TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n,
+              TMessage& message) {
   TPoint3D corner0;
   return WalkSurface(walk, view, TVisitShape::Cell, colouring.On(), corner0, message, [&] {
     assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
-    TCell& cell = Cells.Cell[n];
+    TCell& cell = store.Cell[n];
     cell.Corner0 = corner0;
-    Cells.Keys[n] = KeyOf(view, corner0);
-    Cells.Order[n] = n;
+    store.Keys[n] = KeyOf(view, corner0);
+    store.Order[n] = n;
     if (colouring.On()) {
-      Cells.Colours[n] = walk.Colour();
-      colouring.Include(Cells.Colours[n]);
+      store.Colours[n] = walk.Colour();
+      colouring.Include(store.Colours[n]);
     }
     if ((message = walk.GoAround(view, {&cell.Corner1, &cell.Corner2, &cell.Corner3})) !=
         TMessage::None)
@@ -51,13 +52,14 @@ bool TRenderer::StoreCells(TColouring& colouring, int& n) {
   long long cells = 0;
   if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return false;
 
-  PrepareCellStore(static_cast<int>(cells), colouring.On());
+  TCellStore& store = CellMemory.Store();
+  PrepareCellStore(store, static_cast<int>(cells), colouring.On());
   Walk->Prepare(Parameters);
   TStopwatch phase;
   phase.Start();
   n = 0;
   TMessage message = TMessage::None;
-  const TWalkEnd end = Fill(*Walk, View, colouring, n, message);
+  const TWalkEnd end = Fill(store, *Walk, View, colouring, n, message);
   Stats.Walks = 1;
   Stats.GridPoints = n;
   if (!WalkCompleted(end, message)) return false;

@@ -74,9 +74,9 @@ void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid) {
   }
 }
 
-TRunOutcome TRenderer::EvaluateGrid(TSurfaceGrid& grid) {
-  Outcome = {};
+TRunOutcome TRenderer::EvaluateGrid(const TRunRequest& request, TSurfaceGrid& grid) {
   grid = TSurfaceGrid{};
+  if (!TakeRequest(request)) return Outcome;
   const TRunOutcome failure = ReportFailures(Host, [&] {
     if (!PrepareRun()) return;
     // The ranges and segments of the runs, but each value computed from the

@@ -243,7 +243,7 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptio
     // Panel fields keep the panel's own rules: the run reads them as the
     // panel reads its fields, and reports what it cannot read.
     if (const TPanelField* field = FieldOption(option); field != nullptr) {
-      FieldText(options.Panel, field->Text) = value;
+      FieldText(options.Texts, field->Text) = value;
       options.GivenFields.push_back(field);
     } else if (const std::string problem = SetValue(option, value, options); !problem.empty()) {
       return problem;

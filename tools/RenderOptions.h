@@ -13,7 +13,7 @@
 // value is in its range and the options fit together, so that a run of them
 // can only fail on the panel's fields, the formulas or the files.
 struct TRenderOptions {
-  TPanelTexts Panel;
+  TPanelTexts Texts;
   // The fields whose options were given, which a scene file leaves as they are.
   std::vector<const TPanelField*> GivenFields;
   // The scene file whose view and surface the run paints in place of the

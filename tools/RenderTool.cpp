@@ -122,9 +122,9 @@ private:
 // Evaluates the grid once more, as a run prepares it, and writes its mesh.
 // What the mesh is (closed or open, ...) and its holes where a formula
 // fails are told on `err`.
-bool WriteMesh(TRenderer& renderer, const TRenderOptions& options, std::ostream& err) {
+bool WriteMesh(TRenderer& renderer, const TRunRequest& request, const TRenderOptions& options, std::ostream& err) {
   TSurfaceGrid grid;
-  const TRunOutcome outcome = renderer.EvaluateGrid(grid);
+  const TRunOutcome outcome = renderer.EvaluateGrid(request, grid);
   if (outcome.Kind != TOutcomeKind::Completed) {
     PrintFailure(err, outcome);
     PrintError(err, "vantora-render: " + options.MeshFile + " not written");
@@ -149,13 +149,19 @@ bool WriteMesh(TRenderer& renderer, const TRenderOptions& options, std::ostream&
 }
 
 // One program's view, host, renderer and progress meter, as the runs share
-// them, and the writer of its vector files (none for a PNG file).
+// them, the writer of its vector files (none for a PNG file), and the
+// texts its runs read, whose angle a turntable turns.
 struct TPicture {
   TDraw3D& View;
   TToolHost& Host;
   TRenderer& Renderer;
   TProgressMeter& Meter;
   const TVectorWriter* VectorWriter;
+  TPanelTexts Texts;
+
+  TRunRequest Request(TRunMethod method, const TRenderOptions& options) const {
+    return PanelRequest(Texts, method, options.Colour, options.Light);
+  }
 };
 
 struct TPaintResult {
@@ -177,9 +183,9 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
   // With all three, each one's picture, to mark where they differ.
   const bool all = options.Method == "all";
   std::vector<TImage> pictures;
-  const auto run = [&](const std::string& method, const std::string& label, TRunOutcome (TRenderer::*command)()) {
+  const auto run = [&](const std::string& method, const std::string& label, TRunMethod runMethod) {
     picture.Meter.Start(label);
-    runs.emplace_back(method, (picture.Renderer.*command)());
+    runs.emplace_back(method, picture.Renderer.Run(picture.Request(runMethod, options)).Outcome);
     picture.Meter.Clear();
     runStats.push_back(picture.Renderer.LastRun());
     if (all) pictures.push_back(picture.View.Image);
@@ -189,10 +195,10 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
     return std::find(methods.begin(), methods.end(), options.Method) != methods.end();
   };
   bool going = true;
-  if (asked({"layers", "both", "all"})) going = run("layers", "Layers", &TRenderer::HideLayers);
-  if (going && asked({"sort", "both", "all"})) going = run("sort", "Sort", &TRenderer::HideSort);
-  if (going && asked({"depth", "all"})) going = run("depth", "Depth", &TRenderer::HideDepth);
-  if (asked({"lines"})) going = run("lines", "Lines", &TRenderer::HideLines);
+  if (asked({"layers", "both", "all"})) going = run("layers", "Layers", TRunMethod::Layers);
+  if (going && asked({"sort", "both", "all"})) going = run("sort", "Sort", TRunMethod::Sort);
+  if (going && asked({"depth", "all"})) going = run("depth", "Depth", TRunMethod::Depth);
+  if (asked({"lines"})) going = run("lines", "Lines", TRunMethod::Lines);
   // A user who interrupts wants nothing more: no read-outs, no picture, the
   // old file as it was.
   if (!going || picture.Host.StopRequested()) {
@@ -368,7 +374,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   limits.MaxVisits = options.MaxVisits;
   // Every limit the grid can be weighed against is weighed before any
   // work: a mesh too large for its limit is no reason to paint for minutes.
-  if (const std::string refusal = WorkLimitProblem(options.Panel, WorkOf(options), limits); !refusal.empty()) {
+  if (const std::string refusal = WorkLimitProblem(options.Texts, WorkOf(options), limits); !refusal.empty()) {
     PrintError(err, "vantora-render: " + refusal);
     return ExitCode(1, err);
   }
@@ -385,10 +391,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   }
 
   TDraw3D view;
-  TRunParameters parameters;
   view.SetImageSize(PictureSize, PictureSize);
-  view.Light = options.Light;
-  parameters.RovColour = options.Colour;
   // A vector file gets what the runs paint, primitive by primitive; until a
   // run clears the picture, the record is a blank page.
   TPaintRecord record;
@@ -396,13 +399,12 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   if (vectorWriter) view.Record = &record;
   TProgressMeter meter(err, context.Clock);
   TToolHost host(context.ErrIsTerminal && !options.Quiet ? &meter : nullptr, context.Interrupt);
-  host.Panel = options.Panel;
   const TThreadAllowance allowance(options.Threads);
-  TRenderer renderer(view, parameters, host, limits, options.Threads);
-  TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr};
+  TRenderer renderer(view, host, limits, options.Threads);
+  TPicture picture{view, host, renderer, meter, vectorWriter ? &*vectorWriter : nullptr, options.Texts};
 
   if (options.Method == "none") {
-    const bool written = SaveScene(options, sceneToml, WriteMesh(renderer, options, err), err);
+    const bool written = SaveScene(options, sceneToml, WriteMesh(renderer, picture.Request(TRunMethod::Sort, options), options, err), err);
     if (options.Stats && !PrintMeshStats(renderer, out, err)) return ExitCode(1, err);
     return ExitCode(written ? 0 : 1, err);
   }
@@ -419,11 +421,11 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     // given one, kept within (0, 360] and past the quarter turns as a drag
     // keeps it. An angle that is no number fails the first frame's run.
     double first = 0.0;
-    const bool readable = ReadNumber(options.Panel.View.Alfa, first);
+    const bool readable = ReadNumber(options.Texts.View.Alfa, first);
     const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
     for (int frame = 1; frame <= options.Frames && !failed; ++frame) {
       const double alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
-      if (readable) host.Panel.View.Alfa = ShortestText(alfa);
+      if (readable) picture.Texts.View.Alfa = ShortestText(alfa);
       const std::string members =
           "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
       const std::string frameFile = options.OutFile.empty() ? std::string() : FrameFile(options.OutFile, frame);
@@ -439,6 +441,6 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     SaveScene(options, sceneToml, false, err);
     return ExitCode(1, err);
   }
-  const bool meshWritten = options.MeshFile.empty() || WriteMesh(renderer, options, err);
+  const bool meshWritten = options.MeshFile.empty() || WriteMesh(renderer, picture.Request(TRunMethod::Sort, options), options, err);
   return ExitCode(SaveScene(options, sceneToml, meshWritten, err) ? 0 : 1, err);
 }

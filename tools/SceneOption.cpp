@@ -39,14 +39,14 @@ void TakeSceneFile(TRenderOptions& options) {
     throw TSceneError(options.SceneFile, 0, problem);
   TSceneSurface& surface = scene.Surfaces.front();
   TPanelTexts texts{scene.View, surface.Texts};
-  for (const TPanelField* field : options.GivenFields) FieldText(texts, field->Text) = FieldText(options.Panel, field->Text);
-  options.Panel = texts;
+  for (const TPanelField* field : options.GivenFields) FieldText(texts, field->Text) = FieldText(options.Texts, field->Text);
+  options.Texts = texts;
   if (!options.Colour) options.Colour = surface.Colour;
 }
 
 TScene OptionsScene(const TRenderOptions& options) {
   TScene scene;
-  scene.View = options.Panel.View;
-  scene.Surfaces.push_back({options.Panel.Surface, options.Colour, {}});
+  scene.View = options.Texts.View;
+  scene.Surfaces.push_back({options.Texts.Surface, options.Colour, {}});
   return scene;
 }

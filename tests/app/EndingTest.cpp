@@ -42,7 +42,7 @@ class TEndingMidRun : public TEnding, public ::testing::WithParamInterface<TEndi
 
 TEST_P(TEndingMidRun, EndsTheProgramAtOnceAndPaintsNothingMore) {
   LongLayersRun();
-  TPaintCounter paints(View().Image);
+  TPaintCounter paints(View().Image());
   paints.AfterPaint = [this](int count) {
     if (count == 3) GetParam().End(Control_Panel);
   };
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TEndingMidRun, ::testing::ValuesIn(EndingCases),
 // A press on Exit that is released elsewhere is no click: the run goes on
 // to its end.
 TEST_F(TEnding, ExitPressedAndReleasedElsewhereDoesNotEndTheRun) {
-  TPaintCounter paints(View().Image);
+  TPaintCounter paints(View().Image());
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   paints.AfterPaint = [this](int count) {
     if (count != 2) return;
@@ -77,7 +77,7 @@ TEST_F(TEnding, ExitPressedAndReleasedElsewhereDoesNotEndTheRun) {
 
 // Clicks made during a run wait for its end.
 TEST_F(TEnding, ClicksDuringARunWaitForItsEnd) {
-  TPaintCounter paints(View().Image);
+  TPaintCounter paints(View().Image());
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   paints.AfterPaint = [this](int count) {
     if (count == 1) PostClick(Button("Button1"));
@@ -100,7 +100,7 @@ TEST_F(TEnding, WaitingClicksAreHandledInOrderAndARunTakesThemAsItStarts) {
   const double previousSort = Control_Panel.RunParameters().TimeSort;
   ASSERT_GT(previousSort, 0);
 
-  TPaintCounter paints(View().Image);
+  TPaintCounter paints(View().Image());
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   paints.AfterPaint = [this](int count) {
     if (count != 1) return;
@@ -124,7 +124,7 @@ TEST_F(TEnding, WaitingClicksAreHandledInOrderAndARunTakesThemAsItStarts) {
 TEST_F(TEnding, KeysDuringARunWaitForItsEndAndKeepTheirOrder) {
   Enter(Field(&TSurfaceTexts::SegmR));
   Field(&TSurfaceTexts::SegmR)->end(false);
-  TPaintCounter paints(View().Image);
+  TPaintCounter paints(View().Image());
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   std::string textDuringTheRun;
   paints.AfterPaint = [&](int count) {
@@ -148,7 +148,7 @@ TEST_F(TEnding, KeysDuringARunWaitForItsEndAndKeepTheirOrder) {
 TEST_F(TEnding, SavingDuringARunWaitsForItsEnd) {
   View().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
-  TPaintCounter paints(View().Image);
+  TPaintCounter paints(View().Image());
   Control_Panel.SetRepaintFrame(std::chrono::nanoseconds(0));
   std::size_t asked = 1;
   paints.AfterPaint = [&](int count) {

@@ -63,7 +63,7 @@ TEST_F(TErrors, AMalformedNumberStopsTheRunBeforeItTouchesThePicture) {
   long notWhite = 0;
   for (int y = 0; y < PictureSize; ++y)
     for (int x = 0; x < PictureSize * 3; ++x)
-      if (View().View.Image.ScanLine(y)[x] != 255) ++notWhite;
+      if (View().Picture().ScanLine(y)[x] != 255) ++notWhite;
   EXPECT_EQ(notWhite, 0);
 }
 
@@ -75,7 +75,7 @@ TEST_F(TErrors, AfterAFaultTheProgramGoesOn) {
   Control_Panel.SetText(&TSurfaceTexts::SegmR, "40");
   Click(Button("Button1"));
   EXPECT_EQ(Reporter.Messages.size(), 1u);
-  EXPECT_EQ(DifferingPixels(View().View.Image, THeadlessRun(TPanelTexts{}, TMethod::Sort).View.Image), 0);
+  EXPECT_EQ(DifferingPixels(View().Picture(), THeadlessRun(TPanelTexts{}, TMethod::Sort).View.Image), 0);
 }
 
 // The program runs the same code as vantora-render, so it refuses a Layers
@@ -89,7 +89,7 @@ TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
   // The run cleared the picture, and painted nothing after.
   long painted = 0;
   for (int y = 0; y < PictureSize; ++y) {
-    const std::uint8_t* row = View().View.Image.ScanLine(y);
+    const std::uint8_t* row = View().Picture().ScanLine(y);
     for (int x = 0; x < PictureSize; ++x)
       if (row[3 * x] != BackgroundColour.Blue || row[3 * x + 1] != BackgroundColour.Green ||
           row[3 * x + 2] != BackgroundColour.Red)
@@ -103,7 +103,7 @@ TEST_F(TErrors, ALayersSweepBeyondTheLimitIsRefusedBeforeItPaints) {
 TEST_F(TErrors, TheClearedPictureReachesTheScreenWhenARunEndsOnAMessage) {
   Click(Button("Button1"));
   Control_Panel.SetText(&TSurfaceTexts::RovX, "sin(r");
-  const QImage before = View().Image->grab().toImage();
+  const QImage before = View().Image()->grab().toImage();
   Click(Button("Button1"));
   ASSERT_EQ(Reporter.Messages.size(), 1u);
   QCoreApplication::processEvents();

@@ -68,7 +68,7 @@ TEST_F(THostileWindow, SetY2AndTheRunThatFollows) {
       EXPECT_EQ(Reporter.Messages.front(), row.Run);
       EXPECT_EQ(readOut->text(), QStringLiteral("kept"));
       // The fault came after the clear: the view shows the background only.
-      const TImage& image = View().View.Image;
+      const TImage& image = View().Picture();
       long painted = 0;
       for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {

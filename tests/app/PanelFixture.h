@@ -239,22 +239,17 @@ inline int RunEventLoop() {
   return QApplication::exec();
 }
 
-enum class TMethod { Layers, Sort };
+using TMethod = TRunMethod;
 
 // The same run on the windowless host: the picture the program must show.
 struct THeadlessRun {
   THeadlessRun(const TPanelTexts& texts, TMethod method) {
     View.SetImageSize(PictureSize, PictureSize);
-    Host.Panel = texts;
-    TRenderer renderer(View, Parameters, Host);
-    if (method == TMethod::Sort)
-      renderer.HideSort();
-    else
-      renderer.HideLayers();
+    TRenderer renderer(View, Host);
+    renderer.Run(PanelRequest(texts, method));
   }
 
   TDraw3D View;
-  TRunParameters Parameters;
   THeadlessHost Host;
 };
 

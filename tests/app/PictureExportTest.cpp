@@ -57,8 +57,8 @@ protected:
     View().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
     // A view that is not the panel's default, turned there by a drag.
-    QTest::mousePress(View().Image, Qt::LeftButton, {}, QPoint(250, 250));
-    QTest::mouseRelease(View().Image, Qt::LeftButton, {}, QPoint(150, 275));
+    QTest::mousePress(View().Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseRelease(View().Image(), Qt::LeftButton, {}, QPoint(150, 275));
     ASSERT_EQ(Control_Panel.Text(&TViewTexts::Alfa), "80");
     ASSERT_EQ(Control_Panel.Text(&TViewTexts::Beta), "37.5");
     ASSERT_TRUE(Reporter.Messages.empty());
@@ -86,7 +86,7 @@ TEST_F(TExport, CtrlSSavesThePictureAsVantoraRenderWritesIt) {
   EXPECT_TRUE(bytes == RenderedBytes("80", "37.5"));
   // The picture as it is shown, all 500 x 500 pixels of it.
   EXPECT_EQ(DifferingFromPicture(QImage(QString::fromStdString(Saved)).convertToFormat(QImage::Format_RGB32),
-                                 View().View.Image),
+                                 View().Picture()),
             0);
 }
 
@@ -112,8 +112,8 @@ TEST_F(TExport, AFailedWriteIsReportedWithTheFileAndTheReason) {
   // A device that takes no data: the file opens, the writing fails.
   if (std::filesystem::exists("/dev/full")) failures.push_back({"/dev/full", "No space left on device"});
 
-  const std::vector<std::uint8_t> picture(View().View.Image.Bits(),
-                                          View().View.Image.Bits() + 500 * View().View.Image.BytesPerLine());
+  const std::vector<std::uint8_t> picture(View().Picture().Bits(),
+                                          View().Picture().Bits() + 500 * View().Picture().BytesPerLine());
   const QString timeSort = ReadOut("EditTimeSort")->text();
   for (const TFailedWrite& failure : failures) {
     SCOPED_TRACE(failure.File);
@@ -126,7 +126,7 @@ TEST_F(TExport, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_NE(message.find(failure.File), std::string::npos) << message;
     EXPECT_NE(message.find(failure.Reason), std::string::npos) << message;
   }
-  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), View().View.Image.Bits()));
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), View().Picture().Bits()));
   EXPECT_EQ(Control_Panel.Text(&TViewTexts::Alfa), "80");
   EXPECT_EQ(ReadOut("EditTimeSort")->text(), timeSort);
 }
@@ -159,7 +159,7 @@ TEST_F(TExport, CtrlCCopiesThePictureToTheClipboard) {
   PressCtrl(Qt::Key_C);
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
-  EXPECT_EQ(DifferingFromPicture(copied.convertToFormat(QImage::Format_RGB32), View().View.Image), 0);
+  EXPECT_EQ(DifferingFromPicture(copied.convertToFormat(QImage::Format_RGB32), View().Picture()), 0);
   EXPECT_TRUE(Chooser.Parents.empty());
   EXPECT_TRUE(Reporter.Messages.empty());
 }

@@ -47,9 +47,9 @@ TEST(TRepaintPacer, ARepaintIsDueOnceAFrameHasPassedAndLeavesTheScreenBehindUnti
 // Each paint of the image, and whether the picture it showed was the
 // finished one.
 struct TPaintLog {
-  explicit TPaintLog(TViewWindow& view, const TImage& finished) : Counter(view.Image) {
+  explicit TPaintLog(TViewWindow& view, const TImage& finished) : Counter(view.Image()) {
     Counter.AfterPaint = [&view, &finished, this](int) {
-      LastWasFinished = DifferingPixels(view.View.Image, finished) == 0;
+      LastWasFinished = DifferingPixels(view.Picture(), finished) == 0;
     };
   }
   TPaintCounter Counter;
@@ -125,12 +125,12 @@ TEST_F(TRepaintPaceOfALongRun, TheScreenShowsThePictureBeforeAnErrorBox) {
   Click(Button("Button1"));
   Control_Panel.SetRepaintFrame(1h);
   Control_Panel.SetText(&TSurfaceTexts::RovY, "cos(r");
-  TPaintCounter paints(View().Image);
+  TPaintCounter paints(View().Image());
   std::size_t messagesAtPaint = 1;
   bool clearedAtPaint = false;
   paints.AfterPaint = [&](int) {
     messagesAtPaint = Reporter.Messages.size();
-    const TImage& picture = View().View.Image;
+    const TImage& picture = View().Picture();
     clearedAtPaint = picture.ScanLine(250)[0] == 230 && picture.ScanLine(250)[750] == 230;
   };
 

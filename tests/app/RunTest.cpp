@@ -34,14 +34,14 @@ TEST_P(TRun, AClickPaintsTheTorusAndShowsItsTime) {
   const TMethodCase& run = GetParam();
   ReadOut(run.ReadOut)->setText(QStringLiteral("none yet"));
   QCoreApplication::processEvents();
-  TPaintCounter counter(View().Image);
+  TPaintCounter counter(View().Image());
 
   Click(Button(run.Button));
 
   const THeadlessRun expected(TPanelTexts{}, run.Method);
   ASSERT_TRUE(expected.Host.Errors.empty());
   EXPECT_TRUE(Reporter.Messages.empty());
-  EXPECT_EQ(DifferingPixels(View().View.Image, expected.View.Image), 0);
+  EXPECT_EQ(DifferingPixels(View().Picture(), expected.View.Image), 0);
   // Exactly the repaints the method asks for; the screen shows some of them
   // (RepaintPaceTest), at least the last.
   EXPECT_EQ(Control_Panel.LastRun().Repaints, expected.Host.Repaints);
@@ -51,7 +51,7 @@ TEST_P(TRun, AClickPaintsTheTorusAndShowsItsTime) {
   EXPECT_GE(counter.Paints, 1);
   EXPECT_LE(counter.Paints, expected.Host.Repaints);
 
-  const QImage shown = View().Image->grab().toImage();
+  const QImage shown = View().Image()->grab().toImage();
   ASSERT_EQ(shown.size(), QSize(PictureSize, PictureSize));
   long differing = 0;
   for (int y = 0; y < PictureSize; ++y) {
@@ -111,13 +111,13 @@ using TResize = TPanelTest;
 
 TEST_F(TResize, ResizingOrMaximisingTheViewChangesNothingInThePicture) {
   Click(Button("Button1"));
-  const std::vector<std::uint8_t> painted(View().View.Image.Bits(),
-                                          View().View.Image.Bits() + PictureSize * View().View.Image.BytesPerLine());
+  const std::vector<std::uint8_t> painted(View().Picture().Bits(),
+                                          View().Picture().Bits() + PictureSize * View().Picture().BytesPerLine());
   for (const QSize client : {QSize(700, 620), QSize(300, 200)}) {
     SCOPED_TRACE(client.width());
     ResizeView(client.width(), client.height());
-    EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, PictureSize, PictureSize));
-    EXPECT_EQ(View().Image->geometry(), QRect(1, 1, PictureSize, PictureSize));
+    EXPECT_EQ(View().Panel()->geometry(), QRect(0, 0, PictureSize, PictureSize));
+    EXPECT_EQ(View().Image()->geometry(), QRect(1, 1, PictureSize, PictureSize));
   }
   // Beyond the panel the window shows its white background.
   ResizeView(700, 620);
@@ -127,9 +127,9 @@ TEST_F(TResize, ResizingOrMaximisingTheViewChangesNothingInThePicture) {
 
   View().showMaximized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return View().isMaximized(); }));
-  EXPECT_EQ(View().Panel->geometry(), QRect(0, 0, PictureSize, PictureSize));
-  EXPECT_EQ(View().Image->geometry(), QRect(1, 1, PictureSize, PictureSize));
-  EXPECT_TRUE(std::equal(painted.begin(), painted.end(), View().View.Image.Bits()));
+  EXPECT_EQ(View().Panel()->geometry(), QRect(0, 0, PictureSize, PictureSize));
+  EXPECT_EQ(View().Image()->geometry(), QRect(1, 1, PictureSize, PictureSize));
+  EXPECT_TRUE(std::equal(painted.begin(), painted.end(), View().Picture().Bits()));
 }
 
 }  // namespace

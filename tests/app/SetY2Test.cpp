@@ -69,11 +69,11 @@ TEST_F(TSetY2, ARunStartedByLeavingAFieldUsesTheNewTopEdge) {
   Click(Button("Button1"));
 
   EXPECT_EQ(Control_Panel.Text(&TViewTexts::Y2), "15.00");
-  EXPECT_EQ(View().View.Y2, 15.0);
+  EXPECT_EQ(View().ViewState().Y2, 15.0);
   TPanelTexts texts = Control_Panel.Texts();
   texts.View.Y2 = "15.00";
   const THeadlessRun expected(texts, TMethod::Sort);
-  EXPECT_EQ(DifferingPixels(View().View.Image, expected.View.Image), 0);
+  EXPECT_EQ(DifferingPixels(View().Picture(), expected.View.Image), 0);
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 

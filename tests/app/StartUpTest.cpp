@@ -312,19 +312,19 @@ TEST_F(TStartUp, TabWalksTheDesignedOrderAndComesBack) {
 }
 
 TEST_F(TStartUp, ViewShowsAWhitePictureOnARaisedPanel) {
-  const QFrame* panel = View().Panel;
+  const QFrame* panel = View().Panel();
   EXPECT_EQ(panel->geometry(), QRect(0, 0, PictureSize, PictureSize));
   EXPECT_EQ(panel->frameShape(), QFrame::Panel);
   EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
   EXPECT_EQ(panel->lineWidth(), 1);
 
-  const QWidget* image = View().Image;
+  const QWidget* image = View().Image();
   EXPECT_EQ(image->parentWidget(), panel);
   EXPECT_EQ(image->geometry(), QRect(1, 1, PictureSize, PictureSize));
-  EXPECT_EQ(View().View.Image.Width(), PictureSize);
-  EXPECT_EQ(View().View.Image.Height(), PictureSize);
+  EXPECT_EQ(View().Picture().Width(), PictureSize);
+  EXPECT_EQ(View().Picture().Height(), PictureSize);
 
-  const QImage shown = View().Image->grab().toImage();
+  const QImage shown = View().Image()->grab().toImage();
   ASSERT_EQ(shown.size(), QSize(PictureSize, PictureSize));
   long notWhite = 0;
   for (int y = 0; y < shown.height(); ++y)

@@ -35,17 +35,13 @@ namespace {
 struct TChosenRun {
   TChosenRun(const TPanelTexts& texts, std::optional<std::string> colour, bool light) {
     View.SetImageSize(PictureSize, PictureSize);
-    View.Light = light;
     View.Record = &Record;
-    Parameters.RovColour = std::move(colour);
-    Host.Panel = texts;
-    TRenderer renderer(View, Parameters, Host);
-    renderer.HideSort();
+    TRenderer renderer(View, Host);
+    renderer.Run(PanelRequest(texts, TRunMethod::Sort, std::move(colour), light));
   }
 
   TDraw3D View;
   TPaintRecord Record;
-  TRunParameters Parameters;
   THeadlessHost Host;
 };
 
@@ -80,7 +76,7 @@ protected:
   void Sort() { Click(Button("Button1")); }
 
   void ExpectPicture(const TImage& expected) {
-    EXPECT_EQ(DifferingPixels(View().View.Image, expected), 0);
+    EXPECT_EQ(DifferingPixels(View().Picture(), expected), 0);
   }
 };
 
@@ -111,10 +107,10 @@ TEST_F(TViewMenuTest, ARightClickAndTheMenuKeyOpenTheMenu) {
   View().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
   const QPoint at(120, 200);
-  PostMouse(View().Image, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-  PostMouse(View().Image, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+  PostMouse(View().Image(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  PostMouse(View().Image(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Menu().isVisible(); }));
-  EXPECT_EQ(Menu().pos(), View().Image->mapToGlobal(at));
+  EXPECT_EQ(Menu().pos(), View().Image()->mapToGlobal(at));
   Menu().hide();
 
   View().activateWindow();
@@ -204,7 +200,7 @@ TEST_F(TViewMenuTest, ChoicesPaintTheNextRunAsTheRendererPaintsThem) {
                               choice.Light);
     ASSERT_TRUE(expected.Host.Errors.empty());
     ExpectPicture(expected.View.Image);
-    EXPECT_GT(DifferingPixels(View().View.Image, flat.View.Image), 1000);
+    EXPECT_GT(DifferingPixels(View().Picture(), flat.View.Image), 1000);
   }
   // The z formula is read at each run: typed anew, it colours the next one.
   Choose("By height");
@@ -221,7 +217,7 @@ TEST_F(TViewMenuTest, TwoColoursGivesBackTheFlatPicture) {
   Choose("By height");
   Choose("Light");
   Sort();
-  ASSERT_GT(DifferingPixels(View().View.Image, today.View.Image), 1000);
+  ASSERT_GT(DifferingPixels(View().Picture(), today.View.Image), 1000);
   Choose("Two colours");
   Choose("Light");
   Sort();
@@ -234,9 +230,9 @@ TEST_F(TViewMenuTest, ADragStepPaintsWithTheChoices) {
   Choose("By height");
   const QPoint from(250, 250);
   const QPoint to(240, 250);
-  QTest::mousePress(View().Image, Qt::LeftButton, {}, from);
-  QTest::mouseMove(View().Image, to);
-  QTest::mouseRelease(View().Image, Qt::LeftButton, {}, to);
+  QTest::mousePress(View().Image(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(View().Image(), to);
+  QTest::mouseRelease(View().Image(), Qt::LeftButton, {}, to);
   const double alfa = FieldToReal(&TViewTexts::Alfa, PanelField(&TViewTexts::Alfa).Default);
   ASSERT_EQ(Control_Panel.Text(&TViewTexts::Alfa), ShortestText(alfa + 5));
   const TPanelTexts texts = Control_Panel.Texts();
@@ -352,14 +348,10 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   // The same Layers run, recorded.
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
-  view.Light = true;
   TPaintRecord record;
   view.Record = &record;
-  TRunParameters parameters;
-  parameters.RovColour = texts.Surface.RovZ;
   THeadlessHost host;
-  host.Panel = texts;
-  TRenderer(view, parameters, host).HideLayers();
+  TRenderer(view, host).Run(PanelRequest(texts, TRunMethod::Layers, texts.Surface.RovZ, true));
   ASSERT_GT(record.Primitives.size(), 1000u);
   const std::optional<TPaintRecord> visible = VisiblePart(record, {});
   ASSERT_TRUE(visible);
@@ -381,7 +373,7 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
     ASSERT_EQ(got.Attributes, want.Attributes) << i;
   }
   // Painting it again leaves the window and the read-outs alone.
-  EXPECT_EQ(DifferingPixels(View().View.Image, view.Image), 0);
+  EXPECT_EQ(DifferingPixels(View().Picture(), view.Image), 0);
 
   // A name without an extension gets the filter's.
   Chooser.File = TemporaryFile("view-mesh");
@@ -392,9 +384,8 @@ TEST_F(TViewMenuTest, ExportWritesTheLastRunsPictureAndGridThatParseBack) {
   std::filesystem::remove(Chooser.File + ".obj");
   TSurfaceGrid grid;
   THeadlessHost gridHost;
-  gridHost.Panel = texts;
-  TRunParameters gridParameters;
-  ASSERT_EQ(TRenderer(view, gridParameters, gridHost).EvaluateGrid(grid).Kind, TOutcomeKind::Completed);
+  ASSERT_EQ(TRenderer(view, gridHost).EvaluateGrid(PanelRequest(texts, TRunMethod::Sort), grid).Kind,
+            TOutcomeKind::Completed);
   const TMesh mesh = SurfaceMesh(grid, 0.0).Mesh;
   EXPECT_EQ(LinesStarting(obj, "v "), static_cast<long>(mesh.Vertices.size()));
   // The default grid: 40 x 20 cells, two triangles each.
@@ -573,9 +564,8 @@ TEST_F(TViewMenuTest, ExportSolidWritesTheSolidOfTheThicknessTyped) {
   view.SetImageSize(PictureSize, PictureSize);
   TSurfaceGrid grid;
   THeadlessHost host;
-  host.Panel = texts;
-  TRunParameters parameters;
-  ASSERT_EQ(TRenderer(view, parameters, host).EvaluateGrid(grid).Kind, TOutcomeKind::Completed);
+  ASSERT_EQ(TRenderer(view, host).EvaluateGrid(PanelRequest(texts, TRunMethod::Sort), grid).Kind,
+            TOutcomeKind::Completed);
   const TMesh solid = SurfaceMesh(grid, 0.5).Mesh;
   // Two sheets and the walls between them.
   ASSERT_GT(solid.Triangles.size(), 2u * 1600u);
@@ -623,13 +613,12 @@ TEST_F(TViewMenuTest, AColouredRunShowsItsColourRange) {
 TEST_F(TViewMenuTest, DepthAndDifferencesShowWhatTheRendererMakes) {
   QLabel* status = Named<QLabel>(View(), "Status");
   std::vector<TImage> pictures;
-  for (const auto method : {&TRenderer::HideLayers, &TRenderer::HideSort, &TRenderer::HideDepth}) {
+  for (const TRunMethod method : {TRunMethod::Layers, TRunMethod::Sort, TRunMethod::Depth}) {
     TDraw3D view;
     view.SetImageSize(PictureSize, PictureSize);
-    TRunParameters parameters;
     THeadlessHost host;
-    TRenderer renderer(view, parameters, host);
-    ASSERT_EQ((renderer.*method)().Kind, TOutcomeKind::Completed);
+    TRenderer renderer(view, host);
+    ASSERT_EQ(renderer.Run(PanelRequest(TPanelTexts{}, method)).Outcome.Kind, TOutcomeKind::Completed);
     pictures.push_back(view.Image);
   }
   Choose("Depth");

@@ -134,7 +134,7 @@ protected:
     if (QTestPrivate::qtestMouseButtons != Qt::NoButton) Release(QPoint(250, 250), Qt::LeftButton);
   }
 
-  QWidget* Image() { return View().Image; }
+  QWidget* Image() { return View().Image(); }
   void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(Image(), button, {}, at); }
   void MoveTo(QPoint at) { QTest::mouseMove(Image(), at); }
   void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(Image(), button, {}, at); }
@@ -167,7 +167,7 @@ protected:
   void ExpectPictureOf(const TPanelTexts& texts) {
     const THeadlessRun expected(texts, TMethod::Sort);
     ASSERT_TRUE(expected.Host.Errors.empty());
-    EXPECT_EQ(DifferingPixels(View().View.Image, expected.View.Image), 0);
+    EXPECT_EQ(DifferingPixels(View().Picture(), expected.View.Image), 0);
   }
 };
 
@@ -175,7 +175,7 @@ TEST_F(TNavigation, ADragTurnsTheViewAndEachMovePaintsItAsSortDoes) {
   TPaintCounter counter(Image());
   Press({250, 250});
   EXPECT_EQ(counter.Paints, 0);
-  EXPECT_TRUE(IsWhite(View().View.Image));
+  EXPECT_TRUE(IsWhite(View().Picture()));
 
   MoveTo({200, 260});
   EXPECT_EQ(Alfa(), QStringLiteral("55"));
@@ -302,7 +302,7 @@ TEST_F(TNavigation, AClickOrAnotherButtonChangesNothing) {
   EXPECT_EQ(Beta(), QStringLiteral("25"));
   EXPECT_EQ(Distance(), QStringLiteral("15"));
   EXPECT_EQ(ReadOut("EditTimeSort")->text(), QStringLiteral("none yet"));
-  EXPECT_TRUE(IsWhite(View().View.Image));
+  EXPECT_TRUE(IsWhite(View().Picture()));
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 

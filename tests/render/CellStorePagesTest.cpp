@@ -48,9 +48,9 @@ struct TResidentStore {
   std::size_t Colours;
 };
 
-TResidentStore ResidentStore() {
-  return {ResidentBytes(Cells.Cell, sizeof Cells.Cell), ResidentBytes(Cells.Keys, sizeof Cells.Keys),
-          ResidentBytes(Cells.Order, sizeof Cells.Order), ResidentBytes(Cells.Colours, sizeof Cells.Colours)};
+TResidentStore ResidentStore(const TCellStore& store) {
+  return {ResidentBytes(store.Cell, sizeof store.Cell), ResidentBytes(store.Keys, sizeof store.Keys),
+          ResidentBytes(store.Order, sizeof store.Order), ResidentBytes(store.Colours, sizeof store.Colours)};
 }
 
 // The system's setting for large pages: "always", "madvise" or "never".
@@ -68,7 +68,7 @@ using CellStorePages = TRunFixture;
 TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
   // Nothing touches the store before the first run: it is no start-up
   // loop's work to clear it.
-  const TResidentStore atStart = ResidentStore();
+  const TResidentStore atStart = ResidentStore(Renderer.CellStore());
   EXPECT_EQ(atStart.Cell, 0U);
   EXPECT_EQ(atStart.Keys, 0U);
   EXPECT_EQ(atStart.Order, 0U);
@@ -77,31 +77,31 @@ TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
   // A 2 x 2 grid: four cells, the first page of each array it uses: a
   // small one, unless the system gives large pages to every mapping (the
   // setting is the whole system's, so it is read on both sides of the run).
-  Host.Panel.Surface.SegmR = "1";
-  Host.Panel.Surface.SegmS = "1";
+  Texts.Surface.SegmR = "1";
+  Texts.Surface.SegmS = "1";
   const std::string settingBefore = LargePageSetting();
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Stats().GridPoints, 4);
-  const TResidentStore small = ResidentStore();
+  const TResidentStore small = ResidentStore(Renderer.CellStore());
   const std::string setting = LargePageSetting();
   if (setting == settingBefore) {
     SCOPED_TRACE("large pages: " + setting);
     const std::size_t firstPage = setting == "always" ? HugePageBytes : PageBytes();
     EXPECT_EQ(small.Cell, firstPage);
-    EXPECT_EQ(small.Keys, std::min(firstPage, sizeof Cells.Keys));
-    EXPECT_EQ(small.Order, std::min(firstPage, sizeof Cells.Order));
+    EXPECT_EQ(small.Keys, std::min(firstPage, sizeof TCellStore::Keys));
+    EXPECT_EQ(small.Order, std::min(firstPage, sizeof TCellStore::Order));
   }
   EXPECT_EQ(small.Colours, 0U);
 
   // A grid that fills about half the store: no more than the large pages
   // its cells lie in, and still no colours without a colour formula.
-  Host.Panel.Surface.SegmR = "299";
-  Host.Panel.Surface.SegmS = "299";
+  Texts.Surface.SegmR = "299";
+  Texts.Surface.SegmS = "299";
   ASSERT_EQ(RunSort(), "");
   const auto cells = static_cast<std::size_t>(Stats().GridPoints);
   ASSERT_GT(cells, 250U * 250U);
-  ASSERT_LT(RoundUp(cells * sizeof(TCell), HugePageBytes), sizeof Cells.Cell);
-  const TResidentStore half = ResidentStore();
+  ASSERT_LT(RoundUp(cells * sizeof(TCell), HugePageBytes), sizeof TCellStore::Cell);
+  const TResidentStore half = ResidentStore(Renderer.CellStore());
   EXPECT_GE(half.Cell, cells * sizeof(TCell));
   EXPECT_LE(half.Cell, RoundUp(cells * sizeof(TCell), HugePageBytes));
   EXPECT_GE(half.Keys, cells * sizeof(double));
@@ -109,12 +109,12 @@ TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
   EXPECT_EQ(half.Colours, 0U);
 
   // A coloured run stores a colour for each cell, and nothing beyond.
-  Host.Panel.Surface.SegmR = "40";
-  Host.Panel.Surface.SegmS = "40";
-  Parameters.RovColour = "s";
+  Texts.Surface.SegmR = "40";
+  Texts.Surface.SegmS = "40";
+  Colour = "s";
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Stats().GridPoints, 41 * 41);
-  const std::size_t colours = ResidentStore().Colours;
+  const std::size_t colours = ResidentStore(Renderer.CellStore()).Colours;
   EXPECT_GE(colours, 41 * 41 * sizeof(double));
   EXPECT_LE(colours, RoundUp(41 * 41 * sizeof(double), HugePageBytes));
 }

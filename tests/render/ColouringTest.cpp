@@ -115,7 +115,7 @@ TEST_F(TColouredRun, ColoursTheDefaultTorusByHeightInBothMethods) {
     front.insert(Rgb(colour));
     back.insert(Rgb(Darker(colour)));
   }
-  Parameters.RovColour = "2*sin(s)";
+  Colour = "2*sin(s)";
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "Sort" : "Layers");
     ASSERT_EQ(Run(sort), "");
@@ -140,7 +140,7 @@ TEST_F(TColouredRun, ColoursTheDefaultTorusByHeightInBothMethods) {
 }
 
 TEST_F(TColouredRun, AConstantFormulaTakesTheMiddleOfTheMap) {
-  Parameters.RovColour = "3";
+  Colour = "3";
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "Sort" : "Layers");
     ASSERT_EQ(Run(sort), "");
@@ -149,13 +149,13 @@ TEST_F(TColouredRun, AConstantFormulaTakesTheMiddleOfTheMap) {
 }
 
 TEST_F(TColouredRun, TheLightScalesTheMapColours) {
-  Parameters.RovColour = "2*sin(s)";
+  Colour = "2*sin(s)";
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "Sort" : "Layers");
-    View.Light = false;
+    Light = false;
     ASSERT_EQ(Run(sort), "");
     const TImage unlit = View.Image;
-    View.Light = true;
+    Light = true;
     ASSERT_EQ(Run(sort), "");
     // Every lit pixel is its unlit colour scaled by one factor from the
     // ambient share to 1, where the two paint the same facet (the outline
@@ -207,10 +207,10 @@ TEST_F(TColouredRun, AFailingColourFormulaGivesTheLanguagesMessageNamingIt) {
   for (const TFailingCase& c : cases) {
     for (const bool sort : {true, false}) {
       SCOPED_TRACE(std::string(c.Name) + (sort ? ", Sort" : ", Layers"));
-      Host.Panel = TPanelTexts{};
-      if (c.RovX != nullptr) Host.Panel.Surface.RovX = c.RovX;
-      Parameters.RovColour = c.Colour;
-      const TRunOutcome outcome = sort ? Renderer.HideSort() : Renderer.HideLayers();
+      Texts = TPanelTexts{};
+      if (c.RovX != nullptr) Texts.Surface.RovX = c.RovX;
+      Colour = c.Colour;
+      const TRunOutcome outcome = TRunFixture::Run(sort ? TRunMethod::Sort : TRunMethod::Layers);
       EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);
       EXPECT_EQ(outcome.Text, c.Text);
       EXPECT_EQ(outcome.Formula, c.Formula);
@@ -237,7 +237,7 @@ TEST_F(TColouredRun, TheStatsHoldTheColourRange) {
   for (const TRangeCase& c : cases) {
     for (const bool sort : {true, false}) {
       SCOPED_TRACE(std::string(c.Colour) + (sort ? ", Sort" : ", Layers"));
-      Parameters.RovColour = c.Colour;
+      Colour = c.Colour;
       ASSERT_EQ(Run(sort), "");
       ASSERT_TRUE(Stats().ColourMin.has_value());
       ASSERT_TRUE(Stats().ColourMax.has_value());
@@ -248,11 +248,11 @@ TEST_F(TColouredRun, TheStatsHoldTheColourRange) {
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "Sort" : "Layers");
     Host.Errors.clear();
-    Parameters.RovColour.reset();
+    Colour.reset();
     ASSERT_EQ(Run(sort), "");
     EXPECT_FALSE(Stats().ColourMin.has_value());
     EXPECT_FALSE(Stats().ColourMax.has_value());
-    Parameters.RovColour = "sqrt(s-5)";
+    Colour = "sqrt(s-5)";
     Run(sort);
     EXPECT_FALSE(Stats().ColourMin.has_value());
     EXPECT_FALSE(Stats().ColourMax.has_value());
@@ -260,10 +260,10 @@ TEST_F(TColouredRun, TheStatsHoldTheColourRange) {
 }
 
 TEST_F(TColouredRun, AColourFormulaBeyondTheDoubleRangeFaults) {
-  Parameters.RovColour = "exp(1000*s)";
+  Colour = "exp(1000*s)";
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "Sort" : "Layers");
-    const TRunOutcome outcome = sort ? Renderer.HideSort() : Renderer.HideLayers();
+    const TRunOutcome outcome = TRunFixture::Run(sort ? TRunMethod::Sort : TRunMethod::Layers);
     EXPECT_EQ(outcome.Kind, TOutcomeKind::Fault);
     EXPECT_EQ(outcome.Text, "Floating point overflow");
   }

@@ -23,7 +23,7 @@
 namespace {
 
 // A scene's fields; none keeps the panel's default.
-struct TScene {
+struct TDepthCase {
   const char* Name;
   const char* RovX = nullptr;
   const char* RovY = nullptr;
@@ -37,35 +37,39 @@ struct TScene {
 // The program's default surface, the standard 447 x 446 torus, and a
 // figure-eight Klein bottle, which passes through itself: at 24 segments
 // its cells are large and cut each other, where a painter must go wrong.
-const TScene Default{"default"};
-const TScene LargeTorus{"447 x 446 torus", "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*cos(s))", "2*sin(s)", "446",
+const TDepthCase Default{"default"};
+const TDepthCase LargeTorus{"447 x 446 torus", "sin(r)*(4+2*cos(s))", "cos(r)*(4+2*cos(s))", "2*sin(s)", "446",
                         "6.2800001"};
-const TScene Klein{"Klein bottle", "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*cos(r)",
+const TDepthCase Klein{"Klein bottle", "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*cos(r)",
                    "(3+cos(r/2)*sin(s)-sin(r/2)*sin(2*s))*sin(r)", "sin(r/2)*sin(s)+cos(r/2)*sin(2*s)", "24"};
-const TScene LitColouredKlein{"lit and coloured Klein bottle", Klein.RovX, Klein.RovY, Klein.RovZ, "24", nullptr,
+const TDepthCase LitColouredKlein{"lit and coloured Klein bottle", Klein.RovX, Klein.RovY, Klein.RovZ, "24", nullptr,
                               true, "sin(3*s)+r"};
 
-// One program's view, host and renderer, set to a scene.
+// One program's view, host and renderer, and the texts and choices of a
+// scene for its runs.
 struct TProgram {
-  TProgram(const TScene& scene, int threads = 1) : Host(View), Renderer(View, Parameters, Host, {}, threads) {
+  TProgram(const TDepthCase& scene, int threads = 1) : Host(View), Renderer(View, Host, {}, threads) {
     View.SetImageSize(PictureSize, PictureSize);
-    View.Light = scene.Light;
-    Parameters.RovColour = scene.Colour;
+    Light = scene.Light;
+    Colour = scene.Colour;
     const auto set = [](std::string& field, const char* text) {
       if (text != nullptr) field = text;
     };
-    set(Host.Panel.Surface.RovX, scene.RovX);
-    set(Host.Panel.Surface.RovY, scene.RovY);
-    set(Host.Panel.Surface.RovZ, scene.RovZ);
-    set(Host.Panel.Surface.SegmR, scene.Segments);
-    set(Host.Panel.Surface.SegmS, scene.Segments);
-    set(Host.Panel.Surface.R2, scene.R2);
-    set(Host.Panel.Surface.S2, scene.R2);
+    set(Texts.Surface.RovX, scene.RovX);
+    set(Texts.Surface.RovY, scene.RovY);
+    set(Texts.Surface.RovZ, scene.RovZ);
+    set(Texts.Surface.SegmR, scene.Segments);
+    set(Texts.Surface.SegmS, scene.Segments);
+    set(Texts.Surface.R2, scene.R2);
+    set(Texts.Surface.S2, scene.R2);
   }
+  TRunOutcome Run(TRunMethod method) { return Renderer.Run(PanelRequest(Texts, method, Colour, Light)).Outcome; }
   std::vector<std::uint8_t> Picture() const { return PictureBytes(View.Image); }
 
+  TPanelTexts Texts;
+  bool Light = false;
+  std::optional<std::string> Colour;
   TDraw3D View;
-  TRunParameters Parameters;
   TScreenHost Host;
   TRenderer Renderer;
 };
@@ -78,10 +82,10 @@ long long DifferingPixels(const std::vector<std::uint8_t>& a, const std::vector<
 }
 
 // The colouring of the cells a Depth run has just stored, as the run had it.
-TColouring ColouringOfStore(const TRunParameters& parameters, long long cells) {
+TColouring ColouringOfStore(const TRunParameters& parameters, const TCellStore& store, long long cells) {
   TColouring colouring(parameters);
   if (colouring.On())
-    for (long long k = 0; k < cells; ++k) colouring.Include(Cells.Colours[k]);
+    for (long long k = 0; k < cells; ++k) colouring.Include(store.Colours[k]);
   return colouring;
 }
 
@@ -89,9 +93,11 @@ TColouring ColouringOfStore(const TRunParameters& parameters, long long cells) {
 // view, by `choice`, in the order of `order` (the measuring pass in the
 // reverse order), and returns the picture.
 std::vector<std::uint8_t> RepaintStore(TProgram& program, TDepthChoice choice, const std::vector<int>& order) {
-  const TColouring colouring = ColouringOfStore(program.Parameters, program.Renderer.LastRun().GridPoints);
+  const TCellStore& store = program.Renderer.CellStore();
+  const TColouring colouring =
+      ColouringOfStore(program.Renderer.RunParameters(), store, program.Renderer.LastRun().GridPoints);
   program.View.ClearImage(BackgroundColour);
-  TCellDepth depth(program.View, colouring, choice);
+  TCellDepth depth(program.View, store, colouring, choice);
   if (choice == TDepthChoice::Nearest)
     for (auto k = order.rbegin(); k != order.rend(); ++k) depth.Measure(*k);
   for (const int k : order) depth.Paint(k);
@@ -111,12 +117,12 @@ std::vector<int> WalkOrder(long long cells) {
 // show, as Sort does. (With no allowance for the cells along an edge, 178
 // pixels of the default picture differ, every one on an edge.)
 TEST(DepthRun, AgreesWithSortWhereThePainterIsRight) {
-  for (const TScene* scene : {&Default, &LargeTorus}) {
+  for (const TDepthCase* scene : {&Default, &LargeTorus}) {
     SCOPED_TRACE(scene->Name);
     TProgram program(*scene);
-    ASSERT_EQ(program.Renderer.HideSort().Kind, TOutcomeKind::Completed);
+    ASSERT_EQ(program.Run(TRunMethod::Sort).Kind, TOutcomeKind::Completed);
     const std::vector<std::uint8_t> sort = program.Picture();
-    ASSERT_EQ(program.Renderer.HideDepth().Kind, TOutcomeKind::Completed);
+    ASSERT_EQ(program.Run(TRunMethod::Depth).Kind, TOutcomeKind::Completed);
     EXPECT_EQ(DifferingPixels(program.Picture(), sort), 0);
     const TRunStats& stats = program.Renderer.LastRun();
     EXPECT_EQ(stats.CellsPainted, stats.GridPoints);
@@ -130,14 +136,14 @@ TEST(DepthRun, AgreesWithSortWhereThePainterIsRight) {
 // byte, so Depth differs from Sort exactly where the cell Sort paints last
 // lies farther than the nearest surface by more than a pixel step or two.
 TEST(DepthRun, DiffersFromThePaintersWhereTheSurfaceCutsItself) {
-  for (const TScene* scene : {&Default, &Klein, &LitColouredKlein}) {
+  for (const TDepthCase* scene : {&Default, &Klein, &LitColouredKlein}) {
     SCOPED_TRACE(scene->Name);
     TProgram program(*scene);
-    ASSERT_EQ(program.Renderer.HideSort().Kind, TOutcomeKind::Completed);
+    ASSERT_EQ(program.Run(TRunMethod::Sort).Kind, TOutcomeKind::Completed);
     const std::vector<std::uint8_t> sort = program.Picture();
-    ASSERT_EQ(program.Renderer.HideLayers().Kind, TOutcomeKind::Completed);
+    ASSERT_EQ(program.Run(TRunMethod::Layers).Kind, TOutcomeKind::Completed);
     const std::vector<std::uint8_t> layers = program.Picture();
-    ASSERT_EQ(program.Renderer.HideDepth().Kind, TOutcomeKind::Completed);
+    ASSERT_EQ(program.Run(TRunMethod::Depth).Kind, TOutcomeKind::Completed);
     const std::vector<std::uint8_t> depth = program.Picture();
     const long long cells = program.Renderer.LastRun().GridPoints;
     EXPECT_TRUE(RepaintStore(program, TDepthChoice::Painter, WalkOrder(cells)) == sort);
@@ -149,10 +155,10 @@ TEST(DepthRun, DiffersFromThePaintersWhereTheSurfaceCutsItself) {
 
 // The cells may come in any order, in either pass: the picture is the same.
 TEST(DepthRun, TheOrderOfTheCellsDoesNotChangeThePicture) {
-  for (const TScene* scene : {&Klein, &LitColouredKlein}) {
+  for (const TDepthCase* scene : {&Klein, &LitColouredKlein}) {
     SCOPED_TRACE(scene->Name);
     TProgram program(*scene);
-    ASSERT_EQ(program.Renderer.HideDepth().Kind, TOutcomeKind::Completed);
+    ASSERT_EQ(program.Run(TRunMethod::Depth).Kind, TOutcomeKind::Completed);
     const std::vector<std::uint8_t> walked = program.Picture();
     std::vector<int> order = WalkOrder(program.Renderer.LastRun().GridPoints);
     std::mt19937 random(17);
@@ -167,12 +173,12 @@ TEST(DepthRun, TheOrderOfTheCellsDoesNotChangeThePicture) {
 
 TEST(DepthRun, ThreadsPaintThePixelsOfTheOneThread) {
   TProgram one(LitColouredKlein);
-  ASSERT_EQ(one.Renderer.HideDepth().Kind, TOutcomeKind::Completed);
+  ASSERT_EQ(one.Run(TRunMethod::Depth).Kind, TOutcomeKind::Completed);
   for (const TThreading& threading : Threadings) {
     SCOPED_TRACE(threading.Name);
     TProgram program(LitColouredKlein, threading.Threads);
     program.Renderer.SetGrain(threading.Grain);
-    ASSERT_EQ(program.Renderer.HideDepth().Kind, TOutcomeKind::Completed);
+    ASSERT_EQ(program.Run(TRunMethod::Depth).Kind, TOutcomeKind::Completed);
     EXPECT_TRUE(program.Host.Pushed == one.Host.Pushed);
     EXPECT_EQ(program.Renderer.LastRun().PixelsWritten, one.Renderer.LastRun().PixelsWritten);
   }
@@ -184,16 +190,16 @@ TEST(DepthRun, ThreadsPaintThePixelsOfTheOneThread) {
 TEST(DepthRun, EndsOnSortsMessagesAndRefusals) {
   struct TCase {
     const char* Name;
-    TScene Scene;
+    TDepthCase Scene;
     std::string TextStart;
   };
-  TScene logarithm{"logarithm"};
+  TDepthCase logarithm{"logarithm"};
   logarithm.RovZ = "2*sin(s)+ln(s-4)";
-  TScene tooLarge{"beyond the store"};
+  TDepthCase tooLarge{"beyond the store"};
   tooLarge.Segments = "1000";
-  TScene colour{"colour formula"};
+  TDepthCase colour{"colour formula"};
   colour.Colour = "sqrt(s-5)";
-  TScene stalled{"stalled"};
+  TDepthCase stalled{"stalled"};
   stalled.R2 = "0";
   const TCase cases[] = {
       {"a formula's message", logarithm, "Nepřípustný argument logaritmu"},
@@ -204,9 +210,9 @@ TEST(DepthRun, EndsOnSortsMessagesAndRefusals) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TProgram sortProgram(c.Scene);
-    const TRunOutcome sort = sortProgram.Renderer.HideSort();
+    const TRunOutcome sort = sortProgram.Run(TRunMethod::Sort);
     TProgram depthProgram(c.Scene);
-    const TRunOutcome depth = depthProgram.Renderer.HideDepth();
+    const TRunOutcome depth = depthProgram.Run(TRunMethod::Depth);
     EXPECT_EQ(depth.Kind, TOutcomeKind::Message);
     EXPECT_TRUE(depth.Text.starts_with(c.TextStart)) << depth.Text;
     EXPECT_EQ(depth.Kind, sort.Kind);
@@ -221,16 +227,16 @@ TEST(DepthRun, EndsOnSortsMessagesAndRefusals) {
 // A corner whose projection faults ends the run on the fault, as Sort's
 // painting does, with no time shown.
 TEST(DepthRun, EndsOnTheFaultOfAProjection) {
-  TScene throughTheEye{"through the eye", "11.773283508320937-0.5*r+0.7848855672213958*s",
+  TDepthCase throughTheEye{"through the eye", "11.773283508320937-0.5*r+0.7848855672213958*s",
                        "6.797308402774874+0.8660254037844387*r+0.4531538935183249*s",
                        "6.339273926110492+0.42261826174069944*s", "60", "3"};
   TProgram program(throughTheEye);
-  program.Host.Panel.Surface.R1 = "-3";
-  program.Host.Panel.Surface.S1 = "-6";
-  program.Host.Panel.Surface.S2 = "0";
-  const TRunOutcome sort = program.Renderer.HideSort();
+  program.Texts.Surface.R1 = "-3";
+  program.Texts.Surface.S1 = "-6";
+  program.Texts.Surface.S2 = "0";
+  const TRunOutcome sort = program.Run(TRunMethod::Sort);
   ASSERT_EQ(sort.Kind, TOutcomeKind::Fault);
-  const TRunOutcome depth = program.Renderer.HideDepth();
+  const TRunOutcome depth = program.Run(TRunMethod::Depth);
   EXPECT_EQ(depth.Kind, TOutcomeKind::Fault);
   EXPECT_EQ(depth.Text, sort.Text);
   EXPECT_EQ(program.Host.DepthTime, "0");

@@ -118,14 +118,14 @@ TEST_F(Endurance, AThousandRunsKeepTheHeapFlatAndAllocateNoCellStore) {
   // for odd i; returns the bytes the run allocated.
   const auto run = [&](int i) -> long long {
     const bool sort = i % 2 == 0;
-    Host.Panel = inputs[static_cast<std::size_t>(i / 2 % 5)];
+    Texts = inputs[static_cast<std::size_t>(i / 2 % 5)];
     Host.Errors.clear();
     const long long before = Allocations.AllocatedBytes;
     try {
       if (sort)
-        Renderer.HideSort();
+        Run(TRunMethod::Sort);
       else
-        Renderer.HideLayers();
+        Run(TRunMethod::Layers);
     } catch (const TFloatingPointFault&) {
     } catch (const TInputError&) {
     }
@@ -137,7 +137,7 @@ TEST_F(Endurance, AThousandRunsKeepTheHeapFlatAndAllocateNoCellStore) {
       // The run's cells are in the static store, in the order they were painted.
       long long outOfOrder = 0;
       for (long long c = 1; c < cells; ++c)
-        if (Cells.Keys[c] < Cells.Keys[c - 1]) ++outOfOrder;
+        if (Renderer.CellStore().Keys[c] < Renderer.CellStore().Keys[c - 1]) ++outOfOrder;
       EXPECT_EQ(outOfOrder, 0) << "run " << i;
     }
     return allocated;

@@ -34,7 +34,7 @@ TPanelTexts LargestGrid() {
 constexpr long long LargestCells = 447LL * 447LL;
 
 TEST_F(GridExtremes, SortStoresSortsAndPaintsTheLargestGrid) {
-  Host.Panel = LargestGrid();
+  Texts = LargestGrid();
   ASSERT_EQ(RunSort(), "");
   ASSERT_TRUE(Host.Errors.empty()) << Host.Errors.front();
   EXPECT_TRUE(Stats().Completed);
@@ -42,12 +42,12 @@ TEST_F(GridExtremes, SortStoresSortsAndPaintsTheLargestGrid) {
   EXPECT_EQ(Stats().CellsPainted, LargestCells);
   // A repaint after every cell whose index is a multiple of 100.
   EXPECT_EQ(Host.Repaints, (LargestCells - 1) / 100 + 1);
-  for (long long i = 1; i < LargestCells; ++i) ASSERT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
+  for (long long i = 1; i < LargestCells; ++i) ASSERT_LE(Renderer.CellStore().Keys[i - 1], Renderer.CellStore().Keys[i]) << i;
   EXPECT_GT(PaintedPixels(), 0);
 }
 
 TEST_F(GridExtremes, LayersSweepsTheLargestGrid) {
-  Host.Panel = LargestGrid();
+  Texts = LargestGrid();
   ASSERT_EQ(RunLayers(), "");
   ASSERT_TRUE(Host.Errors.empty()) << Host.Errors.front();
   EXPECT_TRUE(Stats().Completed);
@@ -80,7 +80,7 @@ TEST_F(GridExtremes, LayersSweepsTheLargestGrid) {
 TEST_F(GridExtremes, LayersTakesAGridBeyondTheCellStore) {
   TPanelTexts panel = LargestGrid();
   panel.Surface.R2 = panel.Surface.S2 = panel.Surface.SegmR = panel.Surface.SegmS = "447";
-  Host.Panel = panel;
+  Texts = panel;
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors.front(), StoreRefusal());
@@ -108,7 +108,7 @@ TPanelTexts OneCell() {
 }
 
 TEST_F(GridExtremes, SortPaintsASingleCellAndRepaintsOnce) {
-  Host.Panel = OneCell();
+  Texts = OneCell();
   ASSERT_EQ(RunSort(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_TRUE(Stats().Completed);
@@ -121,7 +121,7 @@ TEST_F(GridExtremes, SortPaintsASingleCellAndRepaintsOnce) {
 TEST_F(GridExtremes, LayersFindsNoDepthRangeInASingleCell) {
   // One grid point has one depth: DepthMin = DepthMax, no slab is swept,
   // nothing is painted or repainted, and the run still shows its time.
-  Host.Panel = OneCell();
+  Texts = OneCell();
   ASSERT_EQ(RunLayers(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_TRUE(Stats().Completed);
@@ -130,7 +130,7 @@ TEST_F(GridExtremes, LayersFindsNoDepthRangeInASingleCell) {
   EXPECT_EQ(Stats().Slabs, 0);
   EXPECT_EQ(Host.Repaints, 0);
   EXPECT_EQ(PaintedPixels(), 0);
-  EXPECT_EQ(Host.LayerTime, FormatMilliseconds(Parameters.TimeLayer));
+  EXPECT_EQ(Host.LayerTime, FormatMilliseconds(Renderer.RunParameters().TimeLayer));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TPanelTexts SmallTorus() {
 class THostileInput : public TRunFixture {
 protected:
   void SetUp() override {
-    Host.Panel = SmallTorus();
+    Texts = SmallTorus();
     ASSERT_EQ(RunSort(), "");
     BaselineSort = View.Image;
     BaselineSortEye = View.Eye;
@@ -90,8 +90,8 @@ protected:
   // Durations and read-outs as earlier runs might have left them, which a
   // run can only replace by completing.
   void SetEarlierTimes() {
-    Parameters.TimeSort = 0.125;
-    Parameters.TimeLayer = 0.25;
+    Renderer.RunParameters().TimeSort = 0.125;
+    Renderer.RunParameters().TimeLayer = 0.25;
     Host.SortTime = "125";
     Host.LayerTime = "250";
   }
@@ -127,10 +127,10 @@ protected:
       break;
     }
 
-    const double duration = sort ? Parameters.TimeSort : Parameters.TimeLayer;
+    const double duration = sort ? Renderer.RunParameters().TimeSort : Renderer.RunParameters().TimeLayer;
     const std::string& readOut = sort ? Host.SortTime : Host.LayerTime;
     // The other method's duration and read-out are never touched.
-    EXPECT_EQ(sort ? Parameters.TimeLayer : Parameters.TimeSort, sort ? 0.25 : 0.125);
+    EXPECT_EQ(sort ? Renderer.RunParameters().TimeLayer : Renderer.RunParameters().TimeSort, sort ? 0.25 : 0.125);
     EXPECT_EQ(sort ? Host.LayerTime : Host.SortTime, sort ? "250" : "125");
     if (expected.End == TEnd::Completed) {
       EXPECT_EQ(duration, Stats().Seconds);
@@ -179,7 +179,7 @@ protected:
     for (const TMethod method : {TMethod::Sort, TMethod::Layers}) {
       SCOPED_TRACE(method == TMethod::Sort ? "Sort" : "Layers");
       const TImage before = View.Image;
-      Host.Panel = panel;
+      Texts = panel;
       Host.Errors.clear();
       Host.Repaints = 0;
       Host.MessageRounds = 0;
@@ -329,17 +329,17 @@ TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsThe
   panel.View.X1 = "-8";   // read first
   panel.View.Alfa = "40";  // read just before the distance
   panel.View.D = "1e400";
-  Host.Panel = panel;
+  Texts = panel;
   EXPECT_EQ(RunSort(), Overflow);
   EXPECT_EQ(View.X1, -8.0);
-  EXPECT_EQ(Parameters.Alfa, 40.0);
+  EXPECT_EQ(Renderer.RunParameters().Alfa, 40.0);
   EXPECT_EQ(View.Dist, 15.0);
 
   // The first field faults: every field keeps what the run before read.
   panel = SmallTorus();
   panel.View.X1 = "1e400";
   panel.Surface.R2 = "5";
-  Host.Panel = panel;
+  Texts = panel;
   EXPECT_EQ(RunLayers(), Overflow);
   EXPECT_EQ(View.X1, -8.0);
   EXPECT_EQ(View.R2, 6.28);
@@ -348,11 +348,11 @@ TEST_F(THostileInput, AFieldThatFaultsLeavesTheFieldsBeforeItReadAndTheRestAsThe
   panel.Surface.S2 = "6";
   panel.Surface.SegmR = "1e10";
   panel.Surface.SegmS = "3";
-  Host.Panel = panel;
+  Texts = panel;
   EXPECT_EQ(RunSort(), InvalidOperation);
   EXPECT_EQ(View.S2, 6.0);
-  EXPECT_EQ(Parameters.SegmR, 12);
-  EXPECT_EQ(Parameters.SegmS, 6);
+  EXPECT_EQ(Renderer.RunParameters().SegmR, 12);
+  EXPECT_EQ(Renderer.RunParameters().SegmS, 6);
 }
 
 TEST_F(THostileInput, SegmentCountsAndRanges) {
@@ -414,7 +414,7 @@ TEST_F(THostileInput, OneSegmentEachWay) {
   EXPECT_EQ(Stats().CellsPainted, 4);
   EXPECT_EQ(Host.Repaints, 1);
 
-  Host.Panel = panel;
+  Texts = panel;
   Host.Repaints = 0;
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().CellsPainted, 4);
@@ -559,7 +559,7 @@ TEST_F(THostileInput, AWindowOfNoWidth) {
   panel.View.X2 = "3";
   panel.View.Alfa = "40";
   RunRow(panel, Fault(DivisionByZero, TPicture::Cleared), Fault(DivisionByZero, TPicture::Cleared));
-  EXPECT_EQ(Parameters.Alfa, 40.0);
+  EXPECT_EQ(Renderer.RunParameters().Alfa, 40.0);
   EXPECT_EQ(View.Eye.x, BaselineSortEye.x);
   EXPECT_EQ(View.Eye.y, BaselineSortEye.y);
   EXPECT_EQ(View.Eye.z, BaselineSortEye.z);

@@ -66,10 +66,10 @@ bool IsLitFacetColour(const std::uint8_t* pixel) {
 TEST_F(TLitRun, BothMethodsShadeTheFacetsAndLeaveTheFlatPicturesAsTheyWere) {
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "Sort" : "Layers");
-    View.Light = false;
+    Light = false;
     ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
     const TImage flat = View.Image;
-    View.Light = true;
+    Light = true;
     ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
     std::set<std::tuple<int, int, int>> colours;
     long unlike = 0;

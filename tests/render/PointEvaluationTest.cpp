@@ -38,17 +38,14 @@ TRunRecord RunMethod(const TPanelTexts& panel, const std::optional<std::string>&
                      bool layers, TEvaluation evaluation, const TThreading& threading = Threadings[0]) {
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
-  TRunParameters parameters;
-  parameters.RovColour = colour;
   TScreenHost host(view);
-  host.Panel = panel;
   host.StopAfter = stopAfter;
-  TRenderer renderer(view, parameters, host, TSweepLimits{1e8, 1e3}, threading.Threads);
+  TRenderer renderer(view, host, TSweepLimits{1e8, 1e3}, threading.Threads);
   renderer.SetGrain(threading.Grain);
   TPointByPointWalk pointByPoint;
   if (evaluation == TEvaluation::PointByPoint) renderer.SetSurfaceWalk(pointByPoint);
   TRunRecord record;
-  record.Outcome = layers ? renderer.HideLayers() : renderer.HideSort();
+  record.Outcome = renderer.Run(PanelRequest(panel, layers ? TRunMethod::Layers : TRunMethod::Sort, colour)).Outcome;
   record.Errors = host.Errors;
   record.Stats = renderer.LastRun();
   record.Repaints = host.Repaints;

@@ -28,20 +28,19 @@ protected:
   Progress() { View.SetImageSize(PictureSize, PictureSize); }
 
   TDraw3D View;
-  TRunParameters Parameters;
   TWatchingHost Host;
-  TRenderer Renderer{View, Parameters, Host};
+  TRenderer Renderer{View, Host};
 };
 
 TEST_F(Progress, GrowsAtEachRepaintAndEndsAtOne) {
   struct TCase {
-    const char* Method;
-    TRunOutcome (TRenderer::*Run)();
+    const char* Name;
+    TRunMethod Method;
   };
-  for (const TCase& item : {TCase{"Layers", &TRenderer::HideLayers}, TCase{"Sort", &TRenderer::HideSort}}) {
-    SCOPED_TRACE(item.Method);
+  for (const TCase& item : {TCase{"Layers", TRunMethod::Layers}, TCase{"Sort", TRunMethod::Sort}}) {
+    SCOPED_TRACE(item.Name);
     Host.Fractions.clear();
-    const TRunOutcome outcome = (Renderer.*item.Run)();
+    const TRunOutcome outcome = Renderer.Run(PanelRequest({}, item.Method)).Outcome;
     ASSERT_EQ(outcome.Kind, TOutcomeKind::Completed) << outcome.Text;
     ASSERT_EQ(static_cast<long long>(Host.Fractions.size()), Renderer.LastRun().Repaints);
     for (std::size_t i = 1; i < Host.Fractions.size(); ++i) EXPECT_GT(Host.Fractions[i], Host.Fractions[i - 1]);
@@ -54,17 +53,17 @@ TEST_F(Progress, GrowsAtEachRepaintAndEndsAtOne) {
 // keeps the method's time and read-out as they were.
 TEST_F(Progress, AStopEndsTheRunAtItsRepaint) {
   struct TCase {
-    const char* Method;
-    TRunOutcome (TRenderer::*Run)();
+    const char* Name;
+    TRunMethod Method;
     const std::string& ReadOut;
   };
-  const TCase cases[] = {{"Layers", &TRenderer::HideLayers, Host.LayerTime},
-                         {"Sort", &TRenderer::HideSort, Host.SortTime}};
+  const TCase cases[] = {{"Layers", TRunMethod::Layers, Host.LayerTime},
+                         {"Sort", TRunMethod::Sort, Host.SortTime}};
   for (const TCase& item : cases) {
-    SCOPED_TRACE(item.Method);
+    SCOPED_TRACE(item.Name);
     Host.Fractions.clear();
     Host.StopAfter = 3;
-    const TRunOutcome outcome = (Renderer.*item.Run)();
+    const TRunOutcome outcome = Renderer.Run(PanelRequest({}, item.Method)).Outcome;
     EXPECT_EQ(outcome.Kind, TOutcomeKind::Stopped);
     EXPECT_EQ(Renderer.LastRun().Repaints, 3);
     EXPECT_FALSE(Renderer.LastRun().Completed);

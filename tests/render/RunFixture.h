@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "base/FloatingPointFault.h"
@@ -12,14 +13,18 @@
 #include "render/Renderer.h"
 
 // One program's worth of run state on a headless host, with the panel at
-// its defaults.
+// its defaults, the two flat colours and no light.
 class TRunFixture : public ::testing::Test {
 protected:
   TRunFixture() { View.SetImageSize(PictureSize, PictureSize); }
 
+  // The request of a run of the texts, colour and light as they stand.
+  TRunRequest Request(TRunMethod method) const { return PanelRequest(Texts, method, Colour, Light); }
+  TRunOutcome Run(TRunMethod method) { return Renderer.Run(Request(method)).Outcome; }
+
   // Runs a method; returns the fault's text if a fault ended the run.
-  std::string RunSort() { return FaultText(Renderer.HideSort()); }
-  std::string RunLayers() { return FaultText(Renderer.HideLayers()); }
+  std::string RunSort() { return FaultText(Run(TRunMethod::Sort)); }
+  std::string RunLayers() { return FaultText(Run(TRunMethod::Layers)); }
 
   const TRunStats& Stats() const { return Renderer.LastRun(); }
 
@@ -38,10 +43,12 @@ protected:
     return painted;
   }
 
+  TPanelTexts Texts;
+  std::optional<std::string> Colour;
+  bool Light = false;
   TDraw3D View;
-  TRunParameters Parameters;
   THeadlessHost Host;
-  TRenderer Renderer{View, Parameters, Host};
+  TRenderer Renderer{View, Host};
 
 private:
   static std::string FaultText(const TRunOutcome& outcome) {

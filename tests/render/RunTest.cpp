@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "graphics/PictureSize.h"
 #include "render/Cells.h"
+#include "render/SurfaceGrid.h"
 #include "tests/render/RunFixture.h"
 
 namespace {
@@ -30,11 +34,11 @@ TEST_F(SortRun, DefaultsStoreSortAndPaint861CellsWithNineRepaints) {
   EXPECT_EQ(Host.MessageRounds, 1);
   EXPECT_TRUE(Host.ViewShown);
   EXPECT_TRUE(IsWholeNumber(Host.SortTime)) << Host.SortTime;
-  EXPECT_GT(Parameters.TimeSort, 0.0);
+  EXPECT_GT(Renderer.RunParameters().TimeSort, 0.0);
   EXPECT_EQ(Host.LayerTime, "0");
   EXPECT_GT(PaintedPixels(), 50000);
   // The cells lie in the store from the nearest to the farthest.
-  for (int i = 1; i < 861; ++i) EXPECT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
+  for (int i = 1; i < 861; ++i) EXPECT_LE(Renderer.CellStore().Keys[i - 1], Renderer.CellStore().Keys[i]) << i;
 }
 
 TEST_F(LayersRun, DefaultsSweep36SlabsOverTheDepthRange) {
@@ -48,7 +52,7 @@ TEST_F(LayersRun, DefaultsSweep36SlabsOverTheDepthRange) {
   EXPECT_NEAR(Stats().DepthMin, -5.617, 5e-4);
   EXPECT_NEAR(Stats().DepthMax, 5.428, 5e-4);
   EXPECT_TRUE(IsWholeNumber(Host.LayerTime)) << Host.LayerTime;
-  EXPECT_GT(Parameters.TimeLayer, 0.0);
+  EXPECT_GT(Renderer.RunParameters().TimeLayer, 0.0);
   EXPECT_EQ(Host.SortTime, "0");
 }
 
@@ -68,8 +72,8 @@ TEST_F(BothMethods, LayersAndSortPicturesOfTheDefaultsDifferIn149Pixels) {
 }
 
 TEST_F(LayersRun, AHundredSegmentsOfZeroTo628VisitOnlyAHundredValuesOfR) {
-  Host.Panel.Surface.SegmR = "100";
-  Host.Panel.Surface.SegmS = "1";
+  Texts.Surface.SegmR = "100";
+  Texts.Surface.SegmS = "1";
   ASSERT_EQ(RunLayers(), "");
   // s visits 3.14 and 6.28; r stops at about 6.2172, the hundredth addition
   // landing just above 6.28.
@@ -77,15 +81,15 @@ TEST_F(LayersRun, AHundredSegmentsOfZeroTo628VisitOnlyAHundredValuesOfR) {
 }
 
 TEST_F(BothMethods, ARangeGivenBackwardsVisitsItsFirstValueOnly) {
-  Host.Panel.Surface.R1 = "6.28";
-  Host.Panel.Surface.R2 = "0";
+  Texts.Surface.R1 = "6.28";
+  Texts.Surface.R2 = "0";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().GridPoints, 21);
   EXPECT_EQ(Stats().CellsPainted, 21);
 
-  Host.Panel.Surface.S1 = "6.28";
-  Host.Panel.Surface.S2 = "3.14";
-  Host.Panel.Surface.SegmS = "2";
+  Texts.Surface.S1 = "6.28";
+  Texts.Surface.S2 = "3.14";
+  Texts.Surface.SegmS = "2";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().GridPoints, 1);
   EXPECT_EQ(Stats().CellsPainted, 1);
@@ -93,16 +97,16 @@ TEST_F(BothMethods, ARangeGivenBackwardsVisitsItsFirstValueOnly) {
 }
 
 TEST_F(BothMethods, ABadYFormulaStopsTheRunAfterCompilingXAndBeforeZ) {
-  Parameters.CodeZ.Items[0] = TPostfixItem{'K', 42.0};
-  Host.Panel.Surface.RovY = "cos(r";
+  Renderer.RunParameters().CodeZ.Items[0] = TPostfixItem{'K', 42.0};
+  Texts.Surface.RovY = "cos(r";
   for (const bool sort : {true, false}) {
     SCOPED_TRACE(sort ? "sort" : "layers");
     Host.Errors.clear();
     ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0], "Chybny vyraz");
-    EXPECT_EQ(Parameters.CodeX.Items[0].Kind, 'R');
-    EXPECT_EQ(Parameters.CodeZ.Items[0].Kind, 'K');
+    EXPECT_EQ(Renderer.RunParameters().CodeX.Items[0].Kind, 'R');
+    EXPECT_EQ(Renderer.RunParameters().CodeZ.Items[0].Kind, 'K');
     EXPECT_TRUE(Host.ViewShown);
     EXPECT_EQ(PaintedPixels(), 0);
     EXPECT_EQ(Host.Repaints, 0);
@@ -110,19 +114,19 @@ TEST_F(BothMethods, ABadYFormulaStopsTheRunAfterCompilingXAndBeforeZ) {
   }
   EXPECT_EQ(Host.SortTime, "0");
   EXPECT_EQ(Host.LayerTime, "0");
-  EXPECT_EQ(Parameters.TimeSort, 0.0);
-  EXPECT_EQ(Parameters.TimeLayer, 0.0);
+  EXPECT_EQ(Renderer.RunParameters().TimeSort, 0.0);
+  EXPECT_EQ(Renderer.RunParameters().TimeLayer, 0.0);
 }
 
 TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBeforePainting) {
   // r takes the values 0, 0.25, .. 1 exactly; only the far corners of the
   // last row, at r = 1.25, leave the root's domain.
-  Host.Panel.Surface.R1 = "0";
-  Host.Panel.Surface.R2 = "1";
-  Host.Panel.Surface.SegmR = "4";
-  Host.Panel.Surface.RovX = "4*cos(s)*sqrt(1-r)";
-  Host.Panel.Surface.RovY = "4*sin(s)";
-  Host.Panel.Surface.RovZ = "3*r";
+  Texts.Surface.R1 = "0";
+  Texts.Surface.R2 = "1";
+  Texts.Surface.SegmR = "4";
+  Texts.Surface.RovX = "4*cos(s)*sqrt(1-r)";
+  Texts.Surface.RovY = "4*sin(s)";
+  Texts.Surface.RovZ = "3*r";
 
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
@@ -132,7 +136,7 @@ TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBef
   EXPECT_EQ(Stats().Repaints, Stats().Slabs);
   EXPECT_GT(PaintedPixels(), 0);
   EXPECT_EQ(Host.LayerTime, "0");
-  EXPECT_EQ(Parameters.TimeLayer, 0.0);
+  EXPECT_EQ(Renderer.RunParameters().TimeLayer, 0.0);
 
   Host.Errors.clear();
   ASSERT_EQ(RunSort(), "");
@@ -144,16 +148,16 @@ TEST_F(BothMethods, AFormulaFailingBeyondTheLastRowStopsLayersMidSweepAndSortBef
 }
 
 TEST_F(BothMethods, ZeroSegmentsRaiseTheDivisionFault) {
-  Host.Panel.Surface.SegmR = "0";
+  Texts.Surface.SegmR = "0";
   EXPECT_EQ(RunSort(), "Floating point division by zero");
   EXPECT_EQ(RunLayers(), "Floating point division by zero");
-  Host.Panel.Surface.R2 = Host.Panel.Surface.R1;
+  Texts.Surface.R2 = Texts.Surface.R1;
   EXPECT_EQ(RunSort(), "Invalid floating point operation");
-  Host.Panel.Surface.SegmR = "40";
-  Host.Panel.Surface.SegmS = "0.9";
+  Texts.Surface.SegmR = "40";
+  Texts.Surface.SegmS = "0.9";
   EXPECT_EQ(RunSort(), "Floating point division by zero");
   EXPECT_EQ(Host.SortTime, "0");
-  EXPECT_EQ(Parameters.TimeSort, 0.0);
+  EXPECT_EQ(Renderer.RunParameters().TimeSort, 0.0);
   // Each fault was shown once, as the run returned it.
   EXPECT_EQ(Host.Errors, (std::vector<std::string>{"Floating point division by zero",
                                                     "Floating point division by zero",
@@ -187,12 +191,12 @@ TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
     for (const bool sort : {true, false}) {
       SCOPED_TRACE(std::string(c.Name) + (sort ? " sort" : " layers"));
       Host = THeadlessHost{};
-      Host.Panel.Surface.R1 = c.R1;
-      Host.Panel.Surface.R2 = c.R2;
-      Host.Panel.Surface.SegmR = c.SegmR;
-      Host.Panel.Surface.S1 = c.S1;
-      Host.Panel.Surface.S2 = c.S2;
-      Host.Panel.Surface.SegmS = c.SegmS;
+      Texts.Surface.R1 = c.R1;
+      Texts.Surface.R2 = c.R2;
+      Texts.Surface.SegmR = c.SegmR;
+      Texts.Surface.S1 = c.S1;
+      Texts.Surface.S2 = c.S2;
+      Texts.Surface.SegmS = c.SegmS;
       ASSERT_EQ(sort ? RunSort() : RunLayers(), "");
       ASSERT_EQ(Host.Errors.size(), 1u);
       EXPECT_EQ(Host.Errors[0], c.Message);
@@ -204,8 +208,8 @@ TEST_F(BothMethods, InputsWhoseWalkWouldNeverEndAreRefusedBeforePainting) {
 }
 
 TEST_F(LayersRun, ABackwardsRStepThatWouldNeverEndTheSweepIsRefused) {
-  Host.Panel.Surface.R1 = "6.28";
-  Host.Panel.Surface.R2 = "0";
+  Texts.Surface.R1 = "6.28";
+  Texts.Surface.R2 = "0";
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], SweepRefusal(-0.157));
@@ -215,12 +219,12 @@ TEST_F(LayersRun, ABackwardsRStepThatWouldNeverEndTheSweepIsRefused) {
 }
 
 TEST_F(SortRun, AGridBeyondTheStoreIsRefusedNamingItsSize) {
-  Host.Panel.Surface.R1 = "0";
-  Host.Panel.Surface.R2 = "447";
-  Host.Panel.Surface.SegmR = "447";
-  Host.Panel.Surface.S1 = "0";
-  Host.Panel.Surface.S2 = "447";
-  Host.Panel.Surface.SegmS = "447";
+  Texts.Surface.R1 = "0";
+  Texts.Surface.R2 = "447";
+  Texts.Surface.SegmR = "447";
+  Texts.Surface.S1 = "0";
+  Texts.Surface.S2 = "447";
+  Texts.Surface.SegmS = "447";
   ASSERT_EQ(RunSort(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], StoreRefusal());
@@ -230,38 +234,61 @@ TEST_F(SortRun, AGridBeyondTheStoreIsRefusedNamingItsSize) {
 }
 
 TEST_F(SortRun, AGridOfExactly200001CellsFillsTheStoreToItsLastRecord) {
-  Host.Panel.Surface.R1 = "0";
-  Host.Panel.Surface.R2 = "2";
-  Host.Panel.Surface.SegmR = "2";
-  Host.Panel.Surface.S1 = "0";
-  Host.Panel.Surface.S2 = "66666";
-  Host.Panel.Surface.SegmS = "66666";
-  Host.Panel.Surface.RovX = "r";
-  Host.Panel.Surface.RovY = "s/10000";
-  Host.Panel.Surface.RovZ = "0";
-  Cells.Keys[CellCapacity - 1] = -1.0;
-  Cells.Cell[CellCapacity - 1].Corner0 = {-1.0, -1.0, -1.0};
+  Texts.Surface.R1 = "0";
+  Texts.Surface.R2 = "2";
+  Texts.Surface.SegmR = "2";
+  Texts.Surface.S1 = "0";
+  Texts.Surface.S2 = "66666";
+  Texts.Surface.SegmS = "66666";
+  Texts.Surface.RovX = "r";
+  Texts.Surface.RovY = "s/10000";
+  Texts.Surface.RovZ = "0";
+  Renderer.CellStore().Keys[CellCapacity - 1] = -1.0;
+  Renderer.CellStore().Cell[CellCapacity - 1].Corner0 = {-1.0, -1.0, -1.0};
   ASSERT_EQ(RunSort(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_EQ(Stats().GridPoints, CellCapacity);
   EXPECT_EQ(Stats().CellsPainted, CellCapacity);
-  EXPECT_GT(Cells.Keys[CellCapacity - 1], 0.0);
-  EXPECT_EQ(Cells.Cell[CellCapacity - 1].Corner0.x, 2.0);
+  EXPECT_GT(Renderer.CellStore().Keys[CellCapacity - 1], 0.0);
+  EXPECT_EQ(Renderer.CellStore().Cell[CellCapacity - 1].Corner0.x, 2.0);
+}
+
+// Each renderer keeps its cells in a store of its own, reused from run to
+// run: a second program's run leaves the first one's cells as they were.
+TEST_F(SortRun, EachRendererKeepsItsOwnCellStoreFromRunToRun) {
+  ASSERT_EQ(RunSort(), "");
+  const TCellStore* const store = &Renderer.CellStore();
+  const std::vector<double> keys(store->Keys, store->Keys + 861);
+
+  TDraw3D otherView;
+  otherView.SetImageSize(PictureSize, PictureSize);
+  THeadlessHost otherHost;
+  TRenderer other(otherView, otherHost);
+  TPanelTexts nearer;
+  nearer.View.D = "9";
+  ASSERT_EQ(other.Run(PanelRequest(nearer, TRunMethod::Sort)).Outcome.Kind, TOutcomeKind::Completed);
+  ASSERT_EQ(other.LastRun().GridPoints, 861);
+  EXPECT_NE(&other.CellStore(), store);
+  EXPECT_NE(std::vector<double>(other.CellStore().Keys, other.CellStore().Keys + 861), keys);
+  EXPECT_EQ(std::vector<double>(store->Keys, store->Keys + 861), keys);
+
+  ASSERT_EQ(RunSort(), "");
+  EXPECT_EQ(&Renderer.CellStore(), store);
 }
 
 TEST_F(SortRun, EqualKeysSortAndPaintEveryCellOnce) {
-  Host.Panel.Surface.RovX = "0";
-  Host.Panel.Surface.RovY = "0";
-  Host.Panel.Surface.RovZ = "0";
+  Texts.Surface.RovX = "0";
+  Texts.Surface.RovY = "0";
+  Texts.Surface.RovZ = "0";
   ASSERT_EQ(RunSort(), "");
   EXPECT_EQ(Stats().CellsPainted, 861);
   EXPECT_TRUE(Stats().Completed);
 }
 
 TEST_F(LayersRun, ASurfaceOfOneDepthSweepsNoSlabButShowsItsTime) {
-  Host.Panel.Surface.RovX = "1";
-  Host.Panel.Surface.RovY = "1";
-  Host.Panel.Surface.RovZ = "1";
+  Texts.Surface.RovX = "1";
+  Texts.Surface.RovY = "1";
+  Texts.Surface.RovZ = "1";
   ASSERT_EQ(RunLayers(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_EQ(Stats().Slabs, 0);
@@ -276,27 +303,79 @@ TEST_F(BothMethods, RatioWaitsForASortTimeAndDividesTheStoredDurations) {
   ASSERT_EQ(RunSort(), "");
   Renderer.Ratio();
   EXPECT_EQ(Host.RatioText, "0.0");
-  Parameters.TimeLayer = 2.25 * Parameters.TimeSort;
+  Renderer.RunParameters().TimeLayer = 2.25 * Renderer.RunParameters().TimeSort;
   Renderer.Ratio();
-  EXPECT_EQ(Host.RatioText, FormatRatio(Parameters.TimeLayer, Parameters.TimeSort));
-  Parameters.TimeLayer = 9.0;
-  Parameters.TimeSort = 4.0;
+  EXPECT_EQ(Host.RatioText, FormatRatio(Renderer.RunParameters().TimeLayer, Renderer.RunParameters().TimeSort));
+  Renderer.RunParameters().TimeLayer = 9.0;
+  Renderer.RunParameters().TimeSort = 4.0;
   Renderer.Ratio();
   EXPECT_EQ(Host.RatioText, "2.3");
-  Parameters.TimeSort = -1.0;
+  Renderer.RunParameters().TimeSort = -1.0;
   Renderer.Ratio();
   EXPECT_EQ(Host.RatioText, "2.3");
 }
 
 TEST_F(BothMethods, AMalformedNumberStopsTheRunBeforeItStarts) {
-  Host.Panel.View.Beta = "25x";
-  const TRunOutcome outcome = Renderer.HideSort();
+  Texts.View.Beta = "25x";
+  const TRunOutcome outcome = Run(TRunMethod::Sort);
   EXPECT_EQ(outcome.Kind, TOutcomeKind::MalformedField);
   EXPECT_EQ(outcome.Text, "Vertical angle: \"25x\" is not a number");
   EXPECT_EQ(Host.Errors, std::vector<std::string>{outcome.Text});
   EXPECT_FALSE(Host.ViewShown);
   EXPECT_EQ(Host.MessageRounds, 0);
   EXPECT_EQ(Host.SortTime, "0");
+}
+
+// A run gives back how it ended and what it did, and points at the picture,
+// which stays in the view.
+TEST_F(BothMethods, TheResultHoldsTheOutcomeAndTheStatsAndPointsAtTheViewsPicture) {
+  for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers}) {
+    const TRunResult result = Renderer.Run(Request(method));
+    EXPECT_EQ(result.Outcome.Kind, TOutcomeKind::Completed);
+    EXPECT_TRUE(result.Stats.Completed);
+    EXPECT_EQ(result.Stats.CellsPainted, Stats().CellsPainted);
+    EXPECT_EQ(result.Stats.Seconds, method == TRunMethod::Sort ? Renderer.RunParameters().TimeSort
+                                                               : Renderer.RunParameters().TimeLayer);
+    EXPECT_EQ(result.Picture, &View.Image);
+  }
+}
+
+// The runs paint one surface: a scene of two, or of none, is refused with a
+// message before anything is read, shown or painted, and so is the
+// evaluation of its grid.
+TEST_F(BothMethods, ASceneOfOtherThanOneSurfaceIsRefused) {
+  ASSERT_EQ(RunSort(), "");
+  const TImage before = View.Image;
+  for (const std::size_t surfaces : {std::size_t{2}, std::size_t{0}}) {
+    TRunRequest request = Request(TRunMethod::Sort);
+    request.Scene.Surfaces.resize(surfaces, request.Scene.Surfaces.front());
+    // A malformed field would be refused too; the count is refused first.
+    request.Scene.View.Beta = "25x";
+    const std::string refusal = SurfaceCountRefusal(surfaces);
+    EXPECT_EQ(refusal, "The runs paint one surface; this scene has " + std::to_string(surfaces) + ".");
+    for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers}) {
+      SCOPED_TRACE(std::to_string(surfaces) + (method == TRunMethod::Sort ? " Sort" : " Layers"));
+      request.Method = method;
+      Host.Errors.clear();
+      Host.ViewShown = false;
+      Host.MessageRounds = 0;
+      const TRunResult result = Renderer.Run(request);
+      EXPECT_EQ(result.Outcome.Kind, TOutcomeKind::Message);
+      EXPECT_EQ(result.Outcome.Text, refusal);
+      EXPECT_EQ(Host.Errors, std::vector<std::string>{refusal});
+      EXPECT_FALSE(result.Stats.Completed);
+      EXPECT_FALSE(Host.ViewShown);
+      EXPECT_EQ(Host.MessageRounds, 0);
+      EXPECT_EQ(std::memcmp(View.Image.Bits(), before.Bits(), before.BytesPerLine() * static_cast<std::size_t>(before.Height())), 0);
+    }
+    Host.Errors.clear();
+    TSurfaceGrid grid;
+    const TRunOutcome evaluated = Renderer.EvaluateGrid(request, grid);
+    EXPECT_EQ(evaluated.Kind, TOutcomeKind::Message);
+    EXPECT_EQ(evaluated.Text, refusal);
+    EXPECT_EQ(Host.Errors, std::vector<std::string>{refusal});
+    EXPECT_TRUE(grid.Points.empty());
+  }
 }
 
 }  // namespace
@@ -321,7 +400,7 @@ void FourPointGrid(TPanelTexts& panel, const char* z) {
 }
 
 TEST_F(DeepSweep, ASweepOfTooManySlabsIsRefusedBeforePainting) {
-  FourPointGrid(Host.Panel, "1000000000000*s");  // about 211,000,000,000 slabs
+  FourPointGrid(Texts, "1000000000000*s");  // about 211,000,000,000 slabs
   ASSERT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0].rfind("The Layers sweep would take 2113", 0), 0u) << Host.Errors[0];
@@ -332,7 +411,7 @@ TEST_F(DeepSweep, ASweepOfTooManySlabsIsRefusedBeforePainting) {
 }
 
 TEST_F(DeepSweep, ADeepSweepWithinTheBudgetRunsToTheEnd) {
-  FourPointGrid(Host.Panel, "100000*s");  // about 21,100 slabs
+  FourPointGrid(Texts, "100000*s");  // about 21,100 slabs
   ASSERT_EQ(RunLayers(), "");
   EXPECT_TRUE(Host.Errors.empty());
   EXPECT_TRUE(Stats().Completed);

@@ -57,25 +57,27 @@ void ExpectSameOrderAsPlainQuicksort(const std::vector<TRecord>& input, const TW
   const int n = static_cast<int>(input.size());
   std::vector<TRecord> expected = input;
   PlainQuicksort(expected, 0, n - 1);
+  TCellMemory memory;
+  TCellStore& store = memory.Store();
   for (int k = 0; k < n; ++k) {
-    Cells.Cell[k] = input[static_cast<std::size_t>(k)].Cell;
-    Cells.Keys[k] = input[static_cast<std::size_t>(k)].Key;
-    Cells.Order[k] = k;
+    store.Cell[k] = input[static_cast<std::size_t>(k)].Cell;
+    store.Keys[k] = input[static_cast<std::size_t>(k)].Key;
+    store.Order[k] = k;
   }
   if (workers != nullptr)
-    SortCells(0, n - 1, *workers);
+    SortCells(store, 0, n - 1, *workers);
   else
-    SortCells(0, n - 1);
+    SortCells(store, 0, n - 1);
   for (int i = 0; i < n; ++i) {
     const TRecord& record = expected[static_cast<std::size_t>(i)];
-    ASSERT_EQ(Cells.Keys[i], record.Key) << i;
-    ASSERT_GE(Cells.Order[i], 0) << i;
-    ASSERT_LT(Cells.Order[i], n) << i;
-    const TCell& cell = Cells.Cell[Cells.Order[i]];
+    ASSERT_EQ(store.Keys[i], record.Key) << i;
+    ASSERT_GE(store.Order[i], 0) << i;
+    ASSERT_LT(store.Order[i], n) << i;
+    const TCell& cell = store.Cell[store.Order[i]];
     ASSERT_EQ(cell.Corner0.x, record.Cell.Corner0.x) << i;
     ASSERT_EQ(cell.Corner3.z, record.Cell.Corner3.z) << i;
     if (i > 0) {
-      ASSERT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
+      ASSERT_LE(store.Keys[i - 1], store.Keys[i]) << i;
     }
   }
 }
@@ -117,21 +119,23 @@ TEST(SortCells, LeavesThePlainOrderWhereItsPartsAreSortedSideBySide) {
 TEST(SortCells, SortsAFullStoreOfRealisticKeys) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> distance(100, 400);
+  TCellMemory memory;
+  TCellStore& store = memory.Store();
   for (int i = 0; i < CellCapacity; ++i) {
-    Cells.Keys[i] = distance(random);
-    Cells.Order[i] = i;
+    store.Keys[i] = distance(random);
+    store.Order[i] = i;
   }
-  const std::vector<double> keys(Cells.Keys, Cells.Keys + CellCapacity);
-  SortCells(0, CellCapacity - 1);
+  const std::vector<double> keys(store.Keys, store.Keys + CellCapacity);
+  SortCells(store, 0, CellCapacity - 1);
   // Every cell once, its key beside it, in ascending order.
   std::vector<bool> seen(CellCapacity, false);
   for (int i = 0; i < CellCapacity; ++i) {
-    const int k = Cells.Order[i];
+    const int k = store.Order[i];
     ASSERT_FALSE(seen[static_cast<std::size_t>(k)]) << i;
     seen[static_cast<std::size_t>(k)] = true;
-    ASSERT_EQ(Cells.Keys[i], keys[static_cast<std::size_t>(k)]) << i;
+    ASSERT_EQ(store.Keys[i], keys[static_cast<std::size_t>(k)]) << i;
     if (i > 0) {
-      ASSERT_LE(Cells.Keys[i - 1], Cells.Keys[i]) << i;
+      ASSERT_LE(store.Keys[i - 1], store.Keys[i]) << i;
     }
   }
 }

@@ -42,23 +42,22 @@ struct TPaintRecord {
 TPaintRecord RunSort(const TPaintScene& scene, int threads, TWorkGrain grain) {
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
-  view.Light = scene.Light;
-  TRunParameters parameters;
-  parameters.RovColour = scene.Colour;
   TScreenHost host(view);
   host.StopAfter = scene.StopAfter;
-  host.Panel.Surface.RovX = scene.RovX;
-  host.Panel.Surface.RovY = scene.RovY;
-  host.Panel.Surface.RovZ = scene.RovZ;
-  host.Panel.Surface.R1 = scene.R1;
-  host.Panel.Surface.R2 = scene.R2;
-  host.Panel.Surface.S1 = scene.S1;
-  host.Panel.Surface.S2 = scene.S2;
-  host.Panel.Surface.SegmR = scene.Segments;
-  host.Panel.Surface.SegmS = scene.Segments;
-  TRenderer renderer(view, parameters, host, {}, threads);
+  TPanelTexts panel;
+  panel.Surface.RovX = scene.RovX;
+  panel.Surface.RovY = scene.RovY;
+  panel.Surface.RovZ = scene.RovZ;
+  panel.Surface.R1 = scene.R1;
+  panel.Surface.R2 = scene.R2;
+  panel.Surface.S1 = scene.S1;
+  panel.Surface.S2 = scene.S2;
+  panel.Surface.SegmR = scene.Segments;
+  panel.Surface.SegmS = scene.Segments;
+  TRenderer renderer(view, host, {}, threads);
   renderer.SetGrain(grain);
-  const TRunOutcome outcome = renderer.HideSort();
+  const TRunOutcome outcome =
+      renderer.Run(PanelRequest(panel, TRunMethod::Sort, scene.Colour, scene.Light)).Outcome;
   return {outcome.Kind, outcome.Text, renderer.LastRun().CellsPainted, std::move(host.Pushed),
           PictureBytes(view.Image)};
 }

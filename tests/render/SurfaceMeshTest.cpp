@@ -36,7 +36,7 @@ class TSurfaceMeshTest : public TRunFixture {
 protected:
   TSurfaceGrid Grid() {
     TSurfaceGrid grid;
-    const TRunOutcome outcome = Renderer.EvaluateGrid(grid);
+    const TRunOutcome outcome = Renderer.EvaluateGrid(Request(TRunMethod::Sort), grid);
     EXPECT_EQ(outcome.Kind, TOutcomeKind::Completed) << outcome.Text;
     return grid;
   }
@@ -86,7 +86,7 @@ TEST_F(TSurfaceMeshTest, TheGridsValuesAreComputedFromTheLimitsAndEvaluatedAsThe
       View.R = point.R;
       View.S = point.S;
       TPoint3D single;
-      ASSERT_EQ(EvaluatePoint(View, Parameters, single), TMessage::None);
+      ASSERT_EQ(EvaluatePoint(View, Renderer.RunParameters(), single), TMessage::None);
       EXPECT_EQ(single.x, point.Point.x);
       EXPECT_EQ(single.y, point.Point.y);
       EXPECT_EQ(single.z, point.Point.z);
@@ -97,11 +97,11 @@ TEST_F(TSurfaceMeshTest, TheGridsValuesAreComputedFromTheLimitsAndEvaluatedAsThe
 TEST_F(TSurfaceMeshTest, TheLastRowAndColumnLieOnTheUpperLimitsWhereTheWalkFallsShort) {
   // The sphere's s over 18 segments: the walk's added steps stop short of
   // s2, and its last row lies a step below the pole.
-  Host.Panel.Surface.S1 = "-1.5707963268";
-  Host.Panel.Surface.S2 = "1.5707963268";
-  Host.Panel.Surface.SegmS = "18";
-  Host.Panel.Surface.R2 = "6.2831853072";
-  Host.Panel.Surface.SegmR = "36";
+  Texts.Surface.S1 = "-1.5707963268";
+  Texts.Surface.S2 = "1.5707963268";
+  Texts.Surface.SegmS = "18";
+  Texts.Surface.R2 = "6.2831853072";
+  Texts.Surface.SegmR = "36";
   double walkS = -1.5707963268;
   int walkValues = 0;
   for (; walkS <= 1.5707963268; walkS += (1.5707963268 - -1.5707963268) / 18) ++walkValues;
@@ -115,8 +115,8 @@ TEST_F(TSurfaceMeshTest, TheLastRowAndColumnLieOnTheUpperLimitsWhereTheWalkFalls
 }
 
 TEST_F(TSurfaceMeshTest, ARangeThatRunsDownGivesOneValueAsTheWalkDoes) {
-  Host.Panel.Surface.R1 = "1";
-  Host.Panel.Surface.R2 = "0";
+  Texts.Surface.R1 = "1";
+  Texts.Surface.R2 = "0";
   const TSurfaceGrid grid = Grid();
   EXPECT_EQ(grid.Rows, 1);
   EXPECT_EQ(grid.Columns, 21);
@@ -164,15 +164,15 @@ TEST_F(TSurfaceMeshTest, TheDefaultMeshHasTheGridsPointsAndTheRunsSplitOfEachCel
 }
 
 TMesh TSurfaceMeshTest::MeshOf(const TSurfaceCase& surface, double thickness) {
-  Host.Panel.Surface.RovX = surface.X;
-  Host.Panel.Surface.RovY = surface.Y;
-  Host.Panel.Surface.RovZ = surface.Z;
-  Host.Panel.Surface.R1 = surface.R1;
-  Host.Panel.Surface.R2 = surface.R2;
-  Host.Panel.Surface.SegmR = surface.SegmR;
-  Host.Panel.Surface.S1 = surface.S1;
-  Host.Panel.Surface.S2 = surface.S2;
-  Host.Panel.Surface.SegmS = surface.SegmS;
+  Texts.Surface.RovX = surface.X;
+  Texts.Surface.RovY = surface.Y;
+  Texts.Surface.RovZ = surface.Z;
+  Texts.Surface.R1 = surface.R1;
+  Texts.Surface.R2 = surface.R2;
+  Texts.Surface.SegmR = surface.SegmR;
+  Texts.Surface.S1 = surface.S1;
+  Texts.Surface.S2 = surface.S2;
+  Texts.Surface.SegmS = surface.SegmS;
   const TMeshOutcome outcome = SurfaceMesh(Grid(), thickness);
   EXPECT_EQ(outcome.Problem, TMeshProblem::None);
   return outcome.Mesh;
@@ -215,7 +215,7 @@ TEST_F(TSurfaceMeshTest, ClosedRangesGiveClosedMeshesAfterWelding) {
 
 TEST_F(TSurfaceMeshTest, PointsWhereAFormulaFailsLeaveHolesAndAreCounted) {
   // r runs 0, 0.157, ... : the square root fails on the first 7 rows.
-  Host.Panel.Surface.RovZ = "sqrt(r-1)";
+  Texts.Surface.RovZ = "sqrt(r-1)";
   const TSurfaceGrid grid = Grid();
   EXPECT_EQ(grid.FailedPoints, 7 * 21);
   EXPECT_EQ(grid.FirstFailure, "Záporný argument odmocniny");
@@ -226,7 +226,7 @@ TEST_F(TSurfaceMeshTest, PointsWhereAFormulaFailsLeaveHolesAndAreCounted) {
 
   // A single failing point in the middle, (r, s) near (3.14, 4.71), the
   // grid point of row 20 and column 10: the six triangles around it go.
-  Host.Panel.Surface.RovZ = "ln((r-3.14)^2+(s-4.71)^2)";
+  Texts.Surface.RovZ = "ln((r-3.14)^2+(s-4.71)^2)";
   const TSurfaceGrid single = Grid();
   EXPECT_EQ(single.FailedPoints, 1);
   EXPECT_FALSE(single.Points[20 * 21 + 10].Valid);
@@ -238,7 +238,7 @@ TEST_F(TSurfaceMeshTest, PointsWhereAFormulaFailsLeaveHolesAndAreCounted) {
 }
 
 TEST_F(TSurfaceMeshTest, AFormulaFailingEverywhereLeavesNoMesh) {
-  Host.Panel.Surface.RovX = "ln(r-100)";
+  Texts.Surface.RovX = "ln(r-100)";
   const TSurfaceGrid grid = Grid();
   EXPECT_EQ(grid.FailedPoints, 861);
   EXPECT_EQ(grid.FirstFailure, "Nepřípustný argument logaritmu");
@@ -248,7 +248,7 @@ TEST_F(TSurfaceMeshTest, AFormulaFailingEverywhereLeavesNoMesh) {
 }
 
 TEST_F(TSurfaceMeshTest, AFaultAtAPointIsCountedAsItsFailure) {
-  Host.Panel.Surface.RovZ = "exp(10000*r)";
+  Texts.Surface.RovZ = "exp(10000*r)";
   const TSurfaceGrid grid = Grid();
   EXPECT_EQ(grid.FailedPoints, 861 - 21);  // r = 0 gives exp(0)
   EXPECT_EQ(grid.FirstFailure, "Floating point overflow");
@@ -276,18 +276,18 @@ TEST_F(TSurfaceMeshTest, AThicknessMakesAClosedSolidOfTheSurfacesAreaTimesTheThi
 }
 
 TEST_F(TSurfaceMeshTest, APreparationThatFailsFailsAsTheRunsDo) {
-  Host.Panel.Surface.RovY = "cos(r";
+  Texts.Surface.RovY = "cos(r";
   TSurfaceGrid grid;
-  const TRunOutcome outcome = Renderer.EvaluateGrid(grid);
+  const TRunOutcome outcome = Renderer.EvaluateGrid(Request(TRunMethod::Sort), grid);
   EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);
   EXPECT_EQ(outcome.Text, "Chybny vyraz");
   EXPECT_EQ(outcome.Formula, "y(r,s) = cos(r");
   EXPECT_TRUE(grid.Points.empty());
 
-  Host.Panel.Surface.RovY = "cos(r)";
-  Host.Panel.Surface.SegmR = "1100";
-  Host.Panel.Surface.SegmS = "1100";
-  const TRunOutcome refused = Renderer.EvaluateGrid(grid);
+  Texts.Surface.RovY = "cos(r)";
+  Texts.Surface.SegmR = "1100";
+  Texts.Surface.SegmS = "1100";
+  const TRunOutcome refused = Renderer.EvaluateGrid(Request(TRunMethod::Sort), grid);
   EXPECT_EQ(refused.Text, "The grid has 1,212,201 points, more than the 1,000,000 a mesh takes. Use fewer segments.");
   EXPECT_TRUE(grid.Points.empty());
 }
@@ -436,9 +436,9 @@ TEST_F(TSurfaceMeshTest, ASurfaceThatMeetsItselfAlongAnEdgeIsToldAndGetsNoThickn
 TEST_F(TSurfaceMeshTest, SheetsBeyondTheDoubleRangeAreAProblemNotAMesh) {
   // A plane at x = 1.7e308, its normals along x: half the thickness added
   // carries the front sheet past the largest double.
-  Host.Panel.Surface.RovX = "17*10^307";
-  Host.Panel.Surface.RovY = "r";
-  Host.Panel.Surface.RovZ = "s";
+  Texts.Surface.RovX = "17*10^307";
+  Texts.Surface.RovY = "r";
+  Texts.Surface.RovZ = "s";
   const TMeshOutcome outcome = SurfaceMesh(Grid(), 1e308);
   EXPECT_EQ(outcome.Problem, TMeshProblem::BeyondRange);
   EXPECT_TRUE(outcome.Mesh.Vertices.empty());

@@ -21,9 +21,9 @@ std::string SlabRefusal(double slabs, double maxVisits) {
 class TLimitedSweep : public TRunFixture {
 protected:
   std::string RunLimitedLayers(double maxVisits) {
-    TRenderer limited(View, Parameters, Host, TSweepLimits{maxVisits, RepaintVisits});
+    TRenderer limited(View, Host, TSweepLimits{maxVisits, RepaintVisits});
     try {
-      limited.HideLayers();
+      limited.Run(Request(TRunMethod::Layers));
       Last = limited.LastRun();
     } catch (const TFloatingPointFault& fault) {
       return fault.what();
@@ -49,7 +49,7 @@ TEST_F(TLimitedSweep, ASweepUpToTheLimitRunsAndOneBeyondIsRefusedBeforeItsFirstS
 }
 
 TEST_F(TLimitedSweep, ADeepSurfaceIsRefusedWithItsSlabCount) {
-  Host.Panel.Surface.RovZ = "1000*s";
+  Texts.Surface.RovZ = "1000*s";
   const std::string refusal = RunLimitedLayers(1e6);
   const double slabs = std::ceil((Last.DepthMax - Last.DepthMin) / (2 * View.DR));
   EXPECT_GT(slabs * (861 + RepaintVisits), 1e6);
@@ -61,9 +61,9 @@ TEST_F(TLimitedSweep, ADeepSurfaceIsRefusedWithItsSlabCount) {
 TEST_F(TLimitedSweep, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvaluation) {
   // Evaluating x would give a message of its own at the first point.
   // Steps of exactly 1: 1000 values each way.
-  Host.Panel.Surface.RovX = "1/(r-r)";
-  Host.Panel.Surface.R1 = Host.Panel.Surface.S1 = "0";
-  Host.Panel.Surface.R2 = Host.Panel.Surface.S2 = Host.Panel.Surface.SegmR = Host.Panel.Surface.SegmS = "999";
+  Texts.Surface.RovX = "1/(r-r)";
+  Texts.Surface.R1 = Texts.Surface.S1 = "0";
+  Texts.Surface.R2 = Texts.Surface.S2 = Texts.Surface.SegmR = Texts.Surface.SegmS = "999";
   EXPECT_EQ(RunLimitedLayers(999999), GridRefusal(1e6, TSweepLimits{999999, RepaintVisits}));
   EXPECT_EQ(Last.Walks, 0);
   EXPECT_EQ(Last.GridPoints, 0);
@@ -75,8 +75,8 @@ TEST_F(TLimitedSweep, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvalu
 // The default limits: the refusals that end what would otherwise hold the
 // program for days, whatever the formulas.
 TEST_F(TLimitedSweep, TheDefaultLimitsRefuseGridsOfYearsAtOnce) {
-  Host.Panel.Surface.SegmR = "2147483647";
-  Host.Panel.Surface.SegmS = "100000";
+  Texts.Surface.SegmR = "2147483647";
+  Texts.Surface.SegmS = "100000";
   EXPECT_EQ(RunLayers(), "");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors.front(), GridRefusal(2147483648.0 * 100001.0, TSweepLimits{}));

@@ -66,15 +66,15 @@ TEST(CountSortCells, EqualsTheCellsASortRunFills) {
     SCOPED_TRACE(segments);
     TDraw3D view;
     view.SetImageSize(500, 500);
-    TRunParameters parameters;
     THeadlessHost host;
-    host.Panel.Surface.R1 = "0";
-    host.Panel.Surface.R2 = "6.28";
-    host.Panel.Surface.S1 = "0.1";
-    host.Panel.Surface.S2 = "0.7";
-    host.Panel.Surface.SegmR = host.Panel.Surface.SegmS = segments;
-    TRenderer renderer(view, parameters, host);
-    renderer.HideSort();
+    TPanelTexts panel;
+    panel.Surface.R1 = "0";
+    panel.Surface.R2 = "6.28";
+    panel.Surface.S1 = "0.1";
+    panel.Surface.S2 = "0.7";
+    panel.Surface.SegmR = panel.Surface.SegmS = segments;
+    TRenderer renderer(view, host);
+    renderer.Run(PanelRequest(panel, TRunMethod::Sort));
     ASSERT_TRUE(renderer.LastRun().Completed);
     EXPECT_EQ(CountSortCells(view, 1000000).Cells, renderer.LastRun().GridPoints);
   }

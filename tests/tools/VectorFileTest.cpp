@@ -204,16 +204,16 @@ struct TRecordedRun {
 
 TRecordedRun RecordedRun(const TPanelTexts& panel, bool layers, const char* colour, bool light) {
   TDraw3D view;
-  TRunParameters parameters;
   THeadlessHost host;
-  host.Panel = panel;
   view.SetImageSize(PictureSize, PictureSize);
-  view.Light = light;
-  if (colour != nullptr) parameters.RovColour = colour;
   TPaintRecord record;
   view.Record = &record;
-  TRenderer renderer(view, parameters, host);
-  EXPECT_EQ((layers ? renderer.HideLayers() : renderer.HideSort()).Kind, TOutcomeKind::Completed);
+  TRenderer renderer(view, host);
+  std::optional<std::string> colouredBy;
+  if (colour != nullptr) colouredBy = colour;
+  const TRunRequest request =
+      PanelRequest(panel, layers ? TRunMethod::Layers : TRunMethod::Sort, colouredBy, light);
+  EXPECT_EQ(renderer.Run(request).Outcome.Kind, TOutcomeKind::Completed);
   return {record, view.Image};
 }
 

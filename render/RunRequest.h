@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "render/PanelFields.h"
+#include "render/Scene.h"
+
+// The methods that paint a picture with its hidden parts covered: the two
+// painters, the depth buffer over Sort's cells, and the line drawing of the
+// cells' edges.
+enum class TRunMethod { Layers, Sort, Depth, Lines };
+
+// What a run is asked for: the scene as typed, the method, and whether a
+// light over the viewer's left shoulder shades the facets. The run reads
+// the texts as it starts, by the panel's rules.
+struct TRunRequest {
+  TScene Scene;
+  TRunMethod Method = TRunMethod::Sort;
+  bool Light = false;
+};
+
+// The one way a request is made of the panel's texts: the panel's view and
+// its one surface, coloured by `colour` when there is one.
+TRunRequest PanelRequest(const TPanelTexts& texts, TRunMethod method, std::optional<std::string> colour = {},
+                         bool light = false);
+
+// The panel's texts of the view and the first surface of a scene that has one.
+TPanelTexts FirstSurfaceTexts(const TScene& scene);
