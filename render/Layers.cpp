@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,10 +16,12 @@
 namespace {
 
 // Larger depths are nearer to the eye, since the normal points towards it.
-double Depth(const TDraw3D& view, TPoint3D point) {
-  return CheckedResult(view.Normal.x * point.x + view.Normal.y * point.y +
-                       view.Normal.z * point.z);
+// Unchecked, for the screen of a block, which checks in its own way.
+double UncheckedDepth(TPoint3D normal, TPoint3D point) {
+  return normal.x * point.x + normal.y * point.y + normal.z * point.z;
 }
+
+double Depth(const TDraw3D& view, TPoint3D point) { return CheckedResult(UncheckedDepth(view.Normal, point)); }
 
 // Whether the sweep from `first` by `step` moves on at every level below
 // `last`: the step must be positive and not lost in rounding at the largest
@@ -48,6 +51,18 @@ bool InSlab(const TDraw3D& view, TPoint3D corner0, double layer, double slabStep
   return slabStep > std::fabs(offset);
 }
 
+// The screen of a slab walk in blocks: passes over the points of a block
+// that InSlab certainly rejects, by its very arithmetic, for the whole block
+// at once. A point whose depth or offset is not finite is kept, so that its
+// visit raises the fault as InSlab does.
+void PassOverOutsideSlab(TPoint3D normal, double layer, double slabStep, const TPoint3D* points, int count,
+                         char* passOver) {
+  for (int i = 0; i < count; ++i) {
+    const double distance = std::fabs(UncheckedDepth(normal, points[i]) - layer);
+    passOver[i] = static_cast<char>((distance >= slabStep) & (distance <= std::numeric_limits<double>::max()));
+  }
+}
+
 // The first walk: the depth range of the grid points, and the range of
 // their colour values.
 TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, TColouring& colouring,
@@ -67,7 +82,11 @@ TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, T
 template <typename TPaint>
 TWalkEnd WalkSlab(TSurfaceWalk& walk, TDraw3D& view, bool coloured, double layer, double slabStep,
                   TMessage& message, TPaint&& paint) {
-  return WalkSurface(walk, view, TVisitShape::Point, false, view.Corner0, message, [&] {
+  const TBlockWalk::TScreen screen = [normal = view.Normal, layer, slabStep](const TPoint3D* points, int count,
+                                                                             char* passOver) {
+    PassOverOutsideSlab(normal, layer, slabStep, points, count, passOver);
+  };
+  return WalkSurfaceScreened(walk, view, screen, view.Corner0, message, [&] {
     if (!InSlab(view, view.Corner0, layer, slabStep)) return true;
     double colour = 0.0;
     if (coloured && (message = walk.ColourAt(view, colour)) != TMessage::None) return false;
