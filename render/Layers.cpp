@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -16,12 +18,16 @@
 namespace {
 
 // Larger depths are nearer to the eye, since the normal points towards it.
-// Unchecked, for the screen of a block, which checks in its own way.
-double UncheckedDepth(TPoint3D normal, TPoint3D point) {
-  return normal.x * point.x + normal.y * point.y + normal.z * point.z;
+// Unchecked, and for one point or a pair of them, for the screen of a block,
+// which checks in its own way.
+template <typename TValue>
+TValue UncheckedDepth(TPoint3D normal, TValue x, TValue y, TValue z) {
+  return normal.x * x + normal.y * y + normal.z * z;
 }
 
-double Depth(const TDraw3D& view, TPoint3D point) { return CheckedResult(UncheckedDepth(view.Normal, point)); }
+double Depth(const TDraw3D& view, TPoint3D point) {
+  return CheckedResult(UncheckedDepth(view.Normal, point.x, point.y, point.z));
+}
 
 // Whether the sweep from `first` by `step` moves on at every level below
 // `last`: the step must be positive and not lost in rounding at the largest
@@ -52,14 +58,30 @@ bool InSlab(const TDraw3D& view, TPoint3D corner0, double layer, double slabStep
 }
 
 // The screen of a slab walk in blocks: passes over the points of a block
-// that InSlab certainly rejects, by its very arithmetic, for the whole block
-// at once. A point whose depth or offset is not finite is kept, so that its
-// visit raises the fault as InSlab does.
+// that InSlab certainly rejects, by its very arithmetic, two points at a
+// time in the processor's vector registers. A point whose depth or offset
+// is not finite is kept, so that its visit raises the fault as InSlab does.
 void PassOverOutsideSlab(TPoint3D normal, double layer, double slabStep, const TPoint3D* points, int count,
                          char* passOver) {
-  for (int i = 0; i < count; ++i) {
-    const double distance = std::fabs(UncheckedDepth(normal, points[i]) - layer);
-    passOver[i] = static_cast<char>((distance >= slabStep) & (distance <= std::numeric_limits<double>::max()));
+  using TPair = double __attribute__((vector_size(2 * sizeof(double))));
+  using TPairBits = std::int64_t __attribute__((vector_size(2 * sizeof(double))));
+  constexpr TPairBits AllButSign = {INT64_MAX, INT64_MAX};
+  const auto passes = [&](TPair x, TPair y, TPair z) {
+    const TPair offset = UncheckedDepth(normal, x, y, z) - layer;
+    const TPair distance = std::bit_cast<TPair>(std::bit_cast<TPairBits>(offset) & AllButSign);
+    return (distance >= slabStep) & (distance <= std::numeric_limits<double>::max());
+  };
+  int i = 0;
+  for (; i + 1 < count; i += 2) {
+    const TPoint3D& a = points[i];
+    const TPoint3D& b = points[i + 1];
+    const TPairBits pass = passes(TPair{a.x, b.x}, TPair{a.y, b.y}, TPair{a.z, b.z});
+    passOver[i] = static_cast<char>(pass[0] & 1);
+    passOver[i + 1] = static_cast<char>(pass[1] & 1);
+  }
+  if (i < count) {
+    const TPoint3D& a = points[i];
+    passOver[i] = static_cast<char>(passes(TPair{a.x, a.x}, TPair{a.y, a.y}, TPair{a.z, a.z})[0] & 1);
   }
 }
 
