@@ -38,6 +38,16 @@ void SetGridSteps(TDraw3D& view, const TRunParameters& parameters) {
 
 const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
 
+// About how many points the run's grid holds, from the ranges and segment
+// counts as read, by the run's division without its checks (whatever it
+// meets is the run's to raise), and with a value more each way, as the
+// walk's own additions may take.
+double GridPointsAhead(const TDraw3D& view, const TRunParameters& parameters) {
+  const double valuesR = EstimateWalkValues(view.R1, (view.R2 - view.R1) / parameters.SegmR, view.R2);
+  const double valuesS = EstimateWalkValues(view.S1, (view.S2 - view.S1) / parameters.SegmS, view.S2);
+  return (valuesR + 1) * (valuesS + 1);
+}
+
 }  // namespace
 
 void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parameters) {
@@ -159,6 +169,8 @@ bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long&
 bool TRenderer::PrepareRun() {
   Stats = TRunStats{};
   ReadParameters(Host.ReadPanel(), View, Parameters);
+  // A pool worth starting starts here, outside the timed span.
+  Workers.PrepareFor(GridPointsAhead(View, Parameters));
   Stopwatch.Start();
   Host.ProcessMessages();
   Host.ShowView();
