@@ -7,6 +7,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 constinit TCellStore Cells;
@@ -28,14 +29,30 @@ void AdviseLargePages([[maybe_unused]] void* array, std::size_t bytes) {
 #endif
 }
 
+// Has the kernel supply the pages under the first `bytes` of an array at
+// once, as the first touches would one at a time, where it can; after the
+// advice, so that it supplies large pages where advised.
+void SupplyPages([[maybe_unused]] void* array, std::size_t bytes) {
+  if (bytes == 0) return;
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  static_cast<void>(madvise(array, (bytes + page - 1) / page * page, MADV_POPULATE_WRITE));
+#endif
+}
+
+void PrepareArray(void* array, std::size_t bytes) {
+  AdviseLargePages(array, bytes);
+  SupplyPages(array, bytes);
+}
+
 }  // namespace
 
 void PrepareCellStore(int cells, bool coloured) {
   const auto count = static_cast<std::size_t>(cells);
-  AdviseLargePages(Cells.Cell, count * sizeof(TCell));
-  AdviseLargePages(Cells.Keys, count * sizeof(double));
-  AdviseLargePages(Cells.Order, count * sizeof(std::int32_t));
-  if (coloured) AdviseLargePages(Cells.Colours, count * sizeof(double));
+  PrepareArray(Cells.Cell, count * sizeof(TCell));
+  PrepareArray(Cells.Keys, count * sizeof(double));
+  PrepareArray(Cells.Order, count * sizeof(std::int32_t));
+  if (coloured) PrepareArray(Cells.Colours, count * sizeof(double));
 }
 
 namespace {

@@ -115,7 +115,9 @@ private:
   // Paints the slabs in order as the workers collect them.
   bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring);
   void Sort();
-  bool PrepareRun();
+  // Whether a run stores cells, whose pages are supplied before its time.
+  enum class TRunStore { None, SortCells };
+  bool PrepareRun(TRunStore store = TRunStore::None);
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point
   // where the walk stopped gives the message.

@@ -55,7 +55,7 @@ void Prefetch(int i) {
 }  // namespace
 
 void TRenderer::Sort() {
-  if (!PrepareRun()) return;
+  if (!PrepareRun(TRunStore::SortCells)) return;
 
   // The store is fixed; a grid that does not fit is refused before anything
   // is evaluated, and so is one whose walk would never end.
@@ -63,7 +63,6 @@ void TRenderer::Sort() {
   if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return;
 
   TColouring colouring(Parameters);
-  PrepareCellStore(static_cast<int>(cells), colouring.On());
   Walk->Prepare(Parameters);
   TStopwatch phase;
   phase.Start();
