@@ -177,7 +177,7 @@ constexpr int SlabsPerThread = 2;
 }  // namespace
 
 void TRenderer::Layers() {
-  if (!PrepareRun()) return;
+  if (!PrepareRun(TRunKind::Layers)) return;
 
   // Layers stores no cell, so no store bounds the grid; only the time its
   // walks would take does. A grid whose first walk alone is beyond the

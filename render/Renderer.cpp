@@ -180,15 +180,15 @@ bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long&
   return true;
 }
 
-bool TRenderer::PrepareRun(TRunStore store) {
+bool TRenderer::PrepareRun(TRunKind kind) {
   Stats = TRunStats{};
   ReadParameters(Host.ReadPanel(), View, Parameters);
   // What the run would otherwise pay within its timed span for no part of
   // its method: starting the pool, and the cell store's pages, supplied by
   // the kernel one fault at a time at their first touch.
   const TGrid grid = GridAhead(View, Parameters);
-  Workers.PrepareFor(PointsAhead(grid));
-  if (store == TRunStore::SortCells) PrepareCellStore(CellsAhead(grid), Parameters.RovColour.has_value());
+  if (kind != TRunKind::Mesh) Workers.PrepareFor(PointsAhead(grid));
+  if (kind == TRunKind::Sort) PrepareCellStore(CellsAhead(grid), Parameters.RovColour.has_value());
   Stopwatch.Start();
   Host.ProcessMessages();
   Host.ShowView();

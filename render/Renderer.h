@@ -115,9 +115,11 @@ private:
   // Paints the slabs in order as the workers collect them.
   bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring);
   void Sort();
-  // Whether a run stores cells, whose pages are supplied before its time.
-  enum class TRunStore { None, SortCells };
-  bool PrepareRun(TRunStore store = TRunStore::None);
+  // What a run prepares before its time starts: the pool for the methods'
+  // runs at or above the grain, and the cell store's pages for Sort; nothing
+  // for a mesh's grid, which takes no threads.
+  enum class TRunKind { Layers, Sort, Mesh };
+  bool PrepareRun(TRunKind kind);
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point
   // where the walk stopped gives the message.

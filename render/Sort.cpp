@@ -55,7 +55,7 @@ void Prefetch(int i) {
 }  // namespace
 
 void TRenderer::Sort() {
-  if (!PrepareRun(TRunStore::SortCells)) return;
+  if (!PrepareRun(TRunKind::Sort)) return;
 
   // The store is fixed; a grid that does not fit is refused before anything
   // is evaluated, and so is one whose walk would never end.
