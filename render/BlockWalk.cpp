@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace {
 
@@ -10,19 +11,37 @@ int PointsPerVisit(TVisitShape shape) { return shape == TVisitShape::Cell ? 4 : 
 
 }  // namespace
 
+TBlockWalk::TBlockWalk(const TWorkers& workers) : Ahead(workers) { MakeScreenRoom(); }
+
+void TBlockWalk::MakeScreenRoom() {
+  const auto capacity = static_cast<std::size_t>(Ahead.Capacity());
+  PlannedRowStarts.assign(capacity, 0.0);
+  PassedOver.assign(capacity, 0);
+}
+
 void TBlockWalk::Prepare(const TRunParameters& parameters) {
   Parameters = &parameters;
   Ahead.Prepare(parameters);
+  if (PassedOver.size() != static_cast<std::size_t>(Ahead.Capacity())) MakeScreenRoom();
   Aside.reset();
   assert(Ahead.Capacity() >= FewestAhead && "a block holds the fewest points a plan takes");
 }
 
 void TBlockWalk::Start(const TDraw3D& view, TVisitShape shape, bool withColour) {
+  Begin(view, shape, withColour, nullptr);
+}
+
+void TBlockWalk::StartScreened(const TDraw3D& view, const TScreen& screen) {
+  Begin(view, TVisitShape::Point, false, &screen);
+}
+
+void TBlockWalk::Begin(const TDraw3D& view, TVisitShape shape, bool withColour, const TScreen* screen) {
   assert(Parameters && "a walk starts after Prepare");
   Grid = GridOf(view);
   Walker = TGridWalker(Grid);
   Shape = shape;
   WithColour = withColour;
+  Screen = screen;
   Started = false;
   LookAhead = FewestAhead;
   Plan();
@@ -35,6 +54,7 @@ void TBlockWalk::Plan() {
   for (TGridWalker plan = Walker;;) {
     double r = plan.R();
     double s = plan.S();
+    if (Screen) PlannedRowStarts[static_cast<std::size_t>(Ahead.Size())] = plan.RowStartR();
     Ahead.Add(r, s);
     if (Shape == TVisitShape::Cell)
       GoAroundCell(r, s, Grid.DR, Grid.DS, [&](int) {
@@ -44,6 +64,34 @@ void TBlockWalk::Plan() {
     if (Ahead.Size() + pointsPerVisit > LookAhead || !plan.Step(r, s)) break;
   }
   Ahead.Evaluate(WithColour ? pointsPerVisit : 0);
+  if (!Screen) return;
+  (*Screen)(Ahead.EvaluatedPoints(), Ahead.Completed(), PassedOver.data());
+  // The point where a formula failed is visited, to report the failure.
+  if (Ahead.Completed() < Ahead.Size()) PassedOver[static_cast<std::size_t>(Ahead.Completed())] = 0;
+}
+
+void TBlockWalk::MoveToPlanned(int i) {
+  const auto at = static_cast<std::size_t>(i);
+  Walker = TGridWalker(Grid, Ahead.R(i), Ahead.S(i), PlannedRowStarts[at]);
+  Taken = i;
+}
+
+bool TBlockWalk::PassOver(TDraw3D& view, TPoint3D& point) {
+  for (;;) {
+    const char* first = PassedOver.data() + Taken;
+    const auto rest = static_cast<std::size_t>(Ahead.Size() - Taken);
+    const auto* kept = static_cast<const char*>(std::memchr(first, 0, rest));
+    if (kept) {
+      if (kept != first) MoveToPlanned(Taken + static_cast<int>(kept - first));
+      return true;
+    }
+    // The whole rest of the block is passed over: the walk steps on from
+    // its last point, where that point's visit would have left the view.
+    MoveToPlanned(Ahead.Size() - 1);
+    Ahead.Take(Taken++, view, point);
+    if (!Walker.Step(view.R, view.S)) return false;
+    PlanAgain();
+  }
 }
 
 void TBlockWalk::PlanAgain() {

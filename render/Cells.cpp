@@ -8,6 +8,7 @@
 #include <tbb/parallel_invoke.h>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +23,22 @@ void AdviseLargePages([[maybe_unused]] void* array, std::size_t bytes) {
   if (large == 0) return;
   // Advice only: where large pages are not to be had, the store works as is.
   static_cast<void>(madvise(array, large, MADV_HUGEPAGE));
+}
+
+// Has the kernel supply the pages under the first `bytes` of an array at
+// once, as the first touches would one at a time, where it can; after the
+// advice, so that it supplies large pages where advised.
+void SupplyPages([[maybe_unused]] void* array, std::size_t bytes) {
+  if (bytes == 0) return;
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  static_cast<void>(madvise(array, (bytes + page - 1) / page * page, MADV_POPULATE_WRITE));
+#endif
+}
+
+void PrepareArray(void* array, std::size_t bytes) {
+  AdviseLargePages(array, bytes);
+  SupplyPages(array, bytes);
 }
 
 }  // namespace
@@ -47,10 +64,10 @@ TCellStore& TCellMemory::Store() {
 
 void PrepareCellStore(TCellStore& store, int cells, bool coloured) {
   const auto count = static_cast<std::size_t>(cells);
-  AdviseLargePages(store.Cell, count * sizeof(TCell));
-  AdviseLargePages(store.Keys, count * sizeof(double));
-  AdviseLargePages(store.Order, count * sizeof(std::int32_t));
-  if (coloured) AdviseLargePages(store.Colours, count * sizeof(double));
+  PrepareArray(store.Cell, count * sizeof(TCell));
+  PrepareArray(store.Keys, count * sizeof(double));
+  PrepareArray(store.Order, count * sizeof(std::int32_t));
+  if (coloured) PrepareArray(store.Colours, count * sizeof(double));
 }
 
 namespace {

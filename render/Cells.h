@@ -67,8 +67,10 @@ private:
 };
 
 // Asks for large pages over the parts of the store that a run of `cells`
-// cells fills (the colours only when `coloured`). Called before the store is
-// filled; harmless where the system does not offer them.
+// cells fills (the colours only when `coloured`), and has the system supply
+// them now rather than at their first touches. Called before the store is
+// filled, and before the run's timed span; harmless where the system does
+// not offer either.
 void PrepareCellStore(TCellStore& store, int cells, bool coloured);
 
 // Sorts Keys[lo..hi], and Order[lo..hi] with them, in place by ascending

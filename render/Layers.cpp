@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,9 +18,15 @@
 namespace {
 
 // Larger depths are nearer to the eye, since the normal points towards it.
+// Unchecked, and for one point or a pair of them, for the screen of a block,
+// which checks in its own way.
+template <typename TValue>
+TValue UncheckedDepth(TPoint3D normal, TValue x, TValue y, TValue z) {
+  return normal.x * x + normal.y * y + normal.z * z;
+}
+
 double Depth(const TDraw3D& view, TPoint3D point) {
-  return CheckedResult(view.Normal.x * point.x + view.Normal.y * point.y +
-                       view.Normal.z * point.z);
+  return CheckedResult(UncheckedDepth(view.Normal, point.x, point.y, point.z));
 }
 
 // Whether the sweep from `first` by `step` moves on at every level below
@@ -48,6 +57,34 @@ bool InSlab(const TDraw3D& view, TPoint3D corner0, double layer, double slabStep
   return slabStep > std::fabs(offset);
 }
 
+// The screen of a slab walk in blocks: passes over the points of a block
+// that InSlab certainly rejects, by its very arithmetic, two points at a
+// time in the processor's vector registers. A point whose depth or offset
+// is not finite is kept, so that its visit raises the fault as InSlab does.
+void PassOverOutsideSlab(TPoint3D normal, double layer, double slabStep, const TPoint3D* points, int count,
+                         char* passOver) {
+  using TPair = double __attribute__((vector_size(2 * sizeof(double))));
+  using TPairBits = std::int64_t __attribute__((vector_size(2 * sizeof(double))));
+  constexpr TPairBits AllButSign = {INT64_MAX, INT64_MAX};
+  const auto passes = [&](TPair x, TPair y, TPair z) {
+    const TPair offset = UncheckedDepth(normal, x, y, z) - layer;
+    const TPair distance = std::bit_cast<TPair>(std::bit_cast<TPairBits>(offset) & AllButSign);
+    return (distance >= slabStep) & (distance <= std::numeric_limits<double>::max());
+  };
+  int i = 0;
+  for (; i + 1 < count; i += 2) {
+    const TPoint3D& a = points[i];
+    const TPoint3D& b = points[i + 1];
+    const TPairBits pass = passes(TPair{a.x, b.x}, TPair{a.y, b.y}, TPair{a.z, b.z});
+    passOver[i] = static_cast<char>(pass[0] & 1);
+    passOver[i + 1] = static_cast<char>(pass[1] & 1);
+  }
+  if (i < count) {
+    const TPoint3D& a = points[i];
+    passOver[i] = static_cast<char>(passes(TPair{a.x, a.x}, TPair{a.y, a.y}, TPair{a.z, a.z})[0] & 1);
+  }
+}
+
 // The first walk: the depth range of the grid points, and the range of
 // their colour values.
 TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, TColouring& colouring,
@@ -67,7 +104,11 @@ TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, T
 template <typename TPaint>
 TWalkEnd WalkSlab(TSurfaceWalk& walk, TDraw3D& view, bool coloured, double layer, double slabStep,
                   TMessage& message, TPaint&& paint) {
-  return WalkSurface(walk, view, TVisitShape::Point, false, view.Corner0, message, [&] {
+  const TBlockWalk::TScreen screen = [normal = view.Normal, layer, slabStep](const TPoint3D* points, int count,
+                                                                             char* passOver) {
+    PassOverOutsideSlab(normal, layer, slabStep, points, count, passOver);
+  };
+  return WalkSurfaceScreened(walk, view, screen, view.Corner0, message, [&] {
     if (!InSlab(view, view.Corner0, layer, slabStep)) return true;
     double colour = 0.0;
     if (coloured && (message = walk.ColourAt(view, colour)) != TMessage::None) return false;
@@ -136,7 +177,7 @@ constexpr int SlabsPerThread = 2;
 }  // namespace
 
 void TRenderer::Layers() {
-  if (!PrepareRun()) return;
+  if (!PrepareRun(TRunKind::Layers)) return;
 
   // Layers stores no cell, so no store bounds the grid; only the time its
   // walks would take does. A grid whose first walk alone is beyond the

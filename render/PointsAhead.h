@@ -44,6 +44,9 @@ public:
     ++Count;
   }
   int Size() const { return Count; }
+  // The parameters of point i.
+  double R(int i) const { return ParameterR[static_cast<std::size_t>(i)]; }
+  double S(int i) const { return ParameterS[static_cast<std::size_t>(i)]; }
   // Whether point i lies at r, s, to the bit.
   bool SamePoint(int i, double r, double s) const {
     const auto at = static_cast<std::size_t>(i);
@@ -61,6 +64,10 @@ public:
   // failed, the failure is reported as EvaluatePoint reports it: the fault
   // raised, or the message returned.
   TMessage Take(int i, TDraw3D& view, TPoint3D& point) const;
+  // The points before the first one where a formula failed (all of them
+  // where none failed), evaluated.
+  int Completed() const { return Outcome.Completed; }
+  const TPoint3D* EvaluatedPoints() const { return Points.data(); }
   // The colour value of point i, taken, where the block gave it one.
   double Colour(int i) const { return Colours[static_cast<std::size_t>(i)]; }
   // The formula that failed at the first failing point.

@@ -38,6 +38,30 @@ void SetGridSteps(TDraw3D& view, const TRunParameters& parameters) {
 
 const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
 
+// The run's grid from the ranges and segment counts as read, divided as
+// the run divides them but unchecked: the run has not started, and
+// whatever the division meets is the run's to raise.
+TGrid GridAhead(const TDraw3D& view, const TRunParameters& parameters) {
+  return {view.R1, view.R2, (view.R2 - view.R1) / parameters.SegmR,
+          view.S1, view.S2, (view.S2 - view.S1) / parameters.SegmS};
+}
+
+// About how many points the grid holds, with a value more each way, as
+// the walk's own additions may take.
+double PointsAhead(const TGrid& grid) {
+  return (EstimateWalkValues(grid.R1, grid.DR, grid.R2) + 1) * (EstimateWalkValues(grid.S1, grid.DS, grid.S2) + 1);
+}
+
+// The cells a Sort run of the grid stores, counted by its fill's walk; none
+// for a grid it refuses.
+int CellsAhead(const TGrid& grid) {
+  int cells = 0;
+  double r = 0.0;
+  double s = 0.0;
+  const TWalkEnd end = WalkCells(grid, r, s, [&] { return ++cells <= CellCapacity; });
+  return end == TWalkEnd::Completed ? cells : 0;
+}
+
 }  // namespace
 
 void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parameters) {
@@ -176,12 +200,18 @@ bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long&
   return true;
 }
 
-bool TRenderer::PrepareRun() {
+bool TRenderer::PrepareRun(TRunKind kind) {
   Stats = TRunStats{};
   const TSceneSurface& surface = Request.Scene.Surfaces.front();
   View.Light = Request.Light;
   Parameters.RovColour = surface.Colour;
   ReadParameters({Request.Scene.View, surface.Texts}, View, Parameters);
+  // What the run would otherwise pay within its timed span for no part of
+  // its method: starting the pool, and the cell store's pages, supplied by
+  // the kernel one fault at a time at their first touch.
+  const TGrid grid = GridAhead(View, Parameters);
+  if (kind != TRunKind::Mesh) Workers.PrepareFor(PointsAhead(grid));
+  if (kind == TRunKind::Sort) PrepareCellStore(CellMemory.Store(), CellsAhead(grid), Parameters.RovColour.has_value());
   Stopwatch.Start();
   Host.ProcessMessages();
   Host.ShowView();

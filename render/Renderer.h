@@ -151,7 +151,11 @@ private:
   // Prepares a run and fills the cell store as Sort and Depth share it, `n`
   // cells; false when the run ended there.
   bool StoreCells(TColouring& colouring, int& n);
-  bool PrepareRun();
+  // What a run prepares before its time starts: the pool for the methods'
+  // runs at or above the grain, and the cell store's pages for Sort and Depth; nothing
+  // for a mesh's grid, which takes no threads.
+  enum class TRunKind { Layers, Sort, Mesh };
+  bool PrepareRun(TRunKind kind);
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point
   // where the walk stopped gives the message.

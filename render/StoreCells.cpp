@@ -45,7 +45,7 @@ TWalkEnd Fill(TCellStore& store, TSurfaceWalk& walk, TDraw3D& view, TColouring& 
 }  // namespace
 
 bool TRenderer::StoreCells(TColouring& colouring, int& n) {
-  if (!PrepareRun()) return false;
+  if (!PrepareRun(TRunKind::Sort)) return false;
 
   // The store is fixed; a grid that does not fit is refused before anything
   // is evaluated, and so is one whose walk would never end.
@@ -53,7 +53,6 @@ bool TRenderer::StoreCells(TColouring& colouring, int& n) {
   if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return false;
 
   TCellStore& store = CellMemory.Store();
-  PrepareCellStore(store, static_cast<int>(cells), colouring.On());
   Walk->Prepare(Parameters);
   TStopwatch phase;
   phase.Start();

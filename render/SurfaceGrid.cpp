@@ -78,7 +78,7 @@ TRunOutcome TRenderer::EvaluateGrid(const TRunRequest& request, TSurfaceGrid& gr
   grid = TSurfaceGrid{};
   if (!TakeRequest(request)) return Outcome;
   const TRunOutcome failure = ReportFailures(Host, [&] {
-    if (!PrepareRun()) return;
+    if (!PrepareRun(TRunKind::Mesh)) return;
     // The ranges and segments of the runs, but each value computed from the
     // limits: the walk's added-up steps may stop a step short of an upper
     // limit, and a closed surface would then not close.

@@ -50,11 +50,17 @@ public:
 // Walks the surface; visit() handles the point put into `point` and returns
 // false to stop the walk, having set `message` if a message stops it. The
 // runs call it through WalkSurface (BlockWalk.h).
+// The visits of a walk that has started, to its end.
+template <typename TWalk, typename TVisit>
+TWalkEnd VisitSurface(TWalk& walk, TDraw3D& view, TPoint3D& point, TMessage& message, TVisit&& visit) {
+  while (walk.Next(view, point, message))
+    if (!visit()) return TWalkEnd::Stopped;
+  return message != TMessage::None ? TWalkEnd::Stopped : walk.End();
+}
+
 template <typename TWalk, typename TVisit>
 TWalkEnd WalkSurfaceWith(TWalk& walk, TDraw3D& view, TVisitShape shape, bool withColour, TPoint3D& point,
                          TMessage& message, TVisit&& visit) {
   walk.Start(view, shape, withColour);
-  while (walk.Next(view, point, message))
-    if (!visit()) return TWalkEnd::Stopped;
-  return message != TMessage::None ? TWalkEnd::Stopped : walk.End();
+  return VisitSurface(walk, view, point, message, visit);
 }

@@ -33,10 +33,16 @@ inline TGrid GridOf(const TDraw3D& view) { return {view.R1, view.R2, view.DR, vi
 class TGridWalker {
 public:
   explicit TGridWalker(const TGrid& grid) : Grid(&grid), PointR(grid.R1), PointS(grid.S1), RowStart(grid.R1) {}
+  // The walker at a visit that a copy of it reached on the same grid, at
+  // (r, s), in the row whose first visit was at `rowStartR`.
+  TGridWalker(const TGrid& grid, double r, double s, double rowStartR)
+      : Grid(&grid), PointR(r), PointS(s), RowStart(rowStartR) {}
 
   // The point of the current visit, or where the walk ended.
   double R() const { return PointR; }
   double S() const { return PointS; }
+  // r at the first visit of the current row.
+  double RowStartR() const { return RowStart; }
   TWalkEnd End() const { return How; }
 
   // Moves on from the current visit, which left the point at (r, s), to the

@@ -77,13 +77,22 @@ struct THelperRunner {
 
 }  // namespace
 
-TWorkers::TWorkers(int threads, TWorkGrain grain) : Threads(threads < 1 ? 1 : threads), GrainSize(grain) {
-  if (Threads == 1) return;
-  Arena = std::make_unique<TArena>(Threads);
-  StartPool();
+TWorkers::TWorkers(int threads, TWorkGrain grain) : Threads(threads < 1 ? 1 : threads), GrainSize(grain) {}
+
+void TWorkers::PrepareFor(double gridPoints) const {
+  if (gridPoints >= GrainSize.Points) Pool();
 }
 
-void TWorkers::StartPool() {
+TWorkers::TArena* TWorkers::Pool() const {
+  if (Threads == 1) return nullptr;
+  if (!Arena) {
+    Arena = std::make_unique<TArena>(Threads);
+    StartPool();
+  }
+  return Arena.get();
+}
+
+void TWorkers::StartPool() const {
   // oneTBB starts its workers when an arena first has work for them; left
   // to the first run, their start would fall within its timed span. Each
   // part waits, briefly, until the threads the pool lends have all come.
@@ -101,12 +110,13 @@ void TWorkers::StartPool() {
 TWorkers::~TWorkers() = default;
 
 void TWorkers::ForEach(int count, const std::function<void(int)>& task) const {
-  if (!Arena || count < 2) {
+  TArena* const pool = count < 2 ? nullptr : Pool();
+  if (!pool) {
     for (int i = 0; i < count; ++i) task(i);
     return;
   }
   HandOver(&PoolTag);
-  Arena->Arena.execute([&] {
+  pool->Arena.execute([&] {
     // One task per index: the callers hand out parts large enough to pay
     // for a task each.
     tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), TPartRunner(task), tbb::simple_partitioner());
@@ -119,12 +129,13 @@ TSideBySide SideBySideOn(const TWorkers& workers) {
 }
 
 void TWorkers::Execute(const std::function<void()>& work) const {
-  if (!Arena) {
+  TArena* const pool = Pool();
+  if (!pool) {
     work();
     return;
   }
   HandOver(this);
-  Arena->Arena.execute([&] {
+  pool->Arena.execute([&] {
     TakeOver(this);
     work();
     HandOver(this);
@@ -133,12 +144,13 @@ void TWorkers::Execute(const std::function<void()>& work) const {
 }
 
 void TWorkers::Alongside(const std::function<void()>& lead, const std::function<void(int)>& helper) const {
-  if (!Arena) {
+  TArena* const pool = Pool();
+  if (!pool) {
     lead();
     return;
   }
   HandOver(&PoolTag);
-  Arena->Arena.execute([&] {
+  pool->Arena.execute([&] {
     tbb::task_group helpers;
     for (int i = 0; i < Threads - 1; ++i) helpers.run(THelperRunner(helper, i));
     lead();

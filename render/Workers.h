@@ -20,8 +20,12 @@ struct TWorkGrain {
 // work that does not depend on order (the cell sort, the bands of a
 // picture, the slab walks of a Layers sweep) runs in oneTBB's pool, in an
 // arena of that many threads that this object owns, so that two renderers
-// never share or resize each other's pool. The pool's threads start when the workers are made, so that
-// no run's timed span pays for starting them.
+// never share or resize each other's pool. The pool is made, and its
+// threads started, only once work needs it: a run at or above the grain
+// starts it before its timed span (PrepareFor), so that no run's time pays
+// for starting it, and a program whose runs all stay below the grain never
+// maps oneTBB's pool at all. Work beside the runs starts it at its first
+// call that splits.
 class TWorkers {
 public:
   // A count below 1 is taken as 1.
@@ -34,9 +38,16 @@ public:
   const TWorkGrain& Grain() const { return GrainSize; }
   // Takes effect from the next run on.
   void SetGrain(TWorkGrain grain) { GrainSize = grain; }
+  // Starts the pool for a run of about `gridPoints` grid points, if it is
+  // at or above the grain's points and the pool has not started yet.
+  void PrepareFor(double gridPoints) const;
+  // Whether the pool has been made.
+  bool PoolStarted() const { return Arena != nullptr; }
 
   // Calls task(0) .. task(count - 1), in parallel where there is more than
   // one thread; returns when all have returned. The tasks must not throw.
+  // Like Execute and Alongside, it starts the pool if it has not started,
+  // and is called by one thread at a time.
   void ForEach(int count, const std::function<void(int)>& task) const;
   // Calls work inside the arena, where oneTBB's own parallel algorithms
   // (as the cell sort uses them) take their threads from it; on the calling
@@ -53,10 +64,13 @@ public:
 
 private:
   struct TArena;
-  void StartPool();
+  // The arena, made and its threads started on first use with more than
+  // one thread; null with one.
+  TArena* Pool() const;
+  void StartPool() const;
   int Threads = 1;
   TWorkGrain GrainSize;
-  std::unique_ptr<TArena> Arena;
+  mutable std::unique_ptr<TArena> Arena;
 };
 
 // The workers as the lower layers take a pool: tasks side by side on their

@@ -27,6 +27,7 @@ struct TWalkRecord {
   std::string Fault;
   std::uint64_t EndR = 0;
   std::uint64_t EndS = 0;
+  std::vector<std::uint64_t> LastPoint;  // the point as the second walk left it
 };
 
 void Record(TWalkRecord& record, const TDraw3D& view, TPoint3D point) {
@@ -48,12 +49,30 @@ struct TWalkScene {
 };
 
 // A Point visit goes around its cell where this holds, as a Layers slab
-// goes around the cells in the slab: about one visit in eight, scattered.
-bool GoesAround(TPoint3D point) { return std::fabs(std::sin(1e3 * (point.x + point.y + point.z))) > 0.92; }
+// goes around the cells in the slab: about one visit in eight, scattered,
+// for the walks' own checks.
+constexpr double ScatteredAround = 0.92;
+bool GoesAround(TPoint3D point, double above = ScatteredAround) {
+  return std::fabs(std::sin(1e3 * (point.x + point.y + point.z))) > above;
+}
+
+// A screened walk (WalkSurfaceScreened) whose visits do nothing but where
+// GoesAround(point, Above) holds, and the screen that says so of a block.
+struct TScreening {
+  double Above;
+  TBlockWalk::TScreen Screen() const {
+    return [above = Above](const TPoint3D* points, int count, char* passOver) {
+      for (int i = 0; i < count; ++i) passOver[i] = GoesAround(points[i], above) ? 0 : 1;
+    };
+  }
+};
 
 // Walks the scene's grid as the runs walk it: every visit of a Cell walk
-// goes around its cell, a Point walk goes around where GoesAround says.
-TWalkRecord WalkScene(TSurfaceWalk& walk, const TWalkScene& scene, TVisitShape shape) {
+// goes around its cell, a Point walk goes around where GoesAround says. A
+// screened walk records only the visits that go around, the ones the walk
+// in blocks stops at.
+TWalkRecord WalkScene(TSurfaceWalk& walk, const TWalkScene& scene, TVisitShape shape,
+                      const TScreening* screening = nullptr) {
   TRunParameters parameters;
   EXPECT_EQ(CompileExpression(scene.RovX, parameters.CodeX), TMessage::None);
   EXPECT_EQ(CompileExpression(scene.RovY, parameters.CodeY), TMessage::None);
@@ -66,30 +85,38 @@ TWalkRecord WalkScene(TSurfaceWalk& walk, const TWalkScene& scene, TVisitShape s
   view.S2 = scene.S2;
   view.DS = (scene.S2 - scene.S1) / scene.SegmS;
   TWalkRecord record;
+  TPoint3D point;
   walk.Prepare(parameters);
   // Two walks in turn, as a run makes them, the second after the first
   // stopped wherever it did.
   for (int pass = 0; pass < 2; ++pass) {
     try {
-      TPoint3D point;
       TPoint3D corners[3];
-      record.End = WalkSurface(walk, view, shape, false, point, record.Message, [&] {
+      const auto visit = [&] {
+        const bool around = shape == TVisitShape::Cell ||
+                            GoesAround(point, screening ? screening->Above : ScatteredAround);
+        if (screening && !around) return true;
         ++record.Visits;
         Record(record, view, point);
-        if (shape == TVisitShape::Point && !GoesAround(point)) return true;
+        if (!around) return true;
         ++record.WentAround;
         record.Message = walk.GoAround(view, {&corners[0], &corners[1], &corners[2]});
         // A failing corner leaves the corners from it on unset.
         if (record.Message != TMessage::None) return false;
         for (const TPoint3D& corner : corners) Record(record, view, corner);
         return true;
-      });
+      };
+      record.End = screening
+                       ? WalkSurfaceScreened(walk, view, screening->Screen(), point, record.Message, visit)
+                       : WalkSurface(walk, view, shape, false, point, record.Message, visit);
     } catch (const TFloatingPointFault& fault) {
       record.Fault = fault.what();
     }
   }
   record.EndR = std::bit_cast<std::uint64_t>(view.R);
   record.EndS = std::bit_cast<std::uint64_t>(view.S);
+  record.LastPoint = {std::bit_cast<std::uint64_t>(point.x), std::bit_cast<std::uint64_t>(point.y),
+                      std::bit_cast<std::uint64_t>(point.z)};
   return record;
 }
 
@@ -131,6 +158,36 @@ TEST_P(TBlockWalkAgainstPlain, HandsOutThePointsAndTheFailureOfThePlainWalk) {
       EXPECT_EQ(ahead.Fault, plain.Fault);
       EXPECT_EQ(ahead.EndR, plain.EndR);
       EXPECT_EQ(ahead.EndS, plain.EndS);
+    }
+  }
+}
+
+// A screened walk leaves out only the visits that do nothing: where the
+// visits go around one cell in eight, one in a few hundred (blocks wholly
+// passed over, and the walk ending among passed points), or nowhere.
+TEST_P(TBlockWalkAgainstPlain, ScreenedHandsOutThePointsItKeepsAndTheFailureOfThePlainWalk) {
+  const TWalkScene& scene = GetParam();
+  for (const double above : {ScatteredAround, 0.99999, 2.0}) {
+    const TScreening screening{above};
+    TPointByPointWalk plainWalk;
+    const TWalkRecord plain = WalkScene(plainWalk, scene, TVisitShape::Point, &screening);
+    for (const TThreading& threading : Threadings) {
+      SCOPED_TRACE(std::string("around above ") + std::to_string(above) + ", " + threading.Name);
+      const TWorkers workers(threading.Threads, threading.Grain);
+      TBlockWalk blocks(workers);
+      const TWalkRecord ahead = WalkScene(blocks, scene, TVisitShape::Point, &screening);
+      EXPECT_EQ(ahead.Visits, plain.Visits);
+      EXPECT_EQ(ahead.WentAround, plain.WentAround);
+      EXPECT_TRUE(ahead.Bits == plain.Bits) << "a visit was handed other points";
+      EXPECT_EQ(ahead.End, plain.End);
+      EXPECT_EQ(ahead.Message, plain.Message);
+      EXPECT_EQ(ahead.Fault, plain.Fault);
+      EXPECT_EQ(ahead.EndR, plain.EndR);
+      EXPECT_EQ(ahead.EndS, plain.EndS);
+      // A failing point leaves the point as far as its evaluation came.
+      if (plain.End == TWalkEnd::Completed && plain.Fault.empty()) {
+        EXPECT_EQ(ahead.LastPoint, plain.LastPoint);
+      }
     }
   }
 }

@@ -119,4 +119,35 @@ TEST_F(CellStorePages, ARunTouchesOnlyThePagesItsCellsFill) {
   EXPECT_LE(colours, RoundUp(41 * 41 * sizeof(double), HugePageBytes));
 }
 
+// A host that notes how much of the store is resident when the run first
+// lets the messages through, just after its time has started.
+class TPagesAtStartHost : public THeadlessHost {
+public:
+  void ProcessMessages() override {
+    THeadlessHost::ProcessMessages();
+    AtStart = ResidentStore();
+  }
+  TResidentStore AtStart{};
+};
+
+// The kernel supplies the pages of a run's cells before the run's time
+// starts, rather than one fault at a time as the fill first touches them.
+// After the runs above, a grid of 400 x 400 fills pages no run has touched.
+TEST(CellStorePagesAtStart, ASortRunsCellsHavePagesWhenItsTimeStarts) {
+  TDraw3D view;
+  view.SetImageSize(PictureSize, PictureSize);
+  TRunParameters parameters;
+  TPagesAtStartHost host;
+  host.Panel.SegmR = "399";
+  host.Panel.SegmS = "399";
+  TRenderer renderer(view, parameters, host);
+  ASSERT_EQ(renderer.HideSort().Kind, TOutcomeKind::Completed);
+  const auto cells = static_cast<std::size_t>(renderer.LastRun().GridPoints);
+  ASSERT_GT(cells, 390U * 390U);
+  const auto wholePages = [](std::size_t bytes) { return bytes / PageBytes() * PageBytes(); };
+  EXPECT_GE(host.AtStart.Cell, wholePages(cells * sizeof(TCell)));
+  EXPECT_GE(host.AtStart.Keys, wholePages(cells * sizeof(double)));
+  EXPECT_GE(host.AtStart.Order, wholePages(cells * sizeof(std::int32_t)));
+}
+
 }  // namespace

@@ -183,6 +183,25 @@ TEST_F(RenderProcess, OnlyAVectorFileLoadsCairo) {
   }
 }
 
+// oneTBB's pool brings its own libraries, which a run below the grain of
+// 2048 grid points never maps, on any number of threads; a larger run on
+// two threads starts the pool.
+TEST_F(RenderProcess, OnlyARunAtTheGrainStartsThePool) {
+  const struct {
+    const char* Run;
+    bool StartsPool;
+  } cases[] = {{" --method sort --segm-r 2 --segm-s 2", false},
+               {" --method both --segm-r 40 --segm-s 40 --out a.png", false},
+               {" --method layers --segm-r 50 --segm-s 50", true}};
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.Run);
+    const TProcessRun run = Shell(std::string("LD_DEBUG=files $R --threads 2") + item.Run);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err.find("file=libirml.so") != std::string::npos, item.StartsPool) << run.Err;
+    EXPECT_EQ(run.Err.find("file=libtbbmalloc.so") != std::string::npos, item.StartsPool) << run.Err;
+  }
+}
+
 // The program finds its writer where it is installed, seen from the
 // program: a copy of the program without it still writes PNG files, and
 // tells that it cannot write an SVG file, before any work; with the writer
