@@ -149,7 +149,8 @@ private:
   void Lines(const TSurfaceGrid& grid);
   void Depth();
   // Prepares a run and fills the cell store as Sort and Depth share it, `n`
-  // cells; false when the run ended there.
+  // cells, with `colouring` made for the run's colour formula; false when
+  // the run ended there.
   bool StoreCells(TColouring& colouring, int& n);
   // What a run prepares before its time starts: the pool for the methods'
   // runs at or above the grain, and the cell store's pages for Sort and Depth; nothing

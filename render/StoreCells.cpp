@@ -46,6 +46,8 @@ TWalkEnd Fill(TCellStore& store, TSurfaceWalk& walk, TDraw3D& view, TColouring& 
 
 bool TRenderer::StoreCells(TColouring& colouring, int& n) {
   if (!PrepareRun(TRunKind::Sort)) return false;
+  // The request's colour formula is known once the run has read it.
+  colouring = TColouring(Parameters);
 
   // The store is fixed; a grid that does not fit is refused before anything
   // is evaluated, and so is one whose walk would never end.

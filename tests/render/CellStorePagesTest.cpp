@@ -125,23 +125,25 @@ class TPagesAtStartHost : public THeadlessHost {
 public:
   void ProcessMessages() override {
     THeadlessHost::ProcessMessages();
-    AtStart = ResidentStore();
+    AtStart = ResidentStore(Renderer->CellStore());
   }
+  TRenderer* Renderer = nullptr;
   TResidentStore AtStart{};
 };
 
 // The kernel supplies the pages of a run's cells before the run's time
 // starts, rather than one fault at a time as the fill first touches them.
-// After the runs above, a grid of 400 x 400 fills pages no run has touched.
+// A grid of 400 x 400 fills pages no run has touched.
 TEST(CellStorePagesAtStart, ASortRunsCellsHavePagesWhenItsTimeStarts) {
   TDraw3D view;
   view.SetImageSize(PictureSize, PictureSize);
-  TRunParameters parameters;
   TPagesAtStartHost host;
-  host.Panel.SegmR = "399";
-  host.Panel.SegmS = "399";
-  TRenderer renderer(view, parameters, host);
-  ASSERT_EQ(renderer.HideSort().Kind, TOutcomeKind::Completed);
+  TPanelTexts texts;
+  texts.Surface.SegmR = "399";
+  texts.Surface.SegmS = "399";
+  TRenderer renderer(view, host);
+  host.Renderer = &renderer;
+  ASSERT_EQ(renderer.Run(PanelRequest(texts, TRunMethod::Sort)).Outcome.Kind, TOutcomeKind::Completed);
   const auto cells = static_cast<std::size_t>(renderer.LastRun().GridPoints);
   ASSERT_GT(cells, 390U * 390U);
   const auto wholePages = [](std::size_t bytes) { return bytes / PageBytes() * PageBytes(); };
