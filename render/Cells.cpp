@@ -100,6 +100,11 @@ TParts Partition(TCellStore& store, int lo, int hi) {
   return {j, i};
 }
 
+// What the sort hands from thread to thread is marked on this tag rather
+// than on the store: a task must take the hand-over before it reads
+// anything of its lambda, the store it captured included.
+const char SortTag = 0;
+
 // Each pass partitions [lo, hi]; the two parts are independent, so sorting
 // them side by side, or the smaller one first by recursion and the larger
 // one by the loop, leaves the same order as sorting left before right. The
@@ -116,18 +121,18 @@ void SortParts(TCellStore& store, int lo, int hi, int fewestCells) {
     if constexpr (SideBySide) {
       if (j - lo >= fewestCells && hi - i >= fewestCells) {
         const auto sortLeft = [&store, lo, j, fewestCells] {
-          TakeOver(&store);
+          TakeOver(&SortTag);
           SortParts<true>(store, lo, j, fewestCells);
-          HandOver(&store);
+          HandOver(&SortTag);
         };
         const auto sortRight = [&store, i, hi, fewestCells] {
-          TakeOver(&store);
+          TakeOver(&SortTag);
           SortParts<true>(store, i, hi, fewestCells);
-          HandOver(&store);
+          HandOver(&SortTag);
         };
-        HandOver(&store);
+        HandOver(&SortTag);
         tbb::parallel_invoke(sortLeft, sortRight);
-        TakeOver(&store);
+        TakeOver(&SortTag);
         return;
       }
     }
