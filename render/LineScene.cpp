@@ -8,21 +8,14 @@
 namespace {
 
 // Calls visit(corner0, corner1, corner2, corner3) with the point numbers of
-// every cell whose corners are all valid: corner 1 is a step in s from
-// corner 0, corner 2 a step in r and s, corner 3 a step in r.
+// every cell of the grid (ForEachGridCell) whose corners are all valid.
 template <typename TVisit>
 void ForEachCell(const TSurfaceGrid& grid, TVisit&& visit) {
   const auto valid = [&grid](int point) { return grid.Points[static_cast<std::size_t>(point)].Valid; };
-  for (int row = 0; row + 1 < grid.Rows; ++row) {
-    for (int column = 0; column + 1 < grid.Columns; ++column) {
-      const int corner0 = row * grid.Columns + column;
-      const int corner1 = corner0 + 1;
-      const int corner2 = corner0 + grid.Columns + 1;
-      const int corner3 = corner0 + grid.Columns;
-      if (valid(corner0) && valid(corner1) && valid(corner2) && valid(corner3))
-        visit(corner0, corner1, corner2, corner3);
-    }
-  }
+  ForEachGridCell(grid, [&](int corner0, int corner1, int corner2, int corner3) {
+    if (valid(corner0) && valid(corner1) && valid(corner2) && valid(corner3))
+      visit(corner0, corner1, corner2, corner3);
+  });
 }
 
 }  // namespace

@@ -30,6 +30,20 @@ struct TSurfaceGrid {
   std::string FirstFailure;
 };
 
+// Calls visit(corner0, corner1, corner2, corner3) with the point numbers of
+// every cell of the grid, row by row: corner 1 is a step in s from corner 0,
+// corner 2 a step in r and s, corner 3 a step in r, so that the corners go
+// once around the cell as the runs' cells do.
+template <typename TVisit>
+void ForEachGridCell(const TSurfaceGrid& grid, TVisit&& visit) {
+  for (int row = 0; row + 1 < grid.Rows; ++row) {
+    for (int column = 0; column + 1 < grid.Columns; ++column) {
+      const int corner0 = row * grid.Columns + column;
+      visit(corner0, corner0 + 1, corner0 + grid.Columns + 1, corner0 + grid.Columns);
+    }
+  }
+}
+
 // The most grid points a mesh takes: 1000 x 1000, far more than a Sort run
 // stores, and still a few hundred megabytes at most while it is built.
 inline constexpr long long MeshPointLimit = 1000000;

@@ -62,16 +62,10 @@ TMeshTriangles CellTriangles(const TSurfaceGrid& grid, const std::vector<int>& v
       return;
     triangles.push_back(triangle);
   };
-  for (int row = 0; row + 1 < grid.Rows; ++row) {
-    for (int column = 0; column + 1 < grid.Columns; ++column) {
-      const int corner0 = row * grid.Columns + column;
-      const int corner1 = corner0 + 1;
-      const int corner2 = corner0 + grid.Columns + 1;
-      const int corner3 = corner0 + grid.Columns;
-      add(corner0, corner1, corner2);
-      add(corner2, corner3, corner0);
-    }
-  }
+  ForEachGridCell(grid, [&add](int corner0, int corner1, int corner2, int corner3) {
+    add(corner0, corner1, corner2);
+    add(corner2, corner3, corner0);
+  });
   return triangles;
 }
 
