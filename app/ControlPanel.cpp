@@ -322,7 +322,7 @@ void TControl_Panel::ShowDifferences() {
   const TPictureDifference difference = MarkDifferences(pictures[2], pictures[0], pictures[1]);
   Draw3D->ViewState().Image = difference.Marked;
   Draw3D->Image()->repaint();
-  Draw3D->ShowStatus(QStringLiteral("Differing from Depth: Sort %1 pixels (magenta), Layers %2 (cyan), both red")
+  Draw3D->ShowStatus(QStringLiteral("Differing from Depth: Sort %1 pixels (magenta), Layers %2 (blue), both red")
                          .arg(difference.SortPixels)
                          .arg(difference.LayersPixels));
 }

@@ -631,7 +631,7 @@ TEST_F(TViewMenuTest, DepthAndDifferencesShowWhatTheRendererMakes) {
   ExpectPicture(difference.Marked);
   EXPECT_EQ(difference.LayersPixels, 149);
   EXPECT_EQ(status->text(),
-            QStringLiteral("Differing from Depth: Sort 0 pixels (magenta), Layers 149 (cyan), both red"));
+            QStringLiteral("Differing from Depth: Sort 0 pixels (magenta), Layers 149 (blue), both red"));
 }
 
 // An export that cannot be written leaves the old file and says why.
