@@ -119,7 +119,10 @@ void TSceneMenu::AskSave() {
     Reporter.ShowError("The scene was not saved: " + problem);
     return;
   }
-  Panel.ViewWindow().ShowStatus(QStringLiteral("Saved %1").arg(FileName(path)));
+  // A scene file has no place for the light, which lights the whole
+  // picture; the user is told rather than left to find it unlit.
+  const QString saved = QStringLiteral("Saved %1").arg(FileName(path));
+  Panel.ViewWindow().ShowStatus(ViewMenu.Choices().Light ? saved + QStringLiteral(", without the light") : saved);
 }
 
 void TSceneMenu::Edit(std::size_t index) {

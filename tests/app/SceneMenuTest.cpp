@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 #include <filesystem>
@@ -98,6 +99,7 @@ protected:
   }
 
   void Sort() { Click(Button("Button1")); }
+  std::string Status() { return Named<QLabel>(View(), "Status")->text().toStdString(); }
 
   // Types into a field as a user does, over what it held.
   void Type(TFieldText field, const char* text) {
@@ -151,6 +153,7 @@ TEST_F(TSceneMenuTest, ASavedSceneOpensAgainAndPaintsTheSamePictureInTheRenderer
   SaveFile(file);
   ASSERT_TRUE(Reporter.Messages.empty());
   EXPECT_EQ(Chooser.Parents.back(), &View());
+  EXPECT_EQ(Status(), "Saved " + std::filesystem::path(file).filename().string());
   const TImage rendered = RenderedScene(file);
   ExpectPicture(rendered);
 
@@ -162,6 +165,11 @@ TEST_F(TSceneMenuTest, ASavedSceneOpensAgainAndPaintsTheSamePictureInTheRenderer
   EXPECT_TRUE(Entry("By height")->isChecked());
   Sort();
   ExpectPicture(painted);
+
+  // The light has no place in the file, and saving says so.
+  Choose("Light");
+  SaveFile(file);
+  EXPECT_EQ(Status(), "Saved " + std::filesystem::path(file).filename().string() + ", without the light");
   std::filesystem::remove(file);
 }
 
