@@ -3,10 +3,8 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "render/PanelFields.h"
-#include "render/RunRequest.h"
 
 // How the runs colour the surface, as chosen in the view window's menu.
 enum class TColourChoice {
@@ -15,23 +13,27 @@ enum class TColourChoice {
   ByFormula,   // by a formula of r and s the user typed
 };
 
-// The view window's choices for the runs; each run and each drag step takes
-// them as they stand when it starts.
-struct TViewChoices {
+// How the runs colour one surface.
+struct TSurfaceColouring {
   TColourChoice Colour = TColourChoice::TwoColours;
   // The formula of ByFormula; empty until the user has typed one.
   std::string ColourFormula;
-  bool Light = false;
 
-  // The request for a run of the panel's `texts` by `method`, coloured and
-  // lit as chosen.
-  TRunRequest Request(const TPanelTexts& texts, TRunMethod method) const {
-    std::optional<std::string> colour;
+  // The colour formula a run of the surface of `texts` takes: none for the
+  // two colours, the z formula as it stands for ByHeight.
+  std::optional<std::string> RunColour(const TSurfaceTexts& texts) const {
     switch (Colour) {
     case TColourChoice::TwoColours: break;
-    case TColourChoice::ByHeight: colour = texts.Surface.RovZ; break;
-    case TColourChoice::ByFormula: colour = ColourFormula; break;
+    case TColourChoice::ByHeight: return texts.RovZ;
+    case TColourChoice::ByFormula: return ColourFormula;
     }
-    return PanelRequest(texts, method, std::move(colour), Light);
+    return std::nullopt;
   }
+};
+
+// The view window's choices for the runs: the colouring of the surface the
+// panel edits, and the light, which lights the whole picture. Each run and
+// each drag step takes them as they stand when it starts.
+struct TViewChoices : TSurfaceColouring {
+  bool Light = false;
 };
