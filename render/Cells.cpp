@@ -77,7 +77,7 @@ namespace {
 // Below this many keys a partition scans key by key: its keys fit in the
 // nearest cache and its scans are short, so noting stops in blocks does not
 // pay for its bookkeeping.
-constexpr int FewestKeysInBlocks = 64;
+constexpr int FewestKeysInBlocks = 32;
 
 // The partition pass of the sort; both ways leave the same exchanges.
 enum class TScans : bool { KeyByKey, InBlocks };
