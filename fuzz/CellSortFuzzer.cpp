@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.empty()) return 0;
   CheckOnePass(input);
 
-  static TCellMemory Memory;
-  static const TWorkers FineGrain(2, {8, 2});
-  TCellStore& store = Memory.Store();
+  static TCellMemory memory;
+  static const TWorkers fineGrain(2, {8, 2});
+  TCellStore& store = memory.Store();
   const int hi = static_cast<int>(input.size()) - 1;
   Store(store, input);
   SortCellsKeyByKey(store, 0, hi);
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SortCells(store, 0, hi);
   RequireSameSort(store, plainKeys, plainOrder);
   Store(store, input);
-  SortCells(store, 0, hi, FineGrain);
+  SortCells(store, 0, hi, fineGrain);
   RequireSameSort(store, plainKeys, plainOrder);
   return 0;
 }
