@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckOnePass(input);
 
   static TCellMemory memory;
-  static const TWorkers fineGrain(2, {8, 2});
+  static const TWorkers FineGrain(2, {8, 2});
   TCellStore& store = memory.Store();
   const int hi = static_cast<int>(input.size()) - 1;
   Store(store, input);
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SortCells(store, 0, hi);
   RequireSameSort(store, plainKeys, plainOrder);
   Store(store, input);
-  SortCells(store, 0, hi, fineGrain);
+  SortCells(store, 0, hi, FineGrain);
   RequireSameSort(store, plainKeys, plainOrder);
   return 0;
 }
