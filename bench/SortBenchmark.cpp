@@ -39,7 +39,8 @@ void StoreKeys(TCellStore& store, const std::vector<double>& keys) {
   std::iota(store.Order, store.Order + keys.size(), 0);
 }
 
-void BM_SortCells(benchmark::State& state) {
+template <void (*Sort)(TCellStore&, int, int)>
+void SortTorusKeys(benchmark::State& state) {
   const std::vector<double>& input = TorusKeys();
   const int n = static_cast<int>(input.size());
   TCellMemory memory;
@@ -48,11 +49,17 @@ void BM_SortCells(benchmark::State& state) {
     state.PauseTiming();
     StoreKeys(store, input);
     state.ResumeTiming();
-    SortCells(store, 0, n - 1);
+    Sort(store, 0, n - 1);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+// As the runs sort, the large partitions scanning in blocks.
+void BM_SortCells(benchmark::State& state) { SortTorusKeys<&SortCells>(state); }
+
+// Every partition scanning key by key, for the same order.
+void BM_SortCellsKeyByKey(benchmark::State& state) { SortTorusKeys<&SortCellsKeyByKey>(state); }
 
 // The library's sort over the same keys and cell numbers, as pairs.
 void BM_StdSortByKey(benchmark::State& state) {
@@ -70,6 +77,7 @@ void BM_StdSortByKey(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SortCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCellsKeyByKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdSortByKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace

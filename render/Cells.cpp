@@ -7,6 +7,8 @@
 
 #include <tbb/parallel_invoke.h>
 
+#include "render/BlockPartition.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -72,32 +74,19 @@ void PrepareCellStore(TCellStore& store, int cells, bool coloured) {
 
 namespace {
 
-// The bounds of the two parts a partition leaves: [lo, LeftLast] and
-// [RightFirst, hi], with the keys between them equal to the pivot.
-struct TParts {
-  int LeftLast;
-  int RightFirst;
-};
+// Below this many keys a partition scans key by key: its keys fit in the
+// nearest cache and its scans are short, so noting stops in blocks does not
+// pay for its bookkeeping.
+constexpr int FewestKeysInBlocks = 32;
 
-// One partition-exchange pass over [lo, hi] around the middle key. A cell's
-// number goes wherever its key goes.
+// The partition pass of the sort; both ways leave the same exchanges.
+enum class TScans : bool { KeyByKey, InBlocks };
+
+template <TScans Scans>
 TParts Partition(TCellStore& store, int lo, int hi) {
-  double* const keys = store.Keys;
-  std::int32_t* const order = store.Order;
-  int i = lo;
-  int j = hi;
-  const double pivot = keys[lo + (hi - lo) / 2];
-  do {
-    while (keys[i] < pivot) ++i;
-    while (pivot < keys[j]) --j;
-    if (i <= j) {
-      std::swap(keys[i], keys[j]);
-      std::swap(order[i], order[j]);
-      ++i;
-      --j;
-    }
-  } while (i <= j);
-  return {j, i};
+  if (Scans == TScans::InBlocks && hi - lo + 1 >= FewestKeysInBlocks)
+    return PartitionInBlocks(store.Keys, store.Order, lo, hi);
+  return PartitionKeyByKey(store.Keys, store.Order, lo, hi);
 }
 
 // What the sort hands from thread to thread is marked on this tag rather
@@ -110,12 +99,12 @@ const char SortTag = 0;
 // one by the loop, leaves the same order as sorting left before right. The
 // stack holds at most log2(n) frames. Parts of fewer than `fewestCells`
 // cells are sorted by the thread that partitioned them.
-template <bool SideBySide>
+template <bool SideBySide, TScans Scans = TScans::InBlocks>
 void SortParts(TCellStore& store, int lo, int hi, int fewestCells) {
   while (lo < hi) {
     // Named copies rather than a structured binding: the lambdas below
     // capture them, which clang before 16 does not allow for a binding.
-    const TParts parts = Partition(store, lo, hi);
+    const TParts parts = Partition<Scans>(store, lo, hi);
     const int j = parts.LeftLast;
     const int i = parts.RightFirst;
     if constexpr (SideBySide) {
@@ -137,10 +126,10 @@ void SortParts(TCellStore& store, int lo, int hi, int fewestCells) {
       }
     }
     if (j - lo < hi - i) {
-      if (lo < j) SortParts<SideBySide>(store, lo, j, fewestCells);
+      if (lo < j) SortParts<SideBySide, Scans>(store, lo, j, fewestCells);
       lo = i;
     } else {
-      if (i < hi) SortParts<SideBySide>(store, i, hi, fewestCells);
+      if (i < hi) SortParts<SideBySide, Scans>(store, i, hi, fewestCells);
       hi = j;
     }
   }
@@ -149,6 +138,10 @@ void SortParts(TCellStore& store, int lo, int hi, int fewestCells) {
 }  // namespace
 
 void SortCells(TCellStore& store, int lo, int hi) { SortParts<false>(store, lo, hi, 0); }
+
+void SortCellsKeyByKey(TCellStore& store, int lo, int hi) {
+  SortParts<false, TScans::KeyByKey>(store, lo, hi, 0);
+}
 
 void SortCells(TCellStore& store, int lo, int hi, const TWorkers& workers) {
   // A store too small for two parts worth a task each is sorted on this

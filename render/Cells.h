@@ -78,8 +78,12 @@ void PrepareCellStore(TCellStore& store, int cells, bool coloured);
 // not stable, and the order it leaves among equal keys decides the picture,
 // so the exchanges are exactly those of the plain recursive form; only the
 // recursion is bounded, by recursing into the smaller part and looping over
-// the larger.
+// the larger. Large partitions scan their keys in blocks, with the same
+// exchanges (PartitionInBlocks).
 void SortCells(TCellStore& store, int lo, int hi);
+// The same sort with every partition scanning key by key: the definition
+// the scans in blocks are checked against.
+void SortCellsKeyByKey(TCellStore& store, int lo, int hi);
 // The same order, with the two parts of each large partition sorted side by
 // side by the workers: each part is sorted as the plain recursion sorts it,
 // and no part touches the other's keys.
