@@ -19,9 +19,11 @@ constexpr double OnPlane = 1e-4;
 // A part of the tree of this many pieces or fewer is split by the
 // triangles' planes only, after its pieces that overlap no other are
 // painted.
-constexpr std::size_t FewPieces = 16;
-// A plane along t is taken when it cuts at most a quarter of the pieces.
-constexpr std::size_t MostCutOf = 4;
+constexpr std::size_t FewPieces = 64;
+// A plane along t is taken when it cuts at most a sixteenth of the
+// pieces, or the part has more than ManyPieces.
+constexpr std::size_t MostCutOf = 16;
+constexpr std::size_t ManyPieces = 512;
 // The triangles' planes tried for a split, spread over the part: the one
 // that cuts the fewest pieces splits it.
 constexpr std::size_t Candidates = 8;
@@ -220,47 +222,38 @@ private:
     return false;
   }
 
-  // A plane along t through the middle of the pieces' centres, across the
-  // wider spread of them; none when it would cut too many pieces. Neither
-  // side hides anything of the other.
+  // A plane along t through the middle of the pieces' centres, across one
+  // of the image's axes, whichever cuts fewer pieces; none when it cuts too
+  // many. Neither side hides anything of the other.
   bool SplitAlongT(std::vector<TPiece>& pieces) {
-    double low[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    double high[2] = {-low[0], -low[1]};
-    for (const TPiece& piece : pieces) {
-      for (int axis = 0; axis < 2; ++axis) {
-        const double centre = (piece.Corner[0][axis] + piece.Corner[1][axis] + piece.Corner[2][axis]) / 3;
-        low[axis] = std::min(low[axis], centre);
-        high[axis] = std::max(high[axis], centre);
+    double plane[4] = {0, 0, 0, 0};
+    std::size_t across = pieces.size() + 1;
+    for (int axis = 0; axis < 2; ++axis) {
+      Centres.clear();
+      for (const TPiece& piece : pieces)
+        Centres.push_back((piece.Corner[0][axis] + piece.Corner[1][axis] + piece.Corner[2][axis]) / 3);
+      const auto middle = Centres.begin() + static_cast<std::ptrdiff_t>(Centres.size() / 2);
+      std::nth_element(Centres.begin(), middle, Centres.end());
+      double tried[4] = {0, 0, 0, -*middle};
+      tried[axis] = 1;
+      std::size_t cuts = 0;
+      for (const TPiece& piece : pieces) cuts += Place(piece, tried) == TPlacement::Across;
+      if (cuts < across) {
+        across = cuts;
+        std::copy(tried, tried + 4, plane);
       }
     }
-    const int axis = high[0] - low[0] >= high[1] - low[1] ? 0 : 1;
-    if (!(high[axis] - low[axis] > OnPlane)) return false;
-    Centres.clear();
-    for (const TPiece& piece : pieces)
-      Centres.push_back((piece.Corner[0][axis] + piece.Corner[1][axis] + piece.Corner[2][axis]) / 3);
-    const auto middle = Centres.begin() + static_cast<std::ptrdiff_t>(Centres.size() / 2);
-    std::nth_element(Centres.begin(), middle, Centres.end());
-    double plane[4] = {0, 0, 0, -*middle};
-    plane[axis] = 1;
-
-    Placements.clear();
-    std::size_t across = 0;
-    std::size_t above = 0;
-    for (const TPiece& piece : pieces) {
-      Placements.push_back(Place(piece, plane));
-      across += Placements.back() == TPlacement::Across;
-      above += Placements.back() == TPlacement::Above;
-    }
-    const std::size_t below = pieces.size() - across - above;
-    if (across * MostCutOf > pieces.size() || above == 0 || below == 0) return false;
+    // A large part is split all the same: split by the triangles' planes,
+    // it would take a pass over it for every few pieces.
+    if (across * MostCutOf > pieces.size() && pieces.size() <= ManyPieces) return false;
     TTask upper;
     TTask lower;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      switch (Placements[i]) {
-      case TPlacement::Above: upper.Pieces.push_back(pieces[i]); break;
+    for (const TPiece& piece : pieces) {
+      switch (Place(piece, plane)) {
+      case TPlacement::Above: upper.Pieces.push_back(piece); break;
       case TPlacement::Below:
-      case TPlacement::On: lower.Pieces.push_back(pieces[i]); break;
-      case TPlacement::Across: Cut(pieces[i], plane, upper.Pieces, lower.Pieces); break;
+      case TPlacement::On: lower.Pieces.push_back(piece); break;
+      case TPlacement::Across: Cut(piece, plane, upper.Pieces, lower.Pieces); break;
       }
     }
     // Each side holds fewer pieces than the part, or the split is not
@@ -409,7 +402,6 @@ private:
   TPieceOrderEnd End = TPieceOrderEnd::Stopped;
   std::vector<TTask> Tasks;
   std::vector<double> Centres;
-  std::vector<TPlacement> Placements;
   std::vector<TBox> Boxes;
   std::vector<bool> Lone;
 };

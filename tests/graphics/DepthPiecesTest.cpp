@@ -207,13 +207,13 @@ TComparison Compare(const TScene& scene, const std::vector<TDepthPiece>& pieces)
   return comparison;
 }
 
-// Whether the point lies on the segment, within a thousandth of a pixel.
-bool OnSegment(double x, double y, const std::array<TPoint, 2>& line) {
+// How far the point lies from the segment.
+double Off(double x, double y, const std::array<TPoint, 2>& line) {
   const double dx = line[1].x - line[0].x;
   const double dy = line[1].y - line[0].y;
   const double length2 = dx * dx + dy * dy;
   const double along = length2 > 0 ? std::clamp(((x - line[0].x) * dx + (y - line[0].y) * dy) / length2, 0.0, 1.0) : 0;
-  return std::hypot(x - line[0].x - along * dx, y - line[0].y - along * dy) < 1e-3;
+  return std::hypot(x - line[0].x - along * dx, y - line[0].y - along * dy);
 }
 
 // The drawn sides of the pieces lie each on a line of their cell (the
@@ -228,14 +228,20 @@ void ExpectLinesKept(const TScene& scene, const std::vector<TDepthPiece>& pieces
       if (!piece.Drawn[k]) continue;
       const TPoint p{piece.Corners[k].x, piece.Corners[k].y, 0};
       const TPoint q{piece.Corners[(k + 1) % 3].x, piece.Corners[(k + 1) % 3].y, 0};
-      bool found = false;
+      // The line of the cell both ends lie nearest to: a short piece at a
+      // corner lies near both lines that meet there.
       const auto first = static_cast<std::size_t>(piece.Triangle / 2 * 4);
-      for (std::size_t i = first; i < first + 4 && !found; ++i) {
-        if (OnSegment(p.x, p.y, scene.Lines[i]) && OnSegment(q.x, q.y, scene.Lines[i])) {
-          drawnLength[i] += std::hypot(q.x - p.x, q.y - p.y);
-          found = true;
+      std::size_t line = first;
+      double off = std::numeric_limits<double>::infinity();
+      for (std::size_t i = first; i < first + 4; ++i) {
+        const double both = std::max(Off(p.x, p.y, scene.Lines[i]), Off(q.x, q.y, scene.Lines[i]));
+        if (both < off) {
+          off = both;
+          line = i;
         }
       }
+      const bool found = off < 1e-3;
+      if (found) drawnLength[line] += std::hypot(q.x - p.x, q.y - p.y);
       stray += !found;
       EXPECT_TRUE(piece.LineColours[k] == EdgeColour);
     }
