@@ -39,10 +39,10 @@ double Value(const std::uint8_t* data, std::size_t size, std::size_t& at) {
 
 // The image area of a triangle, in the precision of its positions.
 double Area(TScreenPoint a, TScreenPoint b, TScreenPoint c) {
-  const double abx = static_cast<double>(b.x) - a.x;
-  const double aby = static_cast<double>(b.y) - a.y;
-  const double acx = static_cast<double>(c.x) - a.x;
-  const double acy = static_cast<double>(c.y) - a.y;
+  const double abx = static_cast<double>(b.x) - static_cast<double>(a.x);
+  const double aby = static_cast<double>(b.y) - static_cast<double>(a.y);
+  const double acx = static_cast<double>(c.x) - static_cast<double>(a.x);
+  const double acy = static_cast<double>(c.y) - static_cast<double>(a.y);
   return 0.5 * std::fabs(abx * acy - aby * acx);
 }
 
@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const TScreenPoint p = piece.Corners[k];
       const TScreenPoint q = piece.Corners[(k + 1) % 3];
       magnitude = std::fmax(magnitude, std::fmax(std::fabs(p.x), std::fabs(p.y)));
-      perimeter += std::hypot(static_cast<double>(q.x) - p.x, static_cast<double>(q.y) - p.y);
+      perimeter += std::hypot(static_cast<double>(q.x) - static_cast<double>(p.x),
+                              static_cast<double>(q.y) - static_cast<double>(p.y));
     }
     cover.Tolerance += 1e-6 * magnitude * (perimeter + 1.0);
   });

@@ -465,8 +465,8 @@ void TDepthPieces::Add(const TDepthGroup& group) {
     TPiece piece{};
     const TDepthCorner* corner[3] = {&a, &b, &c};
     for (int k = 0; k < 3; ++k) {
-      piece.Corner[k][0] = corner[k]->Position.x;
-      piece.Corner[k][1] = corner[k]->Position.y;
+      piece.Corner[k][0] = static_cast<double>(corner[k]->Position.x);
+      piece.Corner[k][1] = static_cast<double>(corner[k]->Position.y);
       piece.Corner[k][2] = corner[k]->Nearness;
     }
     piece.Source = static_cast<std::int32_t>(Sources.size() - 1);
