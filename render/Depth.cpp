@@ -24,4 +24,21 @@ void TRenderer::Depth() {
   Stats.PixelsWritten = depth.Raster().Written();
   double seconds = 0.0;
   Finish(seconds, &THost::ShowDepthTime);
+  if (View.Record == nullptr) return;
+
+  // A vector file is made of primitives painted over each other: the cells
+  // cut where surfaces pass through each other, in the order the eye needs,
+  // work for the file alone and outside the run's time.
+  TDepthPieces pieces;
+  for (int k = 0; k < n; ++k) depth.AddTo(k, pieces);
+  const TPieceOrderEnd end = pieces.Paint([this](const TDepthPiece& piece) { RecordPiece(piece, *View.Record); },
+                                          [this](double share) {
+                                            Host.ShowProgress(share);
+                                            return !Host.StopRequested();
+                                          });
+  if (end == TPieceOrderEnd::Done) return;
+  Stats.Completed = false;
+  // The hosts keep a stop asked for: the repaint ends the run on it.
+  if (end == TPieceOrderEnd::Stopped) Repaint();
+  Refuse(PieceLimitRefusal(DepthPieceLimit));
 }

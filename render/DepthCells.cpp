@@ -66,3 +66,12 @@ void TCellDepth::Measure(int cell) {
 void TCellDepth::Paint(int cell) {
   Pass(cell, [this](const TDepthGroup& group) { Depth.Paint(group, View.Image); });
 }
+
+void TCellDepth::AddTo(int cell, TDepthPieces& pieces) {
+  Pass(cell, [&pieces](const TDepthGroup& group) { pieces.Add(group); });
+}
+
+std::string PieceLimitRefusal(long long limit) {
+  return "The surfaces would be cut into more than " + std::to_string(limit) +
+         " pieces for the vector file; write a PNG file, or take fewer segments.";
+}

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
+#include "graphics/DepthPieces.h"
 #include "graphics/DepthRaster.h"
 #include "graphics/Draw3D.h"
 #include "render/Cells.h"
@@ -21,6 +24,9 @@ public:
   // raised.
   void Measure(int cell);
   void Paint(int cell);
+  // The cell's group handed to `pieces`, for a picture in pieces ordered
+  // for the eye (a vector file); the same faults as the passes.
+  void AddTo(int cell, TDepthPieces& pieces);
 
   const TDepthRaster& Raster() const { return Depth; }
 
@@ -33,3 +39,6 @@ private:
   const TColouring& Colouring;
   TDepthRaster Depth;
 };
+
+// The refusal of a picture in pieces that would pass `limit` pieces.
+std::string PieceLimitRefusal(long long limit);

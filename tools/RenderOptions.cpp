@@ -184,9 +184,9 @@ std::string CombinationProblem(TRenderOptions& options) {
   // A mesh alone is written without painting.
   if (options.Method.empty())
     options.Method = !options.MeshFile.empty() && options.OutFile.empty() && options.Frames == 0 ? "none" : "sort";
-  // Depth writes the pixels themselves, past the primitives a vector file
-  // is made of.
-  if ((options.Method == "depth" || options.Method == "all") && !options.OutFile.empty() &&
+  // Beside the three runs, only Depth's pixels are kept for --out, as for
+  // the marked differences.
+  if (options.Method == "all" && !options.OutFile.empty() &&
       PictureExtension(options.OutFile) != ".png")
     return "--method " + options.Method + " paints pixels only, so its --out must be a .png file, not " +
            options.OutFile;

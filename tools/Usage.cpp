@@ -74,7 +74,7 @@ std::string Usage() {
          MoreLine("panel's three buttons; --out gets the Sort picture;") +
          MoreLine("all: Layers, Sort and Depth, their ratios and the") +
          MoreLine("pixels where each painter differs from Depth; --out") +
-         MoreLine("gets the Depth picture (depth and all: PNG only);") +
+         MoreLine("gets the Depth picture (all: PNG only);") +
          MoreLine("none: nothing painted, the mesh alone (the default") +
          MoreLine("with --mesh and no --out or --frames)") +
          UsageLine("--style NAME", "filled or lines", "filled") +

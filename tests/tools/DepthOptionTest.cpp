@@ -153,8 +153,8 @@ TEST_F(DepthOption, BadMethodsAndDiffsAreRefusedWithExitCode2) {
       {{"--method", "depth", "--diff", "d.png"}, "--diff needs --method all"},
       {{"--method", "all", "--diff", "d.svg"}, "--diff must name a .png file, not d.svg"},
       {{"--method", "all", "--diff", "d.png", "--frames", "2", "--out", "f.png"}, "--diff takes no --frames"},
-      {{"--method", "depth", "--out", "d.svg"},
-       "--method depth paints pixels only, so its --out must be a .png file, not d.svg"},
+      {{"--method", "all", "--out", "d.svg"},
+       "--method all paints pixels only, so its --out must be a .png file, not d.svg"},
       {{"--method", "all", "--out", "d.PDF"},
        "--method all paints pixels only, so its --out must be a .png file, not d.PDF"},
   };

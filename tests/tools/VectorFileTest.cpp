@@ -373,6 +373,53 @@ TEST(VectorOutput, TheToolWritesWhatTheRunPaintsAndAStandardRendererShowsThePict
   }
 }
 
+// Depth's vector file: the cells cut and ordered for the eye, then reduced
+// to what stays visible as the painters' are. Rendered, a closed torus
+// looks as Depth's own pixels do, as near as Sort's file comes to Sort's,
+// and a surface through itself (a figure-eight Klein bottle) comes as near
+// where its folds cross.
+TEST(VectorOutput, DepthsFileShowsWhatDepthsPixelsShow) {
+  const TPictureCase cases[] = {
+      {"depth torus", {"--rx", "(4+2*cos(s))*sin(r)", "--ry", "(4+2*cos(s))*cos(r)", "--r1", "0", "--r2", "6.2832",
+                       "--s1", "0", "--s2", "6.2832", "--segm-r", "48", "--segm-s", "24", "--alfa", "30", "--beta",
+                       "40", "--dist", "30", "--x1", "-7.5", "--x2", "7.5", "--y1", "-7.5", "--y2", "7.5"},
+       false, nullptr, false},
+      {"depth klein bottle",
+       {"--rx", "(2+cos(s/2)*sin(r)-sin(s/2)*sin(2*r))*cos(s)", "--ry", "(2+cos(s/2)*sin(r)-sin(s/2)*sin(2*r))*sin(s)",
+        "--rz", "sin(s/2)*sin(r)+cos(s/2)*sin(2*r)", "--r1", "0", "--r2", "6.28", "--s1", "0", "--s2", "6.28",
+        "--segm-r", "40", "--segm-s", "40", "--x1", "-4", "--x2", "4", "--y1", "-4", "--y2", "4"},
+       false, "2*sin(s)", true},
+  };
+  for (const TPictureCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string stem = TemporaryPath(std::string("vector_") + c.Name).string();
+    for (const char* extension : {".svg", ".pdf", ".png"}) {
+      std::vector<std::string> arguments = c.Arguments;
+      arguments.insert(arguments.end(), {"--method", "depth", "--out", stem + extension});
+      if (c.Colour != nullptr) arguments.insert(arguments.end(), {"--colour", c.Colour});
+      if (c.Light) arguments.emplace_back("--light");
+      const TToolRun run = RunTool(arguments);
+      ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    }
+    const TXmlDocument document = ReadXml(FileText(stem + ".svg"));
+    ASSERT_EQ(document.Problem, "");
+    EXPECT_GT(Paths(document).size(), 10u);
+    EXPECT_EQ(PdfPages(FileText(stem + ".pdf")).Pages, 1);
+
+    TImage raster;
+    std::string problem;
+    ASSERT_TRUE(ReadPngFile(stem + ".png", raster, problem)) << problem;
+    const TImage vector = Rendered(stem + ".svg");
+    ASSERT_EQ(vector.Width(), raster.Width());
+    ASSERT_EQ(vector.Height(), raster.Height());
+    const TDifference difference = Difference(raster, vector);
+    EXPECT_LT(difference.Mean, 7.0);
+    EXPECT_LT(difference.InteriorOff, 0.02);
+    std::cout << c.Name << ": mean difference " << difference.Mean << " levels, interior pixels off by more than 8: "
+              << 100 * difference.InteriorOff << " %\n";
+  }
+}
+
 // The progress hears shares that grow from 0 to 1, finding what stays
 // visible and encoding it both counted; a cancel at any of them, early or
 // late, writes nothing and leaves the old file as it was.
