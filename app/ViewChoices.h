@@ -22,9 +22,14 @@ struct TViewChoices {
   // The formula of ByFormula; empty until the user has typed one.
   std::string ColourFormula;
   bool Light = false;
+  // Whether the panel's two painters give way to the line drawing.
+  bool Lines = false;
+  // The level lines drawn over the runs' pictures; none: no level lines.
+  std::optional<TLevelRequest> Levels;
 
   // The request for a run of the panel's `texts` by `method`, coloured and
-  // lit as chosen.
+  // lit as chosen, with the level lines chosen; with the lines style, the
+  // panel's Layers and Sort draw the lines.
   TRunRequest Request(const TPanelTexts& texts, TRunMethod method) const {
     std::optional<std::string> colour;
     switch (Colour) {
@@ -32,6 +37,9 @@ struct TViewChoices {
     case TColourChoice::ByHeight: colour = texts.Surface.RovZ; break;
     case TColourChoice::ByFormula: colour = ColourFormula; break;
     }
-    return PanelRequest(texts, method, std::move(colour), Light);
+    const bool drawsLines = Lines && (method == TRunMethod::Layers || method == TRunMethod::Sort);
+    TRunRequest request = PanelRequest(texts, drawsLines ? TRunMethod::Lines : method, std::move(colour), Light);
+    request.Levels = Levels;
+    return request;
   }
 };
