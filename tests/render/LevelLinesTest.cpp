@@ -322,4 +322,94 @@ TEST(LevelLineVisibility, ThePiecesShownAreThoseTheDepthPictureOfTheSurfaceShows
   EXPECT_LE(disagree, (agree + disagree) / 100) << agree << " agree";
 }
 
+// The point of the triangle's plane whose image is (x, y): weights of the
+// corners' images, each weighed by the corner's nearness, as the
+// projection divides by the depth.
+TPoint3D PlanePointAt(const TDraw3D& view, const TLineScene& scene, const std::array<int, 3>& triangle, double x,
+                      double y) {
+  TPoint3D p[3];
+  TScreen q[3];
+  for (std::size_t k = 0; k < 3; ++k) {
+    p[k] = scene.Points[static_cast<std::size_t>(triangle[k])];
+    q[k] = ScreenOf(view, p[k]);
+  }
+  const double area = (q[1].X - q[0].X) * (q[2].Y - q[0].Y) - (q[2].X - q[0].X) * (q[1].Y - q[0].Y);
+  double weight[3];
+  double sum = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const TScreen& a = q[(k + 1) % 3];
+    const TScreen& b = q[(k + 2) % 3];
+    weight[k] = ((b.X - a.X) * (y - a.Y) - (b.Y - a.Y) * (x - a.X)) / area / NearnessOf(view, p[k]);
+    sum += weight[k];
+  }
+  TPoint3D point{0, 0, 0};
+  for (std::size_t k = 0; k < 3; ++k) {
+    point.x += weight[k] / sum * p[k].x;
+    point.y += weight[k] / sum * p[k].y;
+    point.z += weight[k] / sum * p[k].z;
+  }
+  return point;
+}
+
+class TTorusLevels : public TRunFixture {};
+
+// The line drawing of the whole torus with level lines of its height: at
+// the middle of every piece drawn, the surface that a depth picture of the
+// same triangles shows stands at a level's height.
+TEST_F(TTorusLevels, ThePiecesDrawnAreWhereTheDepthPictureShowsTheirLevel) {
+  Texts.Surface.R2 = "6.28";
+  Texts.Surface.S1 = "0";
+  Texts.Surface.S2 = "6.28";
+  TPaintRecord record;
+  View.Record = &record;
+  TRunRequest request = Request(TRunMethod::Lines);
+  request.Levels = TLevelRequest{"2*sin(s)", 9, {}};
+  const TRunResult result = Renderer.Run(request);
+  ASSERT_EQ(result.Outcome.Kind, TOutcomeKind::Completed) << result.Outcome.Text;
+  const std::vector<double> levels = *result.Stats.Levels;
+  ASSERT_EQ(levels.size(), 9U);
+
+  // The grid the run drew, as EvaluateGrid lays it.
+  TSurfaceGrid grid;
+  grid.Rows = 41;
+  grid.Columns = 21;
+  for (int i = 0; i <= 40; ++i) {
+    const double r = GridValue(0, 6.28, 6.28 / 40, i, 40);
+    for (int j = 0; j <= 20; ++j) {
+      const double s = GridValue(0, 6.28, 6.28 / 20, j, 20);
+      grid.Points.push_back(
+          {r, s, {std::sin(r) * (4 + 2 * std::cos(s)), std::cos(r) * (4 + 2 * std::cos(s)), 2 * std::sin(s)}, true});
+    }
+  }
+  const TLineScene scene = GridLineScene(grid, View.Eye);
+  const std::vector<std::uint32_t> seen = SeenTriangles(scene, View);
+  int atLevel = 0;
+  int elsewhere = 0;
+  for (const TPaintedPrimitive& line : record.Primitives) {
+    if (!IsLevelLine(line)) continue;
+    const double x = (line.Points[0].x + line.Points[1].x) / 2;
+    const double y = (line.Points[0].y + line.Points[1].y) / 2;
+    const auto column = static_cast<std::int32_t>(std::lrint(x));
+    const auto row = static_cast<std::int32_t>(std::lrint(y));
+    // The depth picture rounds at the outline and decides by rank where
+    // the surface folds away.
+    bool outline = false;
+    for (std::int32_t dy = -2; dy <= 2; ++dy)
+      for (std::int32_t dx = -2; dx <= 2; ++dx)
+        outline = outline || seen[static_cast<std::size_t>((row + dy) * 500 + column + dx)] == 0;
+    if (outline) continue;
+    const std::array<int, 3>& triangle = scene.Triangles[seen[static_cast<std::size_t>(row * 500 + column)] - 1];
+    if (Grazing(scene, triangle, View.Eye)) continue;
+    const double z = PlanePointAt(View, scene, triangle, x, y).z;
+    double nearest = 1e300;
+    for (const double level : levels) nearest = std::min(nearest, std::fabs(z - level));
+    (nearest < 0.02 ? atLevel : elsewhere) += 1;
+  }
+  // A few short pieces along the inner rim, where sheets meet within the
+  // depth picture's tolerance, show another sheet there; a drawing that
+  // hid nothing would show the far half's pieces, twice as many as these.
+  EXPECT_GT(atLevel, 300);
+  EXPECT_LE(elsewhere, atLevel / 40) << atLevel << " at their level";
+}
+
 }  // namespace
