@@ -23,6 +23,7 @@
 #include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
 #include "app/ProgramIcon.h"
+#include "app/SceneMenu.h"
 #include "app/ViewMenu.h"
 #include "app/ViewNavigation.h"
 #include "graphics/PictureDifference.h"
@@ -207,6 +208,7 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   Navigation = std::make_unique<TViewNavigation>(*this, *Draw3D);
   PictureExport = std::make_unique<TPictureExport>(*Draw3D, reporter, fileChooser);
   Menu = std::make_unique<TViewMenu>(*Draw3D, *PictureExport, reporter, fileChooser, formulaQuestion);
+  Scenes = std::make_unique<TSceneMenu>(*this, *Menu, reporter, fileChooser);
   connect(Menu.get(), &TViewMenu::ExportRequested, this, [this] { Menu->Export(Texts()); });
   connect(Menu.get(), &TViewMenu::ExportSolidRequested, this, [this] { Menu->ExportSolid(Texts()); });
   connect(Menu.get(), &TViewMenu::DepthRequested, this, &TControl_Panel::HideDepth);
@@ -286,8 +288,9 @@ bool TControl_Panel::Reported(const std::function<void()>& handler) {
 void TControl_Panel::Run(TRunMethod method) {
   {
     const TRunCount running(RunsInProgress);
-    // The panel's texts as the run starts, with the menu's choices.
-    const TRunRequest request = Menu->PrepareRun(Texts(), method);
+    // The scene as the run starts, the panel's texts and the menu's
+    // choices of the edited surface in it.
+    const TRunRequest request = Menu->PrepareRun(Scenes->Scene(), method);
     Completed([&] { return Renderer->Run(request).Outcome; });
     Menu->RunEnded(Renderer->LastRun());
   }
@@ -322,7 +325,7 @@ void TControl_Panel::ShowDifferences() {
   const TPictureDifference difference = MarkDifferences(pictures[2], pictures[0], pictures[1]);
   Draw3D->ViewState().Image = difference.Marked;
   Draw3D->Image()->repaint();
-  Draw3D->ShowStatus(QStringLiteral("Differing from Depth: Sort %1 pixels (magenta), Layers %2 (cyan), both red")
+  Draw3D->ShowStatus(QStringLiteral("Differing from Depth: Sort %1 pixels (magenta), Layers %2 (blue), both red")
                          .arg(difference.SortPixels)
                          .arg(difference.LayersPixels));
 }

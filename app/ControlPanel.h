@@ -24,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class TPictureExport;
 class TReporter;
+class TSceneMenu;
 class TViewMenu;
 class TViewNavigation;
 
@@ -88,6 +89,9 @@ public:
   const TRunOutcome& LastOutcome() const { return Outcome; }
   // The view window's context menu, with the colour and light choices.
   TViewMenu& ViewMenu() const { return *Menu; }
+  // Its scene entries, with the scene the runs paint: the view and every
+  // surface, the one the panel edits among them.
+  TSceneMenu& SceneMenu() const { return *Scenes; }
   // The least time between two pictures a run brings to the screen
   // (TQtHost::SetFrame): the screen's refresh interval unless set.
   void SetRepaintFrame(std::optional<TRepaintPacer::TClock::duration> frame) { Host.SetFrame(frame); }
@@ -108,8 +112,8 @@ private:
   // command does not run or is cut short.
   template <typename TCommand>
   bool Completed(TCommand&& command);
-  // Runs a method as a command, counted as a run in progress, with the
-  // colours and light chosen in the view window's menu.
+  // Runs a method as a command, counted as a run in progress, on the whole
+  // scene with the colours and light chosen in the view window's menu.
   void Run(TRunMethod method);
 
   // The input fields in the order of PanelFields.
@@ -135,4 +139,5 @@ private:
   std::unique_ptr<TViewNavigation> Navigation;
   std::unique_ptr<TPictureExport> PictureExport;
   std::unique_ptr<TViewMenu> Menu;
+  std::unique_ptr<TSceneMenu> Scenes;
 };

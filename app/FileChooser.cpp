@@ -33,6 +33,8 @@ constexpr std::array<TExportFilter, 5> ExportFilters{{
 }};
 constexpr std::span<const TExportFilter> MeshFilters(ExportFilters.begin() + 2, ExportFilters.end());
 
+constexpr const char* SceneFilter = "Scene files (*.toml)";
+
 // The export filter of that text; the first for a text that is none of
 // them.
 const TExportFilter& FilterNamed(std::span<const TExportFilter> filters, const QString& text) {
@@ -117,6 +119,24 @@ TRenameAnswer TSaveDialogChooser::AskRename(QWidget* parent, const std::string& 
   case QMessageBox::No: return TRenameAnswer::KeepName;
   default: return TRenameAnswer::Cancel;
   }
+}
+
+std::string TSaveDialogChooser::ChooseSceneToOpen(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Open Scene"));
+  dialog.setObjectName(QStringLiteral("OpenSceneDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QString::fromUtf8(SceneFilter), QStringLiteral("All files (*)")});
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return ChosenFile(dialog);
+}
+
+std::string TSaveDialogChooser::ChooseSceneToSave(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Save Scene"));
+  PrepareSaveDialog(dialog, "SaveSceneDialog", {QString::fromUtf8(SceneFilter)}, "toml", "vantora.toml");
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return ChosenFile(dialog);
 }
 
 TFileChooser& SaveDialogChooser() {

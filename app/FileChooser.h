@@ -39,12 +39,17 @@ public:
   // extension of the chosen form `format`.
   virtual TRenameAnswer AskRename(QWidget* parent, const std::string& typed, const std::string& renamed,
                                   TExportFormat format) = 0;
+  // The scene file to open, and the one to save the scene to; empty when
+  // the user cancelled.
+  virtual std::string ChooseSceneToOpen(QWidget* parent) = 0;
+  virtual std::string ChooseSceneToSave(QWidget* parent) = 0;
 };
 
 // Qt's own file dialog, the same on every desktop: "Save Picture", PNG
 // files, vantora.png suggested; for an export "Export", a filter for each
 // form, vantora.svg suggested; for a solid "Export Solid", the mesh forms,
-// vantora.stl suggested. The question of a rename is a message box.
+// vantora.stl suggested. The question of a rename is a message box. A scene
+// is opened from and saved to a TOML file, vantora.toml suggested.
 class TSaveDialogChooser final : public TFileChooser {
 public:
   std::string ChooseSaveFile(QWidget* parent) override;
@@ -52,6 +57,8 @@ public:
   TExportFile ChooseSolidFile(QWidget* parent) override;
   TRenameAnswer AskRename(QWidget* parent, const std::string& typed, const std::string& renamed,
                           TExportFormat format) override;
+  std::string ChooseSceneToOpen(QWidget* parent) override;
+  std::string ChooseSceneToSave(QWidget* parent) override;
 };
 
 // The chooser of the program. It holds no state, so one serves every panel.

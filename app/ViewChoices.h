@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "render/PanelFields.h"
 #include "render/RunRequest.h"
@@ -15,31 +14,39 @@ enum class TColourChoice {
   ByFormula,   // by a formula of r and s the user typed
 };
 
-// The view window's choices for the runs; each run and each drag step takes
-// them as they stand when it starts.
-struct TViewChoices {
+// How the runs colour one surface.
+struct TSurfaceColouring {
   TColourChoice Colour = TColourChoice::TwoColours;
   // The formula of ByFormula; empty until the user has typed one.
   std::string ColourFormula;
+
+  // The colour formula a run of the surface of `texts` takes: none for the
+  // two colours, the z formula as it stands for ByHeight.
+  std::optional<std::string> RunColour(const TSurfaceTexts& texts) const {
+    switch (Colour) {
+    case TColourChoice::TwoColours: break;
+    case TColourChoice::ByHeight: return texts.RovZ;
+    case TColourChoice::ByFormula: return ColourFormula;
+    }
+    return std::nullopt;
+  }
+};
+
+// The view window's choices for the runs: the colouring of the surface the
+// panel edits, the light, which lights the whole picture, the lines style
+// and the level lines. Each run and each drag step takes them as they stand
+// when it starts.
+struct TViewChoices : TSurfaceColouring {
   bool Light = false;
   // Whether the panel's two painters give way to the line drawing.
   bool Lines = false;
   // The level lines drawn over the runs' pictures; none: no level lines.
   std::optional<TLevelRequest> Levels;
 
-  // The request for a run of the panel's `texts` by `method`, coloured and
-  // lit as chosen, with the level lines chosen; with the lines style, the
-  // panel's Layers and Sort draw the lines.
-  TRunRequest Request(const TPanelTexts& texts, TRunMethod method) const {
-    std::optional<std::string> colour;
-    switch (Colour) {
-    case TColourChoice::TwoColours: break;
-    case TColourChoice::ByHeight: colour = texts.Surface.RovZ; break;
-    case TColourChoice::ByFormula: colour = ColourFormula; break;
-    }
+  // The method a run of the panel's `method` takes: with the lines style,
+  // its Layers and Sort draw the lines.
+  TRunMethod RunMethod(TRunMethod method) const {
     const bool drawsLines = Lines && (method == TRunMethod::Layers || method == TRunMethod::Sort);
-    TRunRequest request = PanelRequest(texts, drawsLines ? TRunMethod::Lines : method, std::move(colour), Light);
-    request.Levels = Levels;
-    return request;
+    return drawsLines ? TRunMethod::Lines : method;
   }
 };

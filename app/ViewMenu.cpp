@@ -11,6 +11,8 @@
 
 #include <charconv>
 
+#include <utility>
+
 #include "app/ExportName.h"
 #include "app/FileChooser.h"
 #include "app/FormulaQuestion.h"
@@ -119,9 +121,16 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   connect(&view, &TViewWindow::MenuRequested, this, &TViewMenu::Open);
 }
 
-TRunRequest TViewMenu::PrepareRun(const TPanelTexts& texts, TRunMethod method) {
-  LastRun = Chosen.Request(texts, method);
+TRunRequest TViewMenu::PrepareRun(TScene scene, TRunMethod method) {
+  LastRun = TRunRequest{std::move(scene), Chosen.RunMethod(method), Chosen.Light, Chosen.Levels};
   return *LastRun;
+}
+
+void TViewMenu::ShowColouring(const TSurfaceColouring& colouring) {
+  static_cast<TSurfaceColouring&>(Chosen) = colouring;
+  ColourAction(colouring.Colour)->setChecked(true);
+  // The formula dialog starts from the surface's own formula.
+  if (colouring.Colour == TColourChoice::ByFormula) TypedFormula = colouring.ColourFormula;
 }
 
 void TViewMenu::RunEnded(const TRunStats& stats) {

@@ -35,15 +35,20 @@ public:
   TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter& reporter, TFileChooser& chooser,
             TFormulaQuestion& question);
 
-  // The request of a run of `texts` by `method` that starts now, with the
-  // colour and the light chosen; it is kept for an export of the picture.
-  TRunRequest PrepareRun(const TPanelTexts& texts, TRunMethod method);
+  // The request of a run of `scene` by `method` that starts now, with the
+  // light chosen; it is kept for an export of the picture.
+  TRunRequest PrepareRun(TScene scene, TRunMethod method);
   // Called as a run ends, with what it did: a run that painted lets the
   // picture be saved and exported; the status line shows a coloured run's
   // range, a line drawing's time and the levels drawn.
   void RunEnded(const TRunStats& stats);
 
   const TViewChoices& Choices() const { return Chosen; }
+  // The request of the last run, which an export takes; none before a run.
+  const std::optional<TRunRequest>& LastRequest() const { return LastRun; }
+  // Shows and takes the colouring of another surface for the one the panel
+  // edits; the light stays as it is.
+  void ShowColouring(const TSurfaceColouring& colouring);
   QMenu& Menu() const { return *Popup; }
 
   // Asks for a file and writes the picture or the mesh there, showing the

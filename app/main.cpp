@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "app/ControlPanel.h"
 #include "app/Reporter.h"
+#include "app/SceneMenu.h"
 #include "base/EscapedText.h"
 #include "render/Workers.h"
 
@@ -29,7 +32,16 @@ int main(int argc, char* argv[]) {
   const TThreadAllowance allowance(threads);
   QApplication application(argc, argv);
   TMessageBoxReporter reporter;
+  // Qt has taken its own options; what is left is a scene file to open.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 2) {
+    std::fputs("usage: vantora [SCENE.toml]\n", stderr);
+    return 2;
+  }
   TControl_Panel Control_Panel(reporter, SaveDialogChooser(), FormulaDialog(), threads);
   Control_Panel.show();
+  // A scene that cannot be opened is reported, and the panel starts as
+  // always.
+  if (arguments.size() == 2) Control_Panel.SceneMenu().Open(QFile::encodeName(arguments[1]).toStdString());
   return QApplication::exec();
 }

@@ -8,7 +8,7 @@
 // it: a pixel where only Sort differs, where only Layers differs, and
 // where both do.
 inline constexpr TColour SortDiffersColour{255, 0, 255};
-inline constexpr TColour LayersDiffersColour{0, 255, 255};
+inline constexpr TColour LayersDiffersColour{0, 0, 255};
 inline constexpr TColour BothDifferColour{255, 0, 0};
 
 struct TPictureDifference {

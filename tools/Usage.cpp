@@ -89,7 +89,7 @@ std::string Usage() {
          MoreLine("old file as it was") +
          UsageLine("--diff FILE.png", "with --method all: write the Depth picture with the", "") +
          MoreLine("pixels where a painter differs marked: magenta where") +
-         MoreLine("Sort differs, cyan where Layers does, red where both") +
+         MoreLine("Sort differs, blue where Layers does, red where both") +
          UsageLine("--partial", "with --out: write the picture of a run that fails", "") +
          MoreLine("as far as it was painted (the exit status stays 1)") +
          UsageLine("--colour FORMULA", "colour by a formula of r and s, its range on the grid", "") +

@@ -66,6 +66,14 @@ public:
     Renames.emplace_back(typed, renamed);
     return Rename;
   }
+  std::string ChooseSceneToOpen(QWidget* parent) override {
+    Parents.push_back(parent);
+    return File;
+  }
+  std::string ChooseSceneToSave(QWidget* parent) override {
+    Parents.push_back(parent);
+    return File;
+  }
   std::string File;
   TExportFormat Filter = TExportFormat::Svg;
   TRenameAnswer Rename = TRenameAnswer::Rename;

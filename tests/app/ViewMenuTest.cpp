@@ -95,9 +95,9 @@ TEST_F(TViewMenuTest, TheMenuHasItsEntriesAndTwoColoursIsChosen) {
   texts.clear();
   for (const QAction* action : Menu().actions())
     if (!action->isSeparator()) texts.push_back(action->text().toStdString());
-  EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Lines", "Level Lines…", "Depth", "Differences",
-                                             "Save Picture...", "Copy", "Export...", "Export solid...",
-                                             "About Vantora..."}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Open Scene...", "Save Scene...", "Surfaces", "Colours", "Light",
+                                             "Lines", "Level Lines…", "Depth", "Differences", "Save Picture...",
+                                             "Copy", "Export...", "Export solid...", "About Vantora..."}));
   for (const char* checkable : {"Light", "Lines"}) {
     EXPECT_TRUE(Entry(checkable)->isCheckable());
     EXPECT_FALSE(Entry(checkable)->isChecked());
@@ -634,7 +634,7 @@ TEST_F(TViewMenuTest, DepthAndDifferencesShowWhatTheRendererMakes) {
   ExpectPicture(difference.Marked);
   EXPECT_EQ(difference.LayersPixels, 149);
   EXPECT_EQ(status->text(),
-            QStringLiteral("Differing from Depth: Sort 0 pixels (magenta), Layers 149 (cyan), both red"));
+            QStringLiteral("Differing from Depth: Sort 0 pixels (magenta), Layers 149 (blue), both red"));
 }
 
 // An export that cannot be written leaves the old file and says why.
