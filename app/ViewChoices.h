@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/PanelFields.h"
+#include "render/RunRequest.h"
 
 // How the runs colour the surface, as chosen in the view window's menu.
 enum class TColourChoice {
@@ -32,8 +33,20 @@ struct TSurfaceColouring {
 };
 
 // The view window's choices for the runs: the colouring of the surface the
-// panel edits, and the light, which lights the whole picture. Each run and
-// each drag step takes them as they stand when it starts.
+// panel edits, the light, which lights the whole picture, the lines style
+// and the level lines. Each run and each drag step takes them as they stand
+// when it starts.
 struct TViewChoices : TSurfaceColouring {
   bool Light = false;
+  // Whether the panel's two painters give way to the line drawing.
+  bool Lines = false;
+  // The level lines drawn over the runs' pictures; none: no level lines.
+  std::optional<TLevelRequest> Levels;
+
+  // The method a run of the panel's `method` takes: with the lines style,
+  // its Layers and Sort draw the lines.
+  TRunMethod RunMethod(TRunMethod method) const {
+    const bool drawsLines = Lines && (method == TRunMethod::Layers || method == TRunMethod::Sort);
+    return drawsLines ? TRunMethod::Lines : method;
+  }
 };

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStringList>
+
+#include <charconv>
 
 #include <utility>
 
@@ -20,6 +23,7 @@
 #include "base/NumberText.h"
 #include "expr/Compile.h"
 #include "render/Colouring.h"
+#include "render/LevelLines.h"
 #include "render/ProgramAbout.h"
 #include "render/RunOutcome.h"
 
@@ -33,17 +37,26 @@ QAction* Checkable(QMenu& menu, QActionGroup* group, const char* text, bool chec
   return action;
 }
 
-// Why the colour formula cannot colour a run, as a run would say it,
-// naming the formula; empty when it compiles.
-std::string ColourFormulaProblem(const std::string& formula) {
+// Why the colour or the level formula, named by `label`, cannot serve a
+// run, as a run would say it, naming the formula; empty when it compiles.
+std::string FormulaProblem(const char* label, const std::string& formula) {
   TPostfix code;
   try {
     const TMessage message = CompileExpression(formula, code);
     if (message == TMessage::None) return {};
-    return std::string(MessageText(message)) + "\n" + FormulaLine(ColourLabel, formula);
+    return std::string(MessageText(message)) + "\n" + FormulaLine(label, formula);
   } catch (const TFloatingPointFault& fault) {
-    return std::string(fault.what()) + "\n" + FormulaLine(ColourLabel, formula);
+    return std::string(fault.what()) + "\n" + FormulaLine(label, formula);
   }
+}
+
+// The count of levels typed: a whole number from 1 to MaxLevels, or none.
+std::optional<int> LevelCount(const std::string& typed) {
+  int count = 0;
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), count);
+  if (error != std::errc() || end != typed.data() + typed.size() || count < 1 || count > MaxLevels)
+    return std::nullopt;
+  return count;
 }
 
 // A number as the status line shows it, with "." whatever the locale.
@@ -71,10 +84,12 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   ByHeight = Checkable(*colours, group, "By height", false);
   ByFormula = Checkable(*colours, group, "By formula...", false);
   QAction* light = Checkable(*Popup, nullptr, "Light", false);
+  QAction* lines = Checkable(*Popup, nullptr, "Lines", false);
+  Popup->addAction(QString::fromUtf8("Level Lines…"), this, &TViewMenu::AskLevelLines);
   Popup->addSeparator();
   // The third method, beside the panel's two, and where the two go wrong.
   Popup->addAction(QStringLiteral("Depth"), this, &TViewMenu::DepthRequested);
-  Popup->addAction(QStringLiteral("Differences"), this, &TViewMenu::DifferencesRequested);
+  Differences = Popup->addAction(QStringLiteral("Differences"), this, &TViewMenu::DifferencesRequested);
   Popup->addSeparator();
   Save = Popup->addAction(QStringLiteral("Save Picture..."));
   Save->setShortcut(QKeySequence::Save);
@@ -95,13 +110,19 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   connect(ByHeight, &QAction::triggered, this, [this] { ChooseColour(TColourChoice::ByHeight); });
   connect(ByFormula, &QAction::triggered, this, &TViewMenu::AskFormula);
   connect(light, &QAction::toggled, this, [this](bool on) { Chosen.Light = on; });
+  // The differences are the two painters' from Depth, which the lines
+  // style does not paint.
+  connect(lines, &QAction::toggled, this, [this](bool on) {
+    Chosen.Lines = on;
+    Differences->setEnabled(!on);
+  });
   connect(Save, &QAction::triggered, &pictureExport, &TPictureExport::Save);
   connect(Copy, &QAction::triggered, &pictureExport, &TPictureExport::Copy);
   connect(&view, &TViewWindow::MenuRequested, this, &TViewMenu::Open);
 }
 
 TRunRequest TViewMenu::PrepareRun(TScene scene, TRunMethod method) {
-  LastRun = TRunRequest{std::move(scene), method, Chosen.Light};
+  LastRun = TRunRequest{std::move(scene), Chosen.RunMethod(method), Chosen.Light, Chosen.Levels};
   return *LastRun;
 }
 
@@ -119,9 +140,21 @@ void TViewMenu::RunEnded(const TRunStats& stats) {
     for (QAction* action : {Save, Copy, ExportAction, ExportSolidAction}) action->setEnabled(true);
     PictureExport.SetEnabled(true);
   }
+  // The line drawing is no painter: its time stands here, and the panel's
+  // read-outs keep the painters' times and their ratio.
+  QStringList status;
+  if (LastRun && LastRun->Method == TRunMethod::Lines && stats.Completed)
+    status << QStringLiteral("Lines: %1 ms").arg(QString::fromStdString(FormatMilliseconds(stats.Seconds)));
   if (stats.ColourMin && stats.ColourMax)
-    View.ShowStatus(QStringLiteral("%1 from %2 to %3")
-                        .arg(QString::fromUtf8(ColourLabel), Shown(*stats.ColourMin), Shown(*stats.ColourMax)));
+    status << QStringLiteral("%1 from %2 to %3")
+                  .arg(QString::fromUtf8(ColourLabel), Shown(*stats.ColourMin), Shown(*stats.ColourMax));
+  if (stats.Levels) {
+    QStringList levels;
+    for (const double level : *stats.Levels) levels << Shown(level);
+    status << QStringLiteral("%1 at %2").arg(QString::fromUtf8(LevelsLabel),
+                                             levels.isEmpty() ? QStringLiteral("no level") : levels.join(QStringLiteral(", ")));
+  }
+  if (!status.isEmpty()) View.ShowStatus(status.join(QStringLiteral("; ")));
 }
 
 void TViewMenu::Export(const TPanelTexts& current) {
@@ -202,13 +235,37 @@ void TViewMenu::AskFormula() {
     return;
   }
   TypedFormula = *formula;
-  if (const std::string problem = ColourFormulaProblem(*formula); !problem.empty()) {
+  if (const std::string problem = FormulaProblem(ColourLabel, *formula); !problem.empty()) {
     ColourAction(Chosen.Colour)->setChecked(true);
     Reporter.ShowError(problem);
     return;
   }
   Chosen.ColourFormula = *formula;
   ChooseColour(TColourChoice::ByFormula);
+}
+
+void TViewMenu::AskLevelLines() {
+  const std::optional<TLevelAnswer> answer = Question.AskLevelLines(&View, TypedLevels);
+  // A cancelled question keeps the level lines as they were; an empty
+  // formula turns them off; a formula or a count that would end the next
+  // run is told now, and the lines stay as they were.
+  if (!answer) return;
+  TypedLevels = *answer;
+  if (answer->Formula.empty()) {
+    Chosen.Levels.reset();
+    return;
+  }
+  if (const std::string problem = FormulaProblem(LevelsLabel, answer->Formula); !problem.empty()) {
+    Reporter.ShowError(problem);
+    return;
+  }
+  const std::optional<int> count = LevelCount(answer->Count);
+  if (!count) {
+    Reporter.ShowError("The count of level lines must be a whole number from 1 to " + std::to_string(MaxLevels) +
+                       ", not " + answer->Count);
+    return;
+  }
+  Chosen.Levels = TLevelRequest{answer->Formula, *count, {}};
 }
 
 QAction* TViewMenu::ColourAction(TColourChoice choice) const {

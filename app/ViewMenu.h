@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ExportProgress.h"
+#include "app/FormulaQuestion.h"
 #include "app/ViewChoices.h"
 #include "app/ViewExport.h"
 #include "render/PanelTexts.h"
@@ -17,13 +18,13 @@
 class QAction;
 class QMenu;
 class TFileChooser;
-class TFormulaQuestion;
 class TPictureExport;
 class TReporter;
 class TViewWindow;
 
 // The view window's context menu, opened by a right click on the picture or
-// by the Menu key: how the runs colour and light the surface; saving,
+// by the Menu key: how the runs colour and light the surface, whether the
+// panel's two buttons draw the lines style, and the level lines; saving,
 // copying and exporting what the view shows; and the About box. The colour
 // and light choices apply from the next run on, drag steps included.
 // Saving, copying and exporting wait for the first run that paints.
@@ -38,7 +39,8 @@ public:
   // light chosen; it is kept for an export of the picture.
   TRunRequest PrepareRun(TScene scene, TRunMethod method);
   // Called as a run ends, with what it did: a run that painted lets the
-  // picture be saved and exported, and a coloured one shows its range.
+  // picture be saved and exported; the status line shows a coloured run's
+  // range, a line drawing's time and the levels drawn.
   void RunEnded(const TRunStats& stats);
 
   const TViewChoices& Choices() const { return Chosen; }
@@ -67,6 +69,7 @@ private:
   void Open(QPoint globalPosition);
   void ChooseColour(TColourChoice choice);
   void AskFormula();
+  void AskLevelLines();
   QAction* ColourAction(TColourChoice choice) const;
   // The thickness typed, above 0; none when the user cancelled or typed
   // something else, which is reported.
@@ -86,6 +89,7 @@ private:
   QAction* TwoColours;
   QAction* ByHeight;
   QAction* ByFormula;
+  QAction* Differences;
   // The entries that need a painted picture, or a run to export.
   QAction* Save;
   QAction* Copy;
@@ -96,6 +100,7 @@ private:
   // that was refused, so that the user mends it rather than types it anew.
   std::string TypedFormula;
   std::string TypedThickness = "0.1";
+  TLevelAnswer TypedLevels{"", "5"};
   std::optional<TRunRequest> LastRun;
   TExportProgress* ExportProgressShown;
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/LineScene.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "graphics/Facing.h"
 
@@ -54,4 +56,17 @@ TLineScene GridLineScene(const TSurfaceGrid& grid, TPoint3D eye) {
       scene.Edges.push_back({corner0, corner2});
   });
   return scene;
+}
+
+void DrawPiece(TDraw3D& view, const TLinePiece& piece, TColour colour) {
+  // A piece with an end beyond 32-bit pixels lies far off the picture,
+  // which drops a line with an end outside it anyway.
+  constexpr double Reach = 2147483647.0;
+  if (!(std::fabs(piece.X0) < Reach && std::fabs(piece.Y0) < Reach && std::fabs(piece.X1) < Reach &&
+        std::fabs(piece.Y1) < Reach))
+    return;
+  const TPixelPoint p{static_cast<std::int32_t>(std::lrint(piece.X0)), static_cast<std::int32_t>(std::lrint(piece.Y0))};
+  const TPixelPoint q{static_cast<std::int32_t>(std::lrint(piece.X1)), static_cast<std::int32_t>(std::lrint(piece.Y1))};
+  view.DrawLine(p, q, colour, {static_cast<float>(piece.X0), static_cast<float>(piece.Y0)},
+                {static_cast<float>(piece.X1), static_cast<float>(piece.Y1)});
 }

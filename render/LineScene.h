@@ -15,3 +15,7 @@ TLineScene GridLineScene(const TSurfaceGrid& grid, TPoint3D eye);
 
 // The cells of the grid that the scene draws.
 long long DrawnCells(const TSurfaceGrid& grid);
+
+// Draws a piece in `colour` by the raster's line rule, its ends rounded to
+// pixels as FastPixel rounds them; the record gets the unrounded ends.
+void DrawPiece(TDraw3D& view, const TLinePiece& piece, TColour colour);

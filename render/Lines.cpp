@@ -1,28 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <cmath>
-
 #include "graphics/HiddenLines.h"
 #include "render/LineScene.h"
 #include "render/Renderer.h"
-
-namespace {
-
-// Draws a piece by the raster's line rule, its ends rounded to pixels as
-// FastPixel rounds them; the record gets the unrounded ends. A piece with
-// an end beyond 32-bit pixels lies far off the picture, which drops a line
-// with an end outside it anyway.
-void DrawPiece(TDraw3D& view, const TLinePiece& piece) {
-  constexpr double Reach = 2147483647.0;
-  if (!(std::fabs(piece.X0) < Reach && std::fabs(piece.Y0) < Reach && std::fabs(piece.X1) < Reach &&
-        std::fabs(piece.Y1) < Reach))
-    return;
-  const TPixelPoint p{static_cast<std::int32_t>(std::lrint(piece.X0)), static_cast<std::int32_t>(std::lrint(piece.Y0))};
-  const TPixelPoint q{static_cast<std::int32_t>(std::lrint(piece.X1)), static_cast<std::int32_t>(std::lrint(piece.Y1))};
-  view.DrawLine(p, q, EdgeColour, {static_cast<float>(piece.X0), static_cast<float>(piece.Y0)},
-                {static_cast<float>(piece.X1), static_cast<float>(piece.Y1)});
-}
-
-}  // namespace
 
 TRunOutcome TRenderer::RunLines(const TRunRequest& request) {
   // The grid is evaluated, and the view prepared, as for a mesh; its
@@ -40,7 +19,8 @@ void TRenderer::Lines(const TSurfaceGrid& grid) {
   // Each piece is visible by its making; a vector file need not find out
   // again which are.
   if (View.Record != nullptr) View.Record->AllVisible = true;
-  for (const TLinePiece& piece : VisiblePieces(GridLineScene(grid, View.Eye), View)) DrawPiece(View, piece);
+  for (const TLinePiece& piece : VisiblePieces(GridLineScene(grid, View.Eye), View))
+    DrawPiece(View, piece, EdgeColour);
   Stats.CellsPainted = DrawnCells(grid);
   Host.RepaintImage();
   // The cells at a point where a formula fails are left out; the drawing
@@ -51,4 +31,5 @@ void TRenderer::Lines(const TSurfaceGrid& grid) {
   }
   Stats.Seconds = Stopwatch.Elapsed();
   Stats.Completed = true;
+  if (Request.Levels) DrawLevels(grid);
 }

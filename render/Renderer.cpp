@@ -13,6 +13,7 @@
 #include "render/Cells.h"
 #include "render/Colouring.h"
 #include "render/Facet.h"
+#include "render/LevelLines.h"
 #include "render/Walk.h"
 
 namespace {
@@ -126,9 +127,11 @@ bool TRenderer::TakeRequest(const TRunRequest& request) {
 TRunResult TRenderer::Run(const TRunRequest& request) {
   if (!TakeRequest(request)) return {Outcome, Stats, &View.Image};
   switch (request.Method) {
-  case TRunMethod::Layers: return {RunMethod(&TRenderer::Layers), Stats, &View.Image};
-  case TRunMethod::Sort: return {RunMethod(&TRenderer::Sort), Stats, &View.Image};
-  case TRunMethod::Depth: return {RunMethod(&TRenderer::Depth), Stats, &View.Image};
+  // The level lines go over the painted picture (the braces evaluate in
+  // order, so the stats are taken after them).
+  case TRunMethod::Layers: return {RunLevels(RunMethod(&TRenderer::Layers)), Stats, &View.Image};
+  case TRunMethod::Sort: return {RunLevels(RunMethod(&TRenderer::Sort)), Stats, &View.Image};
+  case TRunMethod::Depth: return {RunLevels(RunMethod(&TRenderer::Depth)), Stats, &View.Image};
   case TRunMethod::Lines: return {RunLines(request), Stats, &View.Image};
   }
   return {Outcome, Stats, &View.Image};
@@ -145,8 +148,10 @@ bool TRenderer::RefuseFormula(TMessage message, const char* label, const std::st
   const std::string line = FormulaLine(label, formula);
   Outcome = {TOutcomeKind::Message, text, line};
   // The panel's formulas stand in their fields beside the error box; the
-  // colour formula stands nowhere in sight, so the box names it.
-  Host.ShowError(std::string_view(label) == ColourLabel ? text + "\n" + line : text);
+  // colour and the level formulas stand nowhere in sight, so the box names
+  // them.
+  const std::string_view name(label);
+  Host.ShowError(name == ColourLabel || name == LevelsLabel ? text + "\n" + line : text);
   return false;
 }
 

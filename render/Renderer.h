@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expr/Messages.h"
 #include "graphics/Draw3D.h"
@@ -48,6 +49,9 @@ struct TRunStats {
   // over the grid did.
   std::optional<double> ColourMin;
   std::optional<double> ColourMax;
+  // The levels whose lines the run drew, in the order asked for; none for a
+  // run asked for no level lines, or one that ended before it drew them.
+  std::optional<std::vector<double>> Levels;
   bool Completed = false;  // false when the run ended on a message or a fault
 };
 
@@ -147,6 +151,12 @@ private:
   // black on the cleared picture.
   TRunOutcome RunLines(const TRunRequest& request);
   void Lines(const TSurfaceGrid& grid);
+  // The level lines of the request over a completed run's picture
+  // (render/LevelLines.h): on the grid of the cells the filled methods
+  // painted, or on the line drawing's own grid. Their time is not the
+  // method's. The outcome of the run, or the failure of the level formula.
+  TRunOutcome RunLevels(const TRunOutcome& painted);
+  bool DrawLevels(const TSurfaceGrid& grid);
   void Depth();
   // Prepares a run and fills the cell store as Sort and Depth share it, `n`
   // cells, with `colouring` made for the run's colour formula; false when

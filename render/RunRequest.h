@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "render/PanelFields.h"
 #include "render/Scene.h"
@@ -12,13 +13,25 @@
 // cells' edges.
 enum class TRunMethod { Layers, Sort, Depth, Lines };
 
-// What a run is asked for: the scene as typed, the method, and whether a
-// light over the viewer's left shoulder shades the facets. The run reads
-// the texts as it starts, by the panel's rules.
+// Level lines drawn on the surface: where a formula of r and s (the letters
+// meaning what they mean in the surface's formulas) takes each of the
+// levels. Count levels spread evenly inside the range of the formula's
+// values over the grid, or, with no count, the levels in Values.
+struct TLevelRequest {
+  std::string Formula;
+  int Count = 0;
+  std::vector<double> Values;
+};
+
+// What a run is asked for: the scene as typed, the method, whether a light
+// over the viewer's left shoulder shades the facets, and the level lines
+// drawn on the picture. The run reads the texts as it starts, by the panel's
+// rules.
 struct TRunRequest {
   TScene Scene;
   TRunMethod Method = TRunMethod::Sort;
   bool Light = false;
+  std::optional<TLevelRequest> Levels;
 };
 
 // The one way a request is made of the panel's texts: the panel's view and

@@ -8,6 +8,7 @@
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "io/MeshFiles.h"
+#include "render/LevelLines.h"
 #include "tools/PictureFiles.h"
 #include "tools/SceneOption.h"
 
@@ -22,6 +23,7 @@ struct TFlagOption {
 constexpr TFlagOption FlagOptions[] = {
     {"--stats", &TRenderOptions::Stats},     {"--quiet", &TRenderOptions::Quiet},
     {"--light", &TRenderOptions::Light},     {"--partial", &TRenderOptions::Partial},
+    {"--colour-key", &TRenderOptions::ColourKey},
     {"--help", &TRenderOptions::Help},       {"--version", &TRenderOptions::Version},
 };
 
@@ -94,6 +96,7 @@ constexpr TValueOption ValueOptions[] = {
     {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
     {"--scene", TValueKind::File},        {"--save-scene", TValueKind::File},
+    {"--levels", TValueKind::Text},       {"--count", TValueKind::Number},   {"--at", TValueKind::Number},
 };
 
 TValueKind ValueKind(const std::string& option) {
@@ -151,6 +154,22 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
   } else if (option == "--save-scene") {
     if (!IsSceneFileName(value)) return "--save-scene must name a .toml file, not " + value;
     options.SaveSceneFile = value;
+  } else if (option == "--levels") {
+    TLevelRequest& levels = options.Levels ? *options.Levels : options.Levels.emplace();
+    levels.Formula = value;
+  } else if (option == "--count") {
+    int count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size() || count < 1 || count > MaxLevels)
+      return "--count must be a whole number from 1 to " + std::to_string(MaxLevels) + ", not " + value;
+    options.LevelCount = count;
+    options.HasCount = true;
+  } else if (option == "--at") {
+    std::vector<double> values;
+    if (!ReadNumberList(value, values) || values.size() > static_cast<std::size_t>(MaxLevels))
+      return "--at must be from 1 to " + std::to_string(MaxLevels) + " numbers separated by commas, not " + value;
+    options.LevelValues = values;
+    options.HasAt = true;
   } else if (option == "--frames") {
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
     if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
@@ -165,6 +184,20 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
   return {};
 }
 
+// The level lines take their formula and either a count or the levels.
+std::string LevelsProblem(TRenderOptions& options) {
+  if (!options.Levels) {
+    if (options.HasCount) return "--count needs --levels";
+    if (options.HasAt) return "--at needs --levels";
+    return {};
+  }
+  if (options.HasCount && options.HasAt) return "--levels takes --count or --at, not both";
+  if (!options.HasCount && !options.HasAt) return "--levels needs --count or --at";
+  options.Levels->Count = options.HasCount ? options.LevelCount : 0;
+  options.Levels->Values = options.LevelValues;
+  return {};
+}
+
 // The options that only mean something beside others, and the method a
 // run takes when none is given.
 std::string CombinationProblem(TRenderOptions& options) {
@@ -173,11 +206,13 @@ std::string CombinationProblem(TRenderOptions& options) {
   if (options.Partial && options.OutFile.empty()) return "--partial needs --out";
   if (!options.DiffFile.empty() && options.Method != "all") return "--diff needs --method all";
   if (!options.DiffFile.empty() && options.Frames > 0) return "--diff takes no --frames";
+  if (const std::string problem = LevelsProblem(options); !problem.empty()) return problem;
   if (options.Style == "lines") {
     // The line drawing is a method of its own, in black.
     if (!options.Method.empty()) return "--style lines draws by its own method and takes no --method";
     if (options.Colour) return "--style lines draws in black and takes no --colour";
     if (options.Light) return "--style lines draws in black and takes no --light";
+    if (options.ColourKey) return "--style lines draws in black and takes no --colour-key";
     options.Method = "lines";
     return {};
   }
@@ -209,6 +244,20 @@ bool ReadNumber(const std::string& text, double& value) {
     return false;
   }
   return true;
+}
+
+bool ReadNumberList(const std::string& text, std::vector<double>& values) {
+  values.clear();
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    double value = 0.0;
+    if (IsBlank(item) || !ReadNumber(item, value)) return false;
+    values.push_back(value);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
 }
 
 std::string OptionRange(const std::string& option) {

@@ -33,6 +33,16 @@ struct TRenderOptions {
   std::string DiffFile;
   std::string MeshFile;
   std::optional<std::string> Colour;
+  // A colour key below the picture: the map and the values of its ends.
+  bool ColourKey = false;
+  // The level lines drawn on the picture: the formula of --levels, with
+  // the levels of --count or --at.
+  std::optional<TLevelRequest> Levels;
+  // What --count and --at gave, put into Levels once all options are read.
+  int LevelCount = 0;
+  std::vector<double> LevelValues;
+  bool HasCount = false;
+  bool HasAt = false;
   double Thickness = 0.0;
   int Frames = 0;  // 0: one picture, no turntable
   double AlfaStep = 0.0;
@@ -53,6 +63,10 @@ inline constexpr int MaxFrames = 9999;
 // Fills `options` from the arguments; returns why they are bad options (the
 // tool then exits with 2), empty when they are good.
 std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptions& options);
+
+// The values of --at, "v1,v2,...", each read as ReadNumber reads it; false
+// for an empty item or one that is no number.
+bool ReadNumberList(const std::string& text, std::vector<double>& values);
 
 // A number read as the panel reads its fields; false for a text that is no
 // number or one beyond the double range.

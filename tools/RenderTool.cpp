@@ -11,13 +11,17 @@
 #include <utility>
 
 #include "base/EscapedText.h"
+#include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
+#include "graphics/ColourKey.h"
 #include "graphics/Draw3D.h"
 #include "graphics/MeshCheck.h"
 #include "graphics/PictureDifference.h"
 #include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
+#include "expr/Compile.h"
 #include "render/HeadlessHost.h"
+#include "render/LevelLines.h"
 #include "render/ProgramAbout.h"
 #include "render/Renderer.h"
 #include "render/SceneError.h"
@@ -49,7 +53,7 @@ std::string JsonNumber(double value) {
 // One run's statistics as a JSON object. Every number is made by
 // std::to_string or FormatGeneral, never by a stream, whose locale could
 // group digits. A run that did not complete has no times.
-std::string StatsJson(const std::string& method, const TRunStats& stats) {
+std::string StatsJson(const std::string& method, const TRunStats& stats, bool levelsAsked) {
   const bool hasDepths = method == "layers" && stats.Walks > 0;
   const auto time = [&stats](double seconds) { return stats.Completed ? JsonNumber(seconds * 1000.0) : "null"; };
   std::string json = "{\"method\":\"" + method + "\",\"completed\":" + (stats.Completed ? "true" : "false") +
@@ -70,7 +74,16 @@ std::string StatsJson(const std::string& method, const TRunStats& stats) {
             ",\"pixels_written\":" + std::to_string(stats.PixelsWritten);
   }
   const auto colour = [](const std::optional<double>& value) { return value ? JsonNumber(*value) : "null"; };
-  return json + ",\"colour_min\":" + colour(stats.ColourMin) + ",\"colour_max\":" + colour(stats.ColourMax) + "}";
+  json += ",\"colour_min\":" + colour(stats.ColourMin) + ",\"colour_max\":" + colour(stats.ColourMax);
+  // The levels only for a run asked for them: null where it ended before
+  // it drew them.
+  if (levelsAsked) {
+    if (!stats.Levels) return json + ",\"levels\":null}";
+    json += ",\"levels\":[";
+    for (std::size_t i = 0; i < stats.Levels->size(); ++i) json += (i > 0 ? "," : "") + JsonNumber((*stats.Levels)[i]);
+    json += "]";
+  }
+  return json + "}";
 }
 
 // Every line the tool writes on standard error goes through here: the
@@ -160,7 +173,9 @@ struct TPicture {
   TPanelTexts Texts;
 
   TRunRequest Request(TRunMethod method, const TRenderOptions& options) const {
-    return PanelRequest(Texts, method, options.Colour, options.Light);
+    TRunRequest request = PanelRequest(Texts, method, options.Colour, options.Light);
+    request.Levels = options.Levels;
+    return request;
   }
 };
 
@@ -168,6 +183,16 @@ struct TPaintResult {
   bool Failed = false;  // a run ended on a message or a fault
   int ExitNow = 0;      // not 0: the tool ends at once with this code
 };
+
+// The levels as the read-out lists them: "-1.2, 0, 1.2".
+std::string LevelsText(const std::vector<double>& levels) {
+  std::string text;
+  for (const double level : levels) text += (text.empty() ? "" : ", ") + FormatGeneral(level, 6);
+  return text.empty() ? "none" : text;
+}
+
+TPaintResult WritePicture(TPicture& picture, const std::string& outFile, const TPaintResult& result,
+                          std::ostream& err);
 
 // Runs the chosen methods as the panel's buttons would, prints the read-outs
 // or, with --stats, one JSON line, whose object begins with `members` (a
@@ -194,6 +219,7 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
   const auto asked = [&options](std::initializer_list<const char*> methods) {
     return std::find(methods.begin(), methods.end(), options.Method) != methods.end();
   };
+  const bool levelsAsked = options.Levels.has_value();
   bool going = true;
   if (asked({"layers", "both", "all"})) going = run("layers", "Layers", TRunMethod::Layers);
   if (going && asked({"sort", "both", "all"})) going = run("sort", "Sort", TRunMethod::Sort);
@@ -222,7 +248,8 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
     if (both) {
       out << "{" << members;
       for (std::size_t i = 0; i < runs.size(); ++i)
-        out << (i > 0 ? "," : "") << "\"" << runs[i].first << "\":" << StatsJson(runs[i].first, runStats[i]);
+        out << (i > 0 ? "," : "") << "\"" << runs[i].first
+            << "\":" << StatsJson(runs[i].first, runStats[i], levelsAsked);
       out << ",\"ratio\":" << (result.Failed ? std::string("null") : "\"" + picture.Host.RatioText + "\"");
       if (all) {
         const auto ratio = [&](std::size_t painter) {
@@ -236,7 +263,7 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
       }
       out << "}\n";
     } else {
-      out << "{" << members << StatsJson(options.Method, runStats.front()).substr(1) << '\n';
+      out << "{" << members << StatsJson(options.Method, runStats.front(), levelsAsked).substr(1) << '\n';
     }
   } else if (both) {
     if (completed(0)) out << "Layers: " << picture.Host.LayerTime << " ms\n";
@@ -248,6 +275,8 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
       out << "Differing pixels: Layers " << difference->LayersPixels << ", Sort " << difference->SortPixels << '\n';
     }
   }
+  // The levels are the last run's, which gives the picture.
+  if (!options.Stats && levelsAsked && runStats.back().Levels) out << "Levels: " << LevelsText(*runStats.back().Levels) << '\n';
   for (const auto& [method, outcome] : runs) PrintFailure(err, outcome);
   // The figures and the messages come before any trouble with the file.
   if (!OutputWritten(out, err)) return {result.Failed, 1};
@@ -267,6 +296,21 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
   // A failed run leaves the old picture as it was: half a picture, or the
   // blank page of a formula that did not compile, is no replacement for it.
   if (outFile.empty() || (result.Failed && !options.Partial)) return result;
+  // The key goes below the picture of the last run, which made the range;
+  // the next frame paints a picture of the usual size again.
+  const TRunStats& last = runStats.back();
+  const bool keyed = options.ColourKey && last.ColourMin && last.ColourMax;
+  if (keyed) AddColourKey(picture.View, *last.ColourMin, *last.ColourMax);
+  const TPaintResult written = WritePicture(picture, outFile, result, err);
+  if (keyed) picture.View.SetImageSize(PictureSize, PictureSize);
+  return written;
+}
+
+// Writes the view's picture to `outFile`: a PNG file, or the record as a
+// vector file.
+TPaintResult WritePicture(TPicture& picture, const std::string& outFile, const TPaintResult& result,
+                          std::ostream& err) {
+  std::string problem;
   if (picture.View.Record == nullptr) {
     if (!WritePngFile(picture.View.Image, outFile, problem)) {
       PrintError(err, "vantora-render: " + problem);
@@ -313,7 +357,7 @@ std::string FailedFrameText(int frame, int frames, const std::string& outFile, b
 // Prints the statistics of the grid's evaluation for a mesh alone, as one
 // JSON line of the method none; false when standard output fails.
 bool PrintMeshStats(const TRenderer& renderer, std::ostream& out, std::ostream& err) {
-  out << StatsJson("none", renderer.LastRun()) << '\n';
+  out << StatsJson("none", renderer.LastRun(), false) << '\n';
   return OutputWritten(out, err);
 }
 
@@ -331,6 +375,20 @@ bool SaveScene(const TRenderOptions& options, const std::string& toml, bool done
     return false;
   }
   return true;
+}
+
+// Whether the level formula compiles: its message and the formula where it
+// does not.
+TRunOutcome LevelFormulaOutcome(const std::string& formula) {
+  TPostfix code;
+  TMessage message = TMessage::None;
+  try {
+    message = CompileExpression(formula, code);
+  } catch (const TFloatingPointFault& fault) {
+    return {TOutcomeKind::Fault, fault.what(), FormulaLine(LevelsLabel, formula)};
+  }
+  if (message == TMessage::None) return {};
+  return {TOutcomeKind::Message, MessageText(message), FormulaLine(LevelsLabel, formula)};
 }
 
 // The work the options ask for, as the limits weigh it.
@@ -359,6 +417,15 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     out << (options.Help ? Usage() : VersionText("vantora-render"));
     return ExitCode(OutputWritten(out, err) ? 0 : 1, err);
   }
+  // A level formula that cannot compile is a bad option, told as a run
+  // tells a formula's message.
+  if (options.Levels) {
+    if (const TRunOutcome compiled = LevelFormulaOutcome(options.Levels->Formula);
+        compiled.Kind != TOutcomeKind::Completed) {
+      PrintFailure(err, compiled);
+      return ExitCode(2, err);
+    }
+  }
   // A scene file is read, and the scene to save made, before any work: a
   // bad file is no reason to paint for minutes.
   std::string sceneToml;
@@ -367,6 +434,12 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     if (!options.SaveSceneFile.empty()) sceneToml = SceneToml(OptionsScene(options), options.SaveSceneFile);
   } catch (const TSceneError& error) {
     PrintError(err, std::string("vantora-render: ") + error.what());
+    return ExitCode(2, err);
+  }
+  // The key shows the colour formula's range; a scene file may give the
+  // formula.
+  if (options.ColourKey && !options.Colour) {
+    PrintError(err, "vantora-render: --colour-key needs a colour formula (--colour, or a scene file's)");
     return ExitCode(2, err);
   }
 

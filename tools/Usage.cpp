@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "base/NumberText.h"
+#include "graphics/ColourKey.h"
+#include "render/LevelLines.h"
 #include "render/PanelFields.h"
 #include "render/Renderer.h"
 #include "render/SurfaceGrid.h"
@@ -93,6 +95,16 @@ std::string Usage() {
          UsageLine("--colour FORMULA", "colour by a formula of r and s, its range on the grid", "") +
          MoreLine("spread over a colour map from dark blue to yellow,") +
          MoreLine("the back side darker; both methods alike") +
+         UsageLine("--colour-key", "add a key below the picture: the colour map and the", "") +
+         MoreLine("values of its ends (the picture grows by " + std::to_string(ColourKeyHeight) + " rows;") +
+         MoreLine("needs a colour formula)") +
+         UsageLine("--levels FORMULA", "draw the level lines of a formula of r and s on the", "") +
+         MoreLine("surface, their hidden parts removed, in both styles,") +
+         MoreLine("with --count or --at") +
+         UsageLine("--count N", "N levels evenly inside the formula's least and", "") +
+         MoreLine("greatest value at the grid points (the two ends") +
+         MoreLine("themselves left out); N from 1 to " + std::to_string(MaxLevels)) +
+         UsageLine("--at V1,V2,...", "the levels themselves, 1 to " + std::to_string(MaxLevels) + " numbers", "") +
          UsageLine("--light", "shade each facet by a light over the viewer's left", "") +
          MoreLine("shoulder, with an ambient share; both methods alike") +
          UsageLine("--mesh FILE", "write the grid as a triangle mesh; the format by", "") +
@@ -111,6 +123,8 @@ std::string Usage() {
          RangeLine("D", "--alfa-step") +
          UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
          MoreLine("walks, cells painted, slabs, repaints, depth range, time") +
+         MoreLine("(and the levels drawn, with --levels; without --stats") +
+         MoreLine("a line \"Levels: ...\" lists them)") +
          UsageLine("--max-visits N", "grid point visits a Layers run may take",
                    FormatGeneral(TSweepLimits{}.MaxVisits, 3)) +
          MoreLine("(a minute or two of the cheapest formulas); a sweep") +

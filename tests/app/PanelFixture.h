@@ -82,9 +82,9 @@ public:
   std::vector<std::pair<std::string, std::string>> Renames;
 };
 
-// Answers the question for a colour formula with Answer, and the one for a
-// thickness with Thickness (none: as if cancelled), instead of opening the
-// dialogs.
+// Answers the question for a colour formula with Answer, the one for a
+// thickness with Thickness and the one for level lines with Levels (none:
+// as if cancelled), instead of opening the dialogs.
 class TAnsweringQuestion final : public TFormulaQuestion {
 public:
   std::optional<std::string> AskColourFormula(QWidget* /*parent*/, const std::string& current) override {
@@ -95,8 +95,14 @@ public:
     AskedThickness.push_back(current);
     return Thickness;
   }
+  std::optional<TLevelAnswer> AskLevelLines(QWidget* /*parent*/, const TLevelAnswer& current) override {
+    AskedLevels.push_back(current);
+    return Levels;
+  }
   std::optional<std::string> Answer;
   std::vector<std::string> Asked;
+  std::optional<TLevelAnswer> Levels;
+  std::vector<TLevelAnswer> AskedLevels;
   std::optional<std::string> Thickness;
   std::vector<std::string> AskedThickness;
 };

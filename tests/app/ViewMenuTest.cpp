@@ -96,10 +96,12 @@ TEST_F(TViewMenuTest, TheMenuHasItsEntriesAndTwoColoursIsChosen) {
   for (const QAction* action : Menu().actions())
     if (!action->isSeparator()) texts.push_back(action->text().toStdString());
   EXPECT_EQ(texts, (std::vector<std::string>{"Open Scene...", "Save Scene...", "Surfaces", "Colours", "Light",
-                                             "Depth", "Differences", "Save Picture...", "Copy", "Export...",
-                                             "Export solid...", "About Vantora..."}));
-  EXPECT_TRUE(Entry("Light")->isCheckable());
-  EXPECT_FALSE(Entry("Light")->isChecked());
+                                             "Lines", "Level Lines…", "Depth", "Differences", "Save Picture...",
+                                             "Copy", "Export...", "Export solid...", "About Vantora..."}));
+  for (const char* checkable : {"Light", "Lines"}) {
+    EXPECT_TRUE(Entry(checkable)->isCheckable());
+    EXPECT_FALSE(Entry(checkable)->isChecked());
+  }
 }
 
 // A right click on the picture and the Menu key both open the menu, as the
@@ -752,6 +754,112 @@ TEST_F(TViewMenuTest, ACancelledExportWritesNothing) {
       EXPECT_EQ(FileBytes(Chooser.File), "old");
     }
     std::filesystem::remove(Chooser.File);
+  }
+}
+
+// The run vantora-render makes of the same texts by `method`, with level
+// lines of `levels` when given.
+TImage RendererPicture(const TPanelTexts& texts, TRunMethod method, std::optional<TLevelRequest> levels = {}) {
+  TDraw3D view;
+  view.SetImageSize(PictureSize, PictureSize);
+  THeadlessHost host;
+  TRenderer renderer(view, host);
+  TRunRequest request = PanelRequest(texts, method);
+  request.Levels = std::move(levels);
+  EXPECT_EQ(renderer.Run(request).Outcome.Kind, TOutcomeKind::Completed);
+  return view.Image;
+}
+
+// With Lines checked, both of the panel's buttons draw the lines style; its
+// time stands in the status line, and the read-outs keep the painters'
+// times and their ratio. Differences, which compares the painters, waits.
+TEST_F(TViewMenuTest, LinesMakesThePanelsButtonsDrawTheLinesStyle) {
+  QLabel* status = Named<QLabel>(View(), "Status");
+  const TImage lines = RendererPicture(Control_Panel.Texts(), TRunMethod::Lines);
+  Sort();
+  const QString sortTime = ReadOut("EditTimeSort")->text();
+  const QString layerTime = ReadOut("EditTimeLayer")->text();
+  const QString ratio = ReadOut("EditRatio")->text();
+  Choose("Lines");
+  EXPECT_TRUE(Entry("Lines")->isChecked());
+  EXPECT_FALSE(Entry("Differences")->isEnabled());
+  for (const char* button : {"Button1", "Start_Button"}) {
+    SCOPED_TRACE(button);
+    Click(Button(button));
+    ExpectPicture(lines);
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Lines: "))) << status->text().toStdString();
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral(" ms"))) << status->text().toStdString();
+    EXPECT_EQ(ReadOut("EditTimeSort")->text(), sortTime);
+    EXPECT_EQ(ReadOut("EditTimeLayer")->text(), layerTime);
+    EXPECT_EQ(ReadOut("EditRatio")->text(), ratio);
+  }
+  // Depth stays Depth.
+  Choose("Depth");
+  ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Depth));
+  Choose("Lines");
+  EXPECT_TRUE(Entry("Differences")->isEnabled());
+  Sort();
+  ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort));
+  EXPECT_NE(ReadOut("EditTimeSort")->text(), QStringLiteral("0"));
+  EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+// Level Lines… asks for a formula and a count; the runs then draw them as
+// the renderer draws them, in either style, and the status line lists the
+// levels. An empty formula turns them off, a cancel keeps them.
+TEST_F(TViewMenuTest, LevelLinesAsksAndTheRunsDrawThem) {
+  QLabel* status = Named<QLabel>(View(), "Status");
+  const TLevelRequest height{"2*sin(s)", 3, {}};
+  Question.Levels = TLevelAnswer{"2*sin(s)", "3"};
+  Choose("Level Lines…");
+  EXPECT_EQ(Question.AskedLevels.back().Formula, "");
+  Sort();
+  ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort, height));
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("levels(r,s) at -"))) << status->text().toStdString();
+  EXPECT_EQ(status->text().count(QStringLiteral(", ")), 2) << status->text().toStdString();
+  Choose("Lines");
+  Sort();
+  ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Lines, height));
+  Choose("Lines");
+
+  // Cancelled, the question changes nothing; it starts from what was typed.
+  Question.Levels.reset();
+  Choose("Level Lines…");
+  EXPECT_EQ(Question.AskedLevels.back().Formula, "2*sin(s)");
+  EXPECT_EQ(Question.AskedLevels.back().Count, "3");
+  Sort();
+  ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort, height));
+
+  Question.Levels = TLevelAnswer{"", "3"};
+  Choose("Level Lines…");
+  Sort();
+  ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort));
+  EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+// A formula that does not compile, or a count that is no whole number from
+// 1 to 1000, is told at once, and the level lines stay as they were.
+TEST_F(TViewMenuTest, LevelLinesRefusesWhatWouldEndTheRun) {
+  Question.Levels = TLevelAnswer{"r", "2"};
+  Choose("Level Lines…");
+  const struct {
+    TLevelAnswer Answer;
+    std::string Message;
+  } refused[] = {
+      {{"sin (s)", "3"}, "Chybny vyraz\nlevels(r,s) = sin (s)"},
+      {{"s", "0"}, "The count of level lines must be a whole number from 1 to 1000, not 0"},
+      {{"s", "2.5"}, "The count of level lines must be a whole number from 1 to 1000, not 2.5"},
+      {{"s", "1001"}, "The count of level lines must be a whole number from 1 to 1000, not 1001"},
+  };
+  for (const auto& bad : refused) {
+    SCOPED_TRACE(bad.Message);
+    Reporter.Messages.clear();
+    Question.Levels = bad.Answer;
+    Choose("Level Lines…");
+    EXPECT_EQ(Reporter.Messages, std::vector<std::string>{bad.Message});
+    ASSERT_TRUE(Control_Panel.ViewMenu().Choices().Levels.has_value());
+    EXPECT_EQ(Control_Panel.ViewMenu().Choices().Levels->Formula, "r");
+    EXPECT_EQ(Control_Panel.ViewMenu().Choices().Levels->Count, 2);
   }
 }
 
