@@ -12,13 +12,16 @@
 // cells' edges.
 enum class TRunMethod { Layers, Sort, Depth, Lines };
 
-// What a run is asked for: the scene as typed, the method, and whether a
-// light over the viewer's left shoulder shades the facets. The run reads
-// the texts as it starts, by the panel's rules.
+// What a run is asked for: the scene as typed, the method, whether a light
+// over the viewer's left shoulder shades the facets, and the value of the
+// formula letter T, which an animation moves from frame to frame (0 in a
+// single picture). The run reads the texts as it starts, by the panel's
+// rules.
 struct TRunRequest {
   TScene Scene;
   TRunMethod Method = TRunMethod::Sort;
   bool Light = false;
+  double VarT = 0.0;
 };
 
 // The one way a request is made of the panel's texts: the panel's view and

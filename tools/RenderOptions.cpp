@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
+#include "io/GifFile.h"
 #include "io/MeshFiles.h"
 #include "tools/PictureFiles.h"
 #include "tools/SceneOption.h"
@@ -90,7 +92,7 @@ struct TValueOption {
 
 constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},       {"--style", TValueKind::Text},     {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
-    {"--diff", TValueKind::File},
+    {"--diff", TValueKind::File},         {"--t", TValueKind::Text},         {"--fps", TValueKind::Number},
     {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
     {"--scene", TValueKind::File},        {"--save-scene", TValueKind::File},
@@ -115,6 +117,33 @@ std::string ValueProblem(const std::string& option, TValueKind kind, const std::
     return "option " + option + " needs a file name, not " + value + " (for a file of that name write ./" +
            value + ")";
   return {};
+}
+
+// Reads --t FROM:TO into the options; false for anything but two
+// different numbers within MaxTSize.
+bool ReadTRange(const std::string& value, TRenderOptions& options) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string::npos) return false;
+  double from = 0.0;
+  double to = 0.0;
+  const auto within = [](double number) { return std::isfinite(number) && std::fabs(number) <= MaxTSize; };
+  const std::string fromText = value.substr(0, colon);
+  const std::string toText = value.substr(colon + 1);
+  // A blank field reads as 0 in the panel; here an end left out is a slip.
+  if (IsBlank(fromText) || IsBlank(toText)) return false;
+  if (!ReadNumber(fromText, from) || !ReadNumber(toText, to) || !within(from) ||
+      !within(to) || from == to)
+    return false;
+  options.HasT = true;
+  options.FromT = from;
+  options.ToT = to;
+  return true;
+}
+
+// Reads a whole number from `low` to `high`; false for anything else.
+bool ReadWholeNumber(const std::string& value, int low, int high, int& number) {
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  return error == std::errc() && end == value.data() + value.size() && number >= low && number <= high;
 }
 
 // Sets the option that is no flag and no panel field to `value`; returns
@@ -152,14 +181,20 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
     if (!IsSceneFileName(value)) return "--save-scene must name a .toml file, not " + value;
     options.SaveSceneFile = value;
   } else if (option == "--frames") {
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
-    if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
-        options.Frames > MaxFrames)
-      return "--frames must be a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + value;
+    if (!ReadWholeNumber(value, 1, MaxFrames, options.Frames))
+      return "--frames must be a whole number " + OptionRange(option) + ", not " + value;
+  } else if (option == "--t") {
+    if (!ReadTRange(value, options))
+      return "--t must be FROM:TO, two different numbers " + OptionRange(option) + ", not " + value;
+  } else if (option == "--fps") {
+    if (!ReadWholeNumber(value, 1, TGifAnimation::MaxFramesPerSecond, options.FramesPerSecond))
+      return "--fps must be a whole number " + OptionRange(option) + ", not " + value;
+    options.HasFramesPerSecond = true;
   } else {
     // The picture's format is the extension's: a PNG is never written
     // under another name.
-    if (PictureExtension(value).empty()) return "--out " + value + ": unknown extension, use .png, .svg or .pdf";
+    if (PictureExtension(value).empty() && !IsAnimationFile(value))
+      return "--out " + value + ": unknown extension, use .png, .svg, .pdf or (with --frames) .gif";
     options.OutFile = value;
   }
   return {};
@@ -170,6 +205,14 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
 std::string CombinationProblem(TRenderOptions& options) {
   if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
   if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
+  if (options.HasT && options.Frames == 0) return "--t needs --frames";
+  // T moves from one end to the other: it takes two frames at the least.
+  if (options.HasT && options.Frames == 1) return "--t needs --frames 2 or more, one frame for each end";
+  const bool animation = IsAnimationFile(options.OutFile);
+  if (animation && options.Frames == 0) return "--out " + options.OutFile + ": a GIF animation needs --frames";
+  if (options.HasFramesPerSecond && !animation) return "--fps needs --out FILE.gif";
+  // An animation is written whole or not at all.
+  if (options.Partial && animation) return "--partial takes no .gif: an animation is written whole or not at all";
   if (options.Partial && options.OutFile.empty()) return "--partial needs --out";
   if (!options.DiffFile.empty() && options.Method != "all") return "--diff needs --method all";
   if (!options.DiffFile.empty() && options.Frames > 0) return "--diff takes no --frames";
@@ -187,7 +230,7 @@ std::string CombinationProblem(TRenderOptions& options) {
   // Depth writes the pixels themselves, past the primitives a vector file
   // is made of.
   if ((options.Method == "depth" || options.Method == "all") && !options.OutFile.empty() &&
-      PictureExtension(options.OutFile) != ".png")
+      PictureExtension(options.OutFile) != ".png" && !animation)
     return "--method " + options.Method + " paints pixels only, so its --out must be a .png file, not " +
            options.OutFile;
   if (options.Method == "none") {
@@ -212,8 +255,18 @@ bool ReadNumber(const std::string& text, double& value) {
 }
 
 std::string OptionRange(const std::string& option) {
+  if (option == "--frames") return "from 1 to " + std::to_string(MaxFrames);
+  if (option == "--fps") return "from 1 to " + std::to_string(TGifAnimation::MaxFramesPerSecond);
+  if (option == "--t") return "from " + BoundText(-MaxTSize) + " to " + BoundText(MaxTSize);
   const TRealOption* real = RealOption(option);
   return real != nullptr ? RangeText(*real) : std::string();
+}
+
+double FrameT(const TRenderOptions& options, int frame) {
+  // The last frame's value is TO itself: FROM + (TO - FROM) may round
+  // beside it.
+  if (frame == options.Frames - 1) return options.ToT;
+  return options.FromT + frame * (options.ToT - options.FromT) / (options.Frames - 1);
 }
 
 std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptions& options) {
