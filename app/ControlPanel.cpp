@@ -20,6 +20,7 @@
 
 #include "app/DesignFont.h"
 #include "app/PanelLayout.h"
+#include "app/AnimationPlayer.h"
 #include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
 #include "app/ProgramIcon.h"
@@ -211,6 +212,9 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   connect(Menu.get(), &TViewMenu::ExportSolidRequested, this, [this] { Menu->ExportSolid(Texts()); });
   connect(Menu.get(), &TViewMenu::DepthRequested, this, &TControl_Panel::HideDepth);
   connect(Menu.get(), &TViewMenu::DifferencesRequested, this, &TControl_Panel::ShowDifferences);
+  AnimationPlayer = std::make_unique<TAnimationPlayer>(*this, *Menu, reporter);
+  connect(Menu.get(), &TViewMenu::PlayRequested, AnimationPlayer.get(), &TAnimationPlayer::PlayOrStop);
+  connect(Menu.get(), &TViewMenu::ExportAnimationRequested, AnimationPlayer.get(), &TAnimationPlayer::ExportAnimation);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -284,15 +288,20 @@ bool TControl_Panel::Reported(const std::function<void()>& handler) {
 }
 
 void TControl_Panel::Run(TRunMethod method) {
+  // The panel's texts as the run starts, with the menu's choices.
+  RunFrame(Menu->PrepareRun(Texts(), method));
+}
+
+bool TControl_Panel::RunFrame(const TRunRequest& request) {
+  bool completed = false;
   {
     const TRunCount running(RunsInProgress);
-    // The panel's texts as the run starts, with the menu's choices.
-    const TRunRequest request = Menu->PrepareRun(Texts(), method);
-    Completed([&] { return Renderer->Run(request).Outcome; });
+    completed = Completed([&] { return Renderer->Run(request).Outcome; });
     Menu->RunEnded(Renderer->LastRun());
   }
   // A drag or a wheel turn that arrived during the run is painted now.
   Navigation->RunEnded();
+  return completed;
 }
 
 void TControl_Panel::HideLayers() {

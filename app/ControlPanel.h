@@ -22,6 +22,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TAnimationPlayer;
 class TPictureExport;
 class TReporter;
 class TViewMenu;
@@ -88,6 +89,11 @@ public:
   const TRunOutcome& LastOutcome() const { return Outcome; }
   // The view window's context menu, with the colour and light choices.
   TViewMenu& ViewMenu() const { return *Menu; }
+  // The frames its "Play…" and "Export Animation…" paint.
+  TAnimationPlayer& Player() const { return *AnimationPlayer; }
+  // Runs a request made elsewhere, a frame of a play, as the buttons run
+  // theirs; false when it did not complete.
+  bool RunFrame(const TRunRequest& request);
   // The least time between two pictures a run brings to the screen
   // (TQtHost::SetFrame): the screen's refresh interval unless set.
   void SetRepaintFrame(std::optional<TRepaintPacer::TClock::duration> frame) { Host.SetFrame(frame); }
@@ -135,4 +141,6 @@ private:
   std::unique_ptr<TViewNavigation> Navigation;
   std::unique_ptr<TPictureExport> PictureExport;
   std::unique_ptr<TViewMenu> Menu;
+  // Last, so that a play stops before the menu and the windows go.
+  std::unique_ptr<TAnimationPlayer> AnimationPlayer;
 };

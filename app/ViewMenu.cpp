@@ -74,6 +74,12 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   Popup->addAction(QStringLiteral("Depth"), this, &TViewMenu::DepthRequested);
   Popup->addAction(QStringLiteral("Differences"), this, &TViewMenu::DifferencesRequested);
   Popup->addSeparator();
+  // Frames in which the formula letter T moves, played in the view or
+  // written as an animation.
+  PlayAction = Popup->addAction(QString(), this, &TViewMenu::PlayRequested);
+  ShowPlaying(false);
+  Popup->addAction(QString::fromUtf8("Export Animation\u2026"), this, &TViewMenu::ExportAnimationRequested);
+  Popup->addSeparator();
   Save = Popup->addAction(QStringLiteral("Save Picture..."));
   Save->setShortcut(QKeySequence::Save);
   Copy = Popup->addAction(QStringLiteral("Copy"));
@@ -98,9 +104,14 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   connect(&view, &TViewWindow::MenuRequested, this, &TViewMenu::Open);
 }
 
-TRunRequest TViewMenu::PrepareRun(const TPanelTexts& texts, TRunMethod method) {
+TRunRequest TViewMenu::PrepareRun(const TPanelTexts& texts, TRunMethod method, double varT) {
   LastRun = Chosen.Request(texts, method);
+  LastRun->VarT = varT;
   return *LastRun;
+}
+
+void TViewMenu::ShowPlaying(bool playing) {
+  PlayAction->setText(playing ? QStringLiteral("Stop") : QString::fromUtf8("Play\u2026"));
 }
 
 void TViewMenu::RunEnded(const TRunStats& stats) {

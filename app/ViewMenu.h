@@ -35,8 +35,11 @@ public:
             TFormulaQuestion& question);
 
   // The request of a run of `texts` by `method` that starts now, with the
-  // colour and the light chosen; it is kept for an export of the picture.
-  TRunRequest PrepareRun(const TPanelTexts& texts, TRunMethod method);
+  // colour and the light chosen and T standing for `varT`; it is kept for
+  // an export of the picture.
+  TRunRequest PrepareRun(const TPanelTexts& texts, TRunMethod method, double varT = 0.0);
+  // The request of the last run; none before the first.
+  const std::optional<TRunRequest>& LastRequest() const { return LastRun; }
   // Called as a run ends, with what it did: a run that painted lets the
   // picture be saved and exported, and a coloured one shows its range.
   void RunEnded(const TRunStats& stats);
@@ -51,12 +54,17 @@ public:
   void ExportSolid(const TPanelTexts& current);
   // The program's progress dialog unless a test puts its own in place.
   void SetExportProgress(TExportProgress& progress) { ExportProgressShown = &progress; }
+  TExportProgress& ExportProgress() const { return *ExportProgressShown; }
+  // "Play…" becomes "Stop" while frames play.
+  void ShowPlaying(bool playing);
 
 signals:
   void ExportRequested();
   void ExportSolidRequested();
   void DepthRequested();
   void DifferencesRequested();
+  void PlayRequested();
+  void ExportAnimationRequested();
 
 private:
   void Open(QPoint globalPosition);
@@ -86,6 +94,7 @@ private:
   QAction* Copy;
   QAction* ExportAction;
   QAction* ExportSolidAction;
+  QAction* PlayAction;
   TViewChoices Chosen;
   // What the formula dialog starts from: the formula typed last, also one
   // that was refused, so that the user mends it rather than types it anew.

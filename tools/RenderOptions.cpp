@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 
 #include "base/FloatingPointFault.h"
@@ -42,10 +41,8 @@ constexpr TRealOption RealOptions[] = {
     // the world window shows, and keeps the sheets' corners far inside the
     // 32-bit floats of an STL file; 1e308 put them at infinity.
     {"--thickness", &TRenderOptions::Thickness, 0.0, false, 1e6},
-    // Ten turns a frame is more than any turntable needs; over the 9999
-    // frames the turned angle then stays below 4e7 degrees, where a double
-    // still holds it to 1e-8 degree. 1e308 overflowed to "-nan".
-    {"--alfa-step", &TRenderOptions::AlfaStep, -3600.0, true, 3600.0},
+    // MaxAlfaStep keeps the turned angle exact; 1e308 overflowed to "-nan".
+    {"--alfa-step", &TRenderOptions::AlfaStep, -MaxAlfaStep, true, MaxAlfaStep},
     // A run visits one grid point at the least, so a budget below one
     // refuses every run; 1e15 visits are months of CPU, beyond which a
     // limit limits nothing.
@@ -126,14 +123,11 @@ bool ReadTRange(const std::string& value, TRenderOptions& options) {
   if (colon == std::string::npos) return false;
   double from = 0.0;
   double to = 0.0;
-  const auto within = [](double number) { return std::isfinite(number) && std::fabs(number) <= MaxTSize; };
   const std::string fromText = value.substr(0, colon);
   const std::string toText = value.substr(colon + 1);
   // A blank field reads as 0 in the panel; here an end left out is a slip.
   if (IsBlank(fromText) || IsBlank(toText)) return false;
-  if (!ReadNumber(fromText, from) || !ReadNumber(toText, to) || !within(from) ||
-      !within(to) || from == to)
-    return false;
+  if (!ReadNumber(fromText, from) || !ReadNumber(toText, to) || !IsTMotion(from, to)) return false;
   options.HasT = true;
   options.FromT = from;
   options.ToT = to;
@@ -194,7 +188,7 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
     // The picture's format is the extension's: a PNG is never written
     // under another name.
     if (PictureExtension(value).empty() && !IsAnimationFile(value))
-      return "--out " + value + ": unknown extension, use .png, .svg, .pdf or (with --frames) .gif";
+      return "--out " + value + ": unknown extension, use .png, .svg, .pdf or .gif";
     options.OutFile = value;
   }
   return {};
@@ -263,10 +257,7 @@ std::string OptionRange(const std::string& option) {
 }
 
 double FrameT(const TRenderOptions& options, int frame) {
-  // The last frame's value is TO itself: FROM + (TO - FROM) may round
-  // beside it.
-  if (frame == options.Frames - 1) return options.ToT;
-  return options.FromT + frame * (options.ToT - options.FromT) / (options.Frames - 1);
+  return MovedT(options.FromT, options.ToT, frame, options.Frames);
 }
 
 std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptions& options) {

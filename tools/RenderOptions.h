@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "render/FrameMotion.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
 #include "render/Workers.h"
@@ -57,15 +58,9 @@ struct TRenderOptions {
   bool Version = false;
 };
 
-// The most frames of a turntable: their files are numbered in four digits.
-inline constexpr int MaxFrames = 9999;
 
-// The largest size of either end of --t: the steps between the ends, and
-// their multiples, stay finite.
-inline constexpr double MaxTSize = 1e300;
-
-// The value of T in frame `frame` (from 0) of `frames` (at least 2): FROM
-// and TO exactly at the ends, evenly between them.
+// The value of T in frame `frame` (from 0) of the options' frames (at
+// least 2), moved from FROM to TO (MovedT).
 double FrameT(const TRenderOptions& options, int frame);
 
 // Fills `options` from the arguments; returns why they are bad options (the

@@ -15,8 +15,8 @@
 #include "graphics/Draw3D.h"
 #include "graphics/MeshCheck.h"
 #include "graphics/PictureDifference.h"
-#include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
+#include "render/FrameMotion.h"
 #include "render/HeadlessHost.h"
 #include "render/ProgramAbout.h"
 #include "render/Renderer.h"
@@ -37,10 +37,6 @@
 #include "tools/WorkLimits.h"
 
 namespace {
-
-// A turntable steps over the quarter turns by half a degree, as a drag does
-// by a pixel's turn.
-constexpr double FrameStepOver = 0.5;
 
 std::string JsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
@@ -351,7 +347,7 @@ TPaintResult PaintFrames(TPicture& picture, const TRenderOptions& options, std::
   for (int frame = 1; frame <= options.Frames; ++frame) {
     double alfa = first;
     if (turning) {
-      alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
+      alfa = FrameAlfa(first, step, frame - 1);
       if (readable) picture.Texts.View.Alfa = ShortestText(alfa);
     }
     std::string members = "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
