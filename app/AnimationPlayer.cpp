@@ -79,6 +79,11 @@ void TAnimationPlayer::Stop() {
 
 void TAnimationPlayer::PaintFrame() {
   if (!Playing()) return;
+  // The program ended between two frames.
+  if (Panel.Ending()) {
+    Stop();
+    return;
+  }
   QElapsedTimer started;
   started.start();
   const TRunRequest request = FrameRequest(First, *Motion, Frame);

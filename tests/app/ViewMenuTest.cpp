@@ -95,8 +95,9 @@ TEST_F(TViewMenuTest, TheMenuHasItsEntriesAndTwoColoursIsChosen) {
   texts.clear();
   for (const QAction* action : Menu().actions())
     if (!action->isSeparator()) texts.push_back(action->text().toStdString());
-  EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Depth", "Differences", "Save Picture...", "Copy",
-                                             "Export...", "Export solid...", "About Vantora..."}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Colours", "Light", "Depth", "Differences", "Play\u2026",
+                                             "Export Animation\u2026", "Save Picture...", "Copy", "Export...",
+                                             "Export solid...", "About Vantora..."}));
   EXPECT_TRUE(Entry("Light")->isCheckable());
   EXPECT_FALSE(Entry("Light")->isChecked());
 }

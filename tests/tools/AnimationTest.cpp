@@ -72,7 +72,7 @@ TEST(Animation, EachFrameIsTheSingleRunWithTWrittenAsItsValue) {
        {"1", "1.5", "2", "2.5"},
        {"30", "75", "120", "165"}},
       {"Layers, T falling",
-       {"--method", "layers", "--rz", "sin(s)*T", "--light"},
+       {"--method", "layers", "--rz", "sin(s)*T", "--colour", "s*T", "--light"},
        {"--t", "3:-1", "--frames", "3"},
        {"3", "1", "-1"},
        {"30", "30", "30"}},
@@ -121,15 +121,15 @@ TEST(Animation, WithoutTheOptionTStandsForZero) {
 }
 
 // The last frame takes TO itself, where FROM + (TO - FROM) would round
-// beside it (0.1 + 0.2 is 0.30000000000000004).
+// beside it (0.2 + (0.9 - 0.2) is 0.8999999999999999).
 TEST(Animation, TheEndsOfTAreExact) {
   TRenderOptions options;
-  options.FromT = 0.1;
-  options.ToT = 0.3;
-  options.Frames = 7;
-  EXPECT_EQ(FrameT(options, 0), 0.1);
-  EXPECT_EQ(FrameT(options, 6), 0.3);
-  for (int frame = 1; frame < 7; ++frame) EXPECT_LT(FrameT(options, frame - 1), FrameT(options, frame));
+  options.FromT = 0.2;
+  options.ToT = 0.9;
+  options.Frames = 4;
+  EXPECT_EQ(FrameT(options, 0), 0.2);
+  EXPECT_EQ(FrameT(options, 3), 0.9);
+  for (int frame = 1; frame < 4; ++frame) EXPECT_LT(FrameT(options, frame - 1), FrameT(options, frame));
   options.FromT = -1e300;
   options.ToT = 1e300;
   options.Frames = MaxFrames;
