@@ -350,13 +350,15 @@ TPaintResult PaintFrames(TPicture& picture, const TRenderOptions& options, std::
       alfa = FrameAlfa(first, step, frame - 1);
       if (readable) picture.Texts.View.Alfa = ShortestText(alfa);
     }
-    std::string members = "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
+    std::string members =
+        "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
     if (options.HasT) {
       picture.VarT = FrameT(options, frame - 1);
       members += "\"t\":" + ShortestText(picture.VarT) + ",";
     }
-    picture.Host.SetShare(static_cast<double>(frame - 1) / options.Frames, 1.0 / options.Frames);
-    const std::string frameFile = options.OutFile.empty() || animated ? std::string() : FrameFile(options.OutFile, frame);
+    if (animated) picture.Host.SetShare(static_cast<double>(frame - 1) / options.Frames, 1.0 / options.Frames);
+    const std::string frameFile =
+        options.OutFile.empty() || animated ? std::string() : FrameFile(options.OutFile, frame);
     const TPaintResult result = PaintPicture(picture, options, frameFile, members, out, err);
     if (result.ExitNow != 0) {
       picture.Meter.Clear();

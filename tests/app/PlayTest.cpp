@@ -184,7 +184,8 @@ TEST_F(TPlayTest, BadFramesAreRefusedWithTheirReason) {
   const TCase cases[] = {
       {{"1", "1", "5", ""}, "T must move between two different numbers from -1e+300 to 1e+300, not from 1 to 1"},
       {{"0", "", "5", ""}, "T must move between two different numbers from -1e+300 to 1e+300, not from 0 to "},
-      {{"0", "1e999", "5", ""}, "T must move between two different numbers from -1e+300 to 1e+300, not from 0 to 1e999"},
+      {{"0", "1e999", "5", ""},
+       "T must move between two different numbers from -1e+300 to 1e+300, not from 0 to 1e999"},
       {{"0,5", "1", "5", ""}, "T must move between two different numbers from -1e+300 to 1e+300, not from 0,5 to 1"},
       {{"0", "1", "1", ""}, "The frames must be a whole number from 2 to 9999, not 1"},
       {{"0", "1", "2.5", ""}, "The frames must be a whole number from 2 to 9999, not 2.5"},
@@ -244,7 +245,8 @@ TEST_F(TPlayTest, ExportAnimationWritesAGifWholeOrNotAtAll) {
   Control_Panel.SetText(&TSurfaceTexts::RovZ, "1/(T-2)");
   Choose("Export Animation\u2026");
   ASSERT_EQ(Reporter.Messages.size(), 1u);
-  EXPECT_TRUE(Reporter.Messages[0].starts_with("The animation was not written: frame 3 of 3: ")) << Reporter.Messages[0];
+  EXPECT_TRUE(Reporter.Messages[0].starts_with("The animation was not written: frame 3 of 3: "))
+      << Reporter.Messages[0];
   EXPECT_EQ(FileBytes(Question.File), "old");
 
   Reporter.Messages.clear();
