@@ -104,11 +104,11 @@ std::string Usage() {
          RangeLine("T", "--thickness") +
          UsageLine("--frames N", "a turntable: N pictures FILE-0001.png .. FILE-000N.png", "") +
          MoreLine("of --out FILE.png (.svg, .pdf alike), or one animated") +
-         MoreLine("FILE.gif of them all, the horizontal") +
-         MoreLine("angle turned from frame to frame and kept within") +
-         MoreLine("(0, 360]; a frame that fails is not written and ends") +
-         MoreLine("the turntable; with --stats one JSON line a frame,") +
-         MoreLine("with its frame and angle; N " + OptionRange("--frames")) +
+         MoreLine("FILE.gif of them all; the horizontal angle turned from") +
+         MoreLine("frame to frame and kept within (0, 360]; a frame that") +
+         MoreLine("fails is not written and ends the turntable; with") +
+         MoreLine("--stats one JSON line a frame, with its frame and") +
+         MoreLine("angle (and T); N " + OptionRange("--frames")) +
          UsageLine("--alfa-step D", "with --frames: degrees turned per frame", "360/N") +
          MoreLine("(without it, --t keeps the angle)") + RangeLine("D", "--alfa-step") +
          UsageLine("--t FROM:TO", "with --frames: the formula letter T moved evenly", "0") +
