@@ -109,6 +109,9 @@ bool TAnimationPlayer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAnimationPlayer::ExportAnimation() {
+  // The export's progress dialog lets the window messages in, and with them
+  // the play's next frame, a run in the middle of the export's runs.
+  Stop();
   const std::optional<TFrameMotion> motion = AskFrames("Export Animation");
   if (!motion) return;
   const std::string file = Question->ChooseAnimationFile(&Panel.ViewWindow());
