@@ -20,6 +20,7 @@
 
 #include "app/DesignFont.h"
 #include "app/PanelLayout.h"
+#include "app/AnimationPlayer.h"
 #include "app/PictureExport.h"
 #include "app/ProgramEnding.h"
 #include "app/ProgramIcon.h"
@@ -213,6 +214,9 @@ TControl_Panel::TControl_Panel(TReporter& reporter, TFileChooser& fileChooser, T
   connect(Menu.get(), &TViewMenu::ExportSolidRequested, this, [this] { Menu->ExportSolid(Texts()); });
   connect(Menu.get(), &TViewMenu::DepthRequested, this, &TControl_Panel::HideDepth);
   connect(Menu.get(), &TViewMenu::DifferencesRequested, this, &TControl_Panel::ShowDifferences);
+  AnimationPlayer = std::make_unique<TAnimationPlayer>(*this, *Menu, reporter);
+  connect(Menu.get(), &TViewMenu::PlayRequested, AnimationPlayer.get(), &TAnimationPlayer::PlayOrStop);
+  connect(Menu.get(), &TViewMenu::ExportAnimationRequested, AnimationPlayer.get(), &TAnimationPlayer::ExportAnimation);
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -286,16 +290,21 @@ bool TControl_Panel::Reported(const std::function<void()>& handler) {
 }
 
 void TControl_Panel::Run(TRunMethod method) {
+  // The scene as the run starts, the panel's texts and the menu's choices
+  // of the edited surface in it.
+  RunFrame(Menu->PrepareRun(Scenes->Scene(), method));
+}
+
+bool TControl_Panel::RunFrame(const TRunRequest& request) {
+  bool completed = false;
   {
     const TRunCount running(RunsInProgress);
-    // The scene as the run starts, the panel's texts and the menu's
-    // choices of the edited surface in it.
-    const TRunRequest request = Menu->PrepareRun(Scenes->Scene(), method);
-    Completed([&] { return Renderer->Run(request).Outcome; });
+    completed = Completed([&] { return Renderer->Run(request).Outcome; });
     Menu->RunEnded(Renderer->LastRun());
   }
   // A drag or a wheel turn that arrived during the run is painted now.
   Navigation->RunEnded();
+  return completed;
 }
 
 void TControl_Panel::HideLayers() {

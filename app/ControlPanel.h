@@ -22,6 +22,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TAnimationPlayer;
 class TPictureExport;
 class TReporter;
 class TSceneMenu;
@@ -92,6 +93,11 @@ public:
   // Its scene entries, with the scene the runs paint: the view and every
   // surface, the one the panel edits among them.
   TSceneMenu& SceneMenu() const { return *Scenes; }
+  // The frames its "Play..." and "Export Animation..." paint.
+  TAnimationPlayer& Player() const { return *AnimationPlayer; }
+  // Runs a request made elsewhere, a frame of a play, as the buttons run
+  // theirs; false when it did not complete.
+  bool RunFrame(const TRunRequest& request);
   // The least time between two pictures a run brings to the screen
   // (TQtHost::SetFrame): the screen's refresh interval unless set.
   void SetRepaintFrame(std::optional<TRepaintPacer::TClock::duration> frame) { Host.SetFrame(frame); }
@@ -140,4 +146,6 @@ private:
   std::unique_ptr<TPictureExport> PictureExport;
   std::unique_ptr<TViewMenu> Menu;
   std::unique_ptr<TSceneMenu> Scenes;
+  // Last, so that a play stops before the menu and the windows go.
+  std::unique_ptr<TAnimationPlayer> AnimationPlayer;
 };

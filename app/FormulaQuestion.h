@@ -14,7 +14,7 @@ struct TLevelAnswer {
 
 // The lines the view window's menu asks the user to type: the colour formula
 // of "By formula...", the thickness of "Export solid..." and the formula and
-// count of "Level Lines…". The program
+// count of "Level Lines...". The program
 // asks in a small dialog; a test puts answers of its own in place, so that
 // it never waits on a dialog.
 class TFormulaQuestion {

@@ -85,11 +85,17 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   ByFormula = Checkable(*colours, group, "By formula...", false);
   QAction* light = Checkable(*Popup, nullptr, "Light", false);
   QAction* lines = Checkable(*Popup, nullptr, "Lines", false);
-  Popup->addAction(QString::fromUtf8("Level Lines…"), this, &TViewMenu::AskLevelLines);
+  Popup->addAction(QStringLiteral("Level Lines..."), this, &TViewMenu::AskLevelLines);
   Popup->addSeparator();
   // The third method, beside the panel's two, and where the two go wrong.
   Popup->addAction(QStringLiteral("Depth"), this, &TViewMenu::DepthRequested);
   Differences = Popup->addAction(QStringLiteral("Differences"), this, &TViewMenu::DifferencesRequested);
+  Popup->addSeparator();
+  // Frames in which the formula letter T moves, played in the view or
+  // written as an animation.
+  PlayAction = Popup->addAction(QString(), this, &TViewMenu::PlayRequested);
+  ShowPlaying(false);
+  Popup->addAction(QStringLiteral("Export Animation..."), this, &TViewMenu::ExportAnimationRequested);
   Popup->addSeparator();
   Save = Popup->addAction(QStringLiteral("Save Picture..."));
   Save->setShortcut(QKeySequence::Save);
@@ -121,8 +127,12 @@ TViewMenu::TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter
   connect(&view, &TViewWindow::MenuRequested, this, &TViewMenu::Open);
 }
 
-TRunRequest TViewMenu::PrepareRun(TScene scene, TRunMethod method) {
-  LastRun = TRunRequest{std::move(scene), Chosen.RunMethod(method), Chosen.Light, Chosen.Levels};
+TRunRequest TViewMenu::Request(TScene scene, TRunMethod method, double varT) const {
+  return TRunRequest{std::move(scene), Chosen.RunMethod(method), Chosen.Light, Chosen.Levels, varT};
+}
+
+TRunRequest TViewMenu::PrepareRun(TScene scene, TRunMethod method, double varT) {
+  LastRun = Request(std::move(scene), method, varT);
   return *LastRun;
 }
 
@@ -131,6 +141,10 @@ void TViewMenu::ShowColouring(const TSurfaceColouring& colouring) {
   ColourAction(colouring.Colour)->setChecked(true);
   // The formula dialog starts from the surface's own formula.
   if (colouring.Colour == TColourChoice::ByFormula) TypedFormula = colouring.ColourFormula;
+}
+
+void TViewMenu::ShowPlaying(bool playing) {
+  PlayAction->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Play..."));
 }
 
 void TViewMenu::RunEnded(const TRunStats& stats) {

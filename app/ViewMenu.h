@@ -35,9 +35,12 @@ public:
   TViewMenu(TViewWindow& view, TPictureExport& pictureExport, TReporter& reporter, TFileChooser& chooser,
             TFormulaQuestion& question);
 
-  // The request of a run of `scene` by `method` that starts now, with the
-  // light chosen; it is kept for an export of the picture.
-  TRunRequest PrepareRun(TScene scene, TRunMethod method);
+  // The request of a run of `scene` by `method` with the choices as they
+  // stand and T standing for `varT`.
+  TRunRequest Request(TScene scene, TRunMethod method, double varT = 0.0) const;
+  // The same for a run that starts now; it is kept for an export of the
+  // picture.
+  TRunRequest PrepareRun(TScene scene, TRunMethod method, double varT = 0.0);
   // Called as a run ends, with what it did: a run that painted lets the
   // picture be saved and exported; the status line shows a coloured run's
   // range, a line drawing's time and the levels drawn.
@@ -58,12 +61,17 @@ public:
   void ExportSolid(const TPanelTexts& current);
   // The program's progress dialog unless a test puts its own in place.
   void SetExportProgress(TExportProgress& progress) { ExportProgressShown = &progress; }
+  TExportProgress& ExportProgress() const { return *ExportProgressShown; }
+  // "Play..." becomes "Stop" while frames play.
+  void ShowPlaying(bool playing);
 
 signals:
   void ExportRequested();
   void ExportSolidRequested();
   void DepthRequested();
   void DifferencesRequested();
+  void PlayRequested();
+  void ExportAnimationRequested();
 
 private:
   void Open(QPoint globalPosition);
@@ -95,6 +103,7 @@ private:
   QAction* Copy;
   QAction* ExportAction;
   QAction* ExportSolidAction;
+  QAction* PlayAction;
   TViewChoices Chosen;
   // What the formula dialog starts from: the formula typed last, also one
   // that was refused, so that the user mends it rather than types it anew.

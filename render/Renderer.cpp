@@ -210,6 +210,7 @@ bool TRenderer::PrepareRun(TRunKind kind) {
   const TSceneSurface& surface = Request.Scene.Surfaces.front();
   View.Light = Request.Light;
   Parameters.RovColour = surface.Colour;
+  Parameters.VarT = Request.VarT;
   ReadParameters({Request.Scene.View, surface.Texts}, View, Parameters);
   // What the run would otherwise pay within its timed span for no part of
   // its method: starting the pool, and the cell store's pages, supplied by

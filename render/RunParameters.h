@@ -18,6 +18,8 @@ struct TRunParameters {
   std::string RovZ;
   double Alfa = 0.0;
   double Beta = 0.0;
+  // The value the formula letter T stands for in every formula of the run.
+  double VarT = 0.0;
   // Durations in seconds at the clock's full resolution; 0 while no run of
   // the method has completed.
   double TimeLayer = 0.0;

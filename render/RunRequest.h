@@ -24,14 +24,16 @@ struct TLevelRequest {
 };
 
 // What a run is asked for: the scene as typed, the method, whether a light
-// over the viewer's left shoulder shades the facets, and the level lines
-// drawn on the picture. The run reads the texts as it starts, by the panel's
-// rules.
+// over the viewer's left shoulder shades the facets, the level lines drawn
+// on the picture, and the value of the formula letter T, which an animation
+// moves from frame to frame (0 in a single picture). The run reads the texts
+// as it starts, by the panel's rules.
 struct TRunRequest {
   TScene Scene;
   TRunMethod Method = TRunMethod::Sort;
   bool Light = false;
   std::optional<TLevelRequest> Levels;
+  double VarT = 0.0;
 };
 
 // The one way a request is made of the panel's texts: the panel's view and

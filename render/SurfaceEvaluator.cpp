@@ -3,7 +3,6 @@
 
 #include <cassert>
 
-#include "expr/FormulaVariables.h"
 
 TSurfaceEvaluator::TSurfaceEvaluator(const TRunParameters& parameters)
     : EvaluatorX(parameters.CodeX),
@@ -15,6 +14,7 @@ TSurfaceEvaluator::TSurfaceEvaluator(const TRunParameters& parameters)
       ColourR(),
       ColourS(),
       Colours() {
+  Variables.VarT = parameters.VarT;
   if (parameters.RovColour) EvaluatorColour.emplace(parameters.CodeColour);
 }
 
@@ -43,10 +43,9 @@ TSurfaceOutcome TSurfaceEvaluator::EvaluateBlock(const double* r, const double* 
   // to count, so y runs only on the points x completed, z only on those y
   // completed and the colour formula only on those z completed; the last
   // failure found is then the first in point order.
-  const TFormulaVariables variables;
-  const TBlockOutcome x = EvaluatorX.Evaluate(variables, r, s, lanes, X);
-  const TBlockOutcome y = EvaluatorY.Evaluate(variables, r, s, x.Completed, Y);
-  const TBlockOutcome z = EvaluatorZ.Evaluate(variables, r, s, y.Completed, Z);
+  const TBlockOutcome x = EvaluatorX.Evaluate(Variables, r, s, lanes, X);
+  const TBlockOutcome y = EvaluatorY.Evaluate(Variables, r, s, x.Completed, Y);
+  const TBlockOutcome z = EvaluatorZ.Evaluate(Variables, r, s, y.Completed, Z);
   if (colourEvery > 0) {
     const double* colourR = r;
     const double* colourS = s;
@@ -60,7 +59,7 @@ TSurfaceOutcome TSurfaceEvaluator::EvaluateBlock(const double* r, const double* 
       colourR = ColourR;
       colourS = ColourS;
     }
-    const TBlockOutcome colour = EvaluatorColour->Evaluate(variables, colourR, colourS, colourLanes, Colours);
+    const TBlockOutcome colour = EvaluatorColour->Evaluate(Variables, colourR, colourS, colourLanes, Colours);
     if (colour.Completed < colourLanes)
       return {colour.Completed * colourEvery, TSurfaceFormula::Colour, colour.Failure};
   }
@@ -71,7 +70,7 @@ TSurfaceOutcome TSurfaceEvaluator::EvaluateBlock(const double* r, const double* 
 
 TSurfaceOutcome TSurfaceEvaluator::EvaluateColour(double r, double s, double& colour) {
   assert(EvaluatorColour && "a colour is asked of a surface with a colour formula");
-  const TBlockOutcome outcome = EvaluatorColour->Evaluate(TFormulaVariables{}, &r, &s, 1, &colour);
+  const TBlockOutcome outcome = EvaluatorColour->Evaluate(Variables, &r, &s, 1, &colour);
   return {outcome.Completed, TSurfaceFormula::Colour, outcome.Failure};
 }
 

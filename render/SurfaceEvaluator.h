@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "expr/EvaluateBlock.h"
+#include "expr/FormulaVariables.h"
 #include "graphics/Point3D.h"
 #include "render/RunParameters.h"
 
@@ -40,8 +41,8 @@ public:
   // Points 0 .. count-1 at R = r[i], S = s[i] into points[i]. With
   // `colourEvery` above 0 (and a colour formula), the points whose index is
   // a multiple of it also take the colour formula's value, into colours[i];
-  // `colours` then holds `count` values. The letters other than r and s
-  // stand for 0, as at every grid point.
+  // `colours` then holds `count` values. T stands for the run's value of
+  // it, the letters other than r, s and T for 0, as at every grid point.
   TSurfaceOutcome Evaluate(const double* r, const double* s, int count, int colourEvery,
                            TPoint3D* points, double* colours);
   // The colour formula alone at r, s, as Evaluate gives it at a point
@@ -54,6 +55,8 @@ private:
   // One block of at most Lanes points into the rows X, Y, Z and Colours.
   TSurfaceOutcome EvaluateBlock(const double* r, const double* s, int lanes, int colourEvery);
 
+  // The letters' values other than r and s, the same at every point.
+  TFormulaVariables Variables;
   TBlockEvaluator EvaluatorX;
   TBlockEvaluator EvaluatorY;
   TBlockEvaluator EvaluatorZ;

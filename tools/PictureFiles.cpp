@@ -18,14 +18,30 @@ fs::file_type TypeOf(const fs::path& path) {
   return error ? fs::file_type::not_found : status.type();
 }
 
-}  // namespace
-
-std::string PictureExtension(const std::string& path) {
+// The last four characters of `path` in lower case, where an extension of
+// three letters stands; empty for a shorter path.
+std::string LowerEnding(const std::string& path) {
   if (path.size() < 4) return {};
   std::string ending = path.substr(path.size() - 4);
   std::transform(ending.begin(), ending.end(), ending.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ending;
+}
+
+}  // namespace
+
+std::string PictureExtension(const std::string& path) {
+  const std::string ending = LowerEnding(path);
   return ending == ".png" || ending == ".svg" || ending == ".pdf" ? ending : std::string();
+}
+
+bool IsAnimationFile(const std::string& path) { return LowerEnding(path) == ".gif"; }
+
+std::string AnimationPathProblem(const std::string& outFile) {
+  const fs::file_type type = TypeOf(outFile);
+  if (type != fs::file_type::not_found && type != fs::file_type::regular)
+    return "the animation would replace " + outFile + ", which is not a regular file";
+  return {};
 }
 
 std::string FrameFile(const std::string& outFile, int frame) {

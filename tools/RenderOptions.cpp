@@ -7,6 +7,7 @@
 
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
+#include "io/GifFile.h"
 #include "io/MeshFiles.h"
 #include "render/LevelLines.h"
 #include "tools/PictureFiles.h"
@@ -42,10 +43,8 @@ constexpr TRealOption RealOptions[] = {
     // the world window shows, and keeps the sheets' corners far inside the
     // 32-bit floats of an STL file; 1e308 put them at infinity.
     {"--thickness", &TRenderOptions::Thickness, 0.0, false, 1e6},
-    // Ten turns a frame is more than any turntable needs; over the 9999
-    // frames the turned angle then stays below 4e7 degrees, where a double
-    // still holds it to 1e-8 degree. 1e308 overflowed to "-nan".
-    {"--alfa-step", &TRenderOptions::AlfaStep, -3600.0, true, 3600.0},
+    // MaxAlfaStep keeps the turned angle exact; 1e308 overflowed to "-nan".
+    {"--alfa-step", &TRenderOptions::AlfaStep, -MaxAlfaStep, true, MaxAlfaStep},
     // A run visits one grid point at the least, so a budget below one
     // refuses every run; 1e15 visits are months of CPU, beyond which a
     // limit limits nothing.
@@ -92,7 +91,7 @@ struct TValueOption {
 
 constexpr TValueOption ValueOptions[] = {
     {"--method", TValueKind::Text},       {"--style", TValueKind::Text},     {"--out", TValueKind::File},       {"--mesh", TValueKind::File},
-    {"--diff", TValueKind::File},
+    {"--diff", TValueKind::File},         {"--t", TValueKind::Text},         {"--fps", TValueKind::Number},
     {"--thickness", TValueKind::Number},  {"--frames", TValueKind::Number}, {"--alfa-step", TValueKind::Number},
     {"--max-visits", TValueKind::Number}, {"--colour", TValueKind::Text},   {"--threads", TValueKind::Number},
     {"--scene", TValueKind::File},        {"--save-scene", TValueKind::File},
@@ -118,6 +117,30 @@ std::string ValueProblem(const std::string& option, TValueKind kind, const std::
     return "option " + option + " needs a file name, not " + value + " (for a file of that name write ./" +
            value + ")";
   return {};
+}
+
+// Reads --t FROM:TO into the options; false for anything but two
+// different numbers within MaxTSize.
+bool ReadTRange(const std::string& value, TRenderOptions& options) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string::npos) return false;
+  double from = 0.0;
+  double to = 0.0;
+  const std::string fromText = value.substr(0, colon);
+  const std::string toText = value.substr(colon + 1);
+  // A blank field reads as 0 in the panel; here an end left out is a slip.
+  if (IsBlank(fromText) || IsBlank(toText)) return false;
+  if (!ReadNumber(fromText, from) || !ReadNumber(toText, to) || !IsTMotion(from, to)) return false;
+  options.HasT = true;
+  options.FromT = from;
+  options.ToT = to;
+  return true;
+}
+
+// Reads a whole number from `low` to `high`; false for anything else.
+bool ReadWholeNumber(const std::string& value, int low, int high, int& number) {
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  return error == std::errc() && end == value.data() + value.size() && number >= low && number <= high;
 }
 
 // Sets the option that is no flag and no panel field to `value`; returns
@@ -171,14 +194,20 @@ std::string SetValue(const std::string& option, const std::string& value, TRende
     options.LevelValues = values;
     options.HasAt = true;
   } else if (option == "--frames") {
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.Frames);
-    if (error != std::errc() || end != value.data() + value.size() || options.Frames < 1 ||
-        options.Frames > MaxFrames)
-      return "--frames must be a whole number from 1 to " + std::to_string(MaxFrames) + ", not " + value;
+    if (!ReadWholeNumber(value, 1, MaxFrames, options.Frames))
+      return "--frames must be a whole number " + OptionRange(option) + ", not " + value;
+  } else if (option == "--t") {
+    if (!ReadTRange(value, options))
+      return "--t must be FROM:TO, two different numbers " + OptionRange(option) + ", not " + value;
+  } else if (option == "--fps") {
+    if (!ReadWholeNumber(value, 1, TGifAnimation::MaxFramesPerSecond, options.FramesPerSecond))
+      return "--fps must be a whole number " + OptionRange(option) + ", not " + value;
+    options.HasFramesPerSecond = true;
   } else {
     // The picture's format is the extension's: a PNG is never written
     // under another name.
-    if (PictureExtension(value).empty()) return "--out " + value + ": unknown extension, use .png, .svg or .pdf";
+    if (PictureExtension(value).empty() && !IsAnimationFile(value))
+      return "--out " + value + ": unknown extension, use .png, .svg, .pdf or .gif";
     options.OutFile = value;
   }
   return {};
@@ -203,6 +232,14 @@ std::string LevelsProblem(TRenderOptions& options) {
 std::string CombinationProblem(TRenderOptions& options) {
   if (options.Thickness > 0 && options.MeshFile.empty()) return "--thickness needs --mesh";
   if (options.HasAlfaStep && options.Frames == 0) return "--alfa-step needs --frames";
+  if (options.HasT && options.Frames == 0) return "--t needs --frames";
+  // T moves from one end to the other: it takes two frames at the least.
+  if (options.HasT && options.Frames == 1) return "--t needs --frames 2 or more, one frame for each end";
+  const bool animation = IsAnimationFile(options.OutFile);
+  if (animation && options.Frames == 0) return "--out " + options.OutFile + ": a GIF animation needs --frames";
+  if (options.HasFramesPerSecond && !animation) return "--fps needs --out FILE.gif";
+  // An animation is written whole or not at all.
+  if (options.Partial && animation) return "--partial takes no .gif: an animation is written whole or not at all";
   if (options.Partial && options.OutFile.empty()) return "--partial needs --out";
   if (!options.DiffFile.empty() && options.Method != "all") return "--diff needs --method all";
   if (!options.DiffFile.empty() && options.Frames > 0) return "--diff takes no --frames";
@@ -221,8 +258,8 @@ std::string CombinationProblem(TRenderOptions& options) {
     options.Method = !options.MeshFile.empty() && options.OutFile.empty() && options.Frames == 0 ? "none" : "sort";
   // Beside the three runs, only Depth's pixels are kept for --out, as for
   // the marked differences.
-  if (options.Method == "all" && !options.OutFile.empty() &&
-      PictureExtension(options.OutFile) != ".png")
+  if (options.Method == "all" && !options.OutFile.empty() && PictureExtension(options.OutFile) != ".png" &&
+      !animation)
     return "--method " + options.Method + " paints pixels only, so its --out must be a .png file, not " +
            options.OutFile;
   if (options.Method == "none") {
@@ -261,8 +298,15 @@ bool ReadNumberList(const std::string& text, std::vector<double>& values) {
 }
 
 std::string OptionRange(const std::string& option) {
+  if (option == "--frames") return "from 1 to " + std::to_string(MaxFrames);
+  if (option == "--fps") return "from 1 to " + std::to_string(TGifAnimation::MaxFramesPerSecond);
+  if (option == "--t") return "from " + BoundText(-MaxTSize) + " to " + BoundText(MaxTSize);
   const TRealOption* real = RealOption(option);
   return real != nullptr ? RangeText(*real) : std::string();
+}
+
+double FrameT(const TRenderOptions& options, int frame) {
+  return MovedT(options.FromT, options.ToT, frame, options.Frames);
 }
 
 std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptions& options) {

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "render/FrameMotion.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
 #include "render/Workers.h"
+
+inline constexpr int DefaultFramesPerSecond = 25;
 
 // What the command line of vantora-render asks for, read and checked: every
 // value is in its range and the options fit together, so that a run of them
@@ -47,6 +50,14 @@ struct TRenderOptions {
   int Frames = 0;  // 0: one picture, no turntable
   double AlfaStep = 0.0;
   bool HasAlfaStep = false;
+  // --t FROM:TO: the formula letter T moved evenly from FROM in the first
+  // frame to TO in the last; without it T stands for 0.
+  bool HasT = false;
+  double FromT = 0.0;
+  double ToT = 0.0;
+  // The frames of an animated GIF shown per second.
+  int FramesPerSecond = DefaultFramesPerSecond;
+  bool HasFramesPerSecond = false;
   double MaxVisits = TSweepLimits{}.MaxVisits;
   int Threads = AllCores();
   bool Stats = false;
@@ -57,8 +68,10 @@ struct TRenderOptions {
   bool Version = false;
 };
 
-// The most frames of a turntable: their files are numbered in four digits.
-inline constexpr int MaxFrames = 9999;
+
+// The value of T in frame `frame` (from 0) of the options' frames (at
+// least 2), moved from FROM to TO (MovedT).
+double FrameT(const TRenderOptions& options, int frame);
 
 // Fills `options` from the arguments; returns why they are bad options (the
 // tool then exits with 2), empty when they are good.

@@ -17,9 +17,9 @@
 #include "graphics/Draw3D.h"
 #include "graphics/MeshCheck.h"
 #include "graphics/PictureDifference.h"
-#include "graphics/ViewTurn.h"
 #include "graphics/PictureSize.h"
 #include "expr/Compile.h"
+#include "render/FrameMotion.h"
 #include "render/HeadlessHost.h"
 #include "render/LevelLines.h"
 #include "render/ProgramAbout.h"
@@ -27,6 +27,7 @@
 #include "render/SceneError.h"
 #include "render/SceneFile.h"
 #include "render/SurfaceMesh.h"
+#include "io/GifFile.h"
 #include "io/MeshFiles.h"
 #include "io/PngFile.h"
 #include "io/VectorFormat.h"
@@ -40,10 +41,6 @@
 #include "tools/WorkLimits.h"
 
 namespace {
-
-// A turntable steps over the quarter turns by half a degree, as a drag does
-// by a pixel's turn.
-constexpr double FrameStepOver = 0.5;
 
 std::string JsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
@@ -123,13 +120,22 @@ public:
       : Meter(meter), Interrupt(interrupt) {}
 
   void ShowProgress(double fraction) override {
-    if (Meter != nullptr) Meter->Show(fraction);
+    if (Meter != nullptr) Meter->Show(Done + Share * fraction);
   }
   bool StopRequested() override { return Interrupt != nullptr && *Interrupt != 0; }
+  // The runs from now on are a `share` of the work the meter shows, of
+  // which `done` is done: a frame of an animation, whose progress is the
+  // whole animation's.
+  void SetShare(double done, double share) {
+    Done = done;
+    Share = share;
+  }
 
 private:
   TProgressMeter* Meter;
   const volatile std::sig_atomic_t* Interrupt;
+  double Done = 0.0;
+  double Share = 1.0;
 };
 
 // Evaluates the grid once more, as a run prepares it, and writes its mesh.
@@ -171,10 +177,16 @@ struct TPicture {
   TProgressMeter& Meter;
   const TVectorWriter* VectorWriter;
   TPanelTexts Texts;
+  // The value of the formula letter T, which an animation moves.
+  double VarT = 0.0;
+  // An animation's meter shows the progress of all its frames, not the
+  // runs' own.
+  bool AnimationProgress = false;
 
   TRunRequest Request(TRunMethod method, const TRenderOptions& options) const {
     TRunRequest request = PanelRequest(Texts, method, options.Colour, options.Light);
     request.Levels = options.Levels;
+    request.VarT = VarT;
     return request;
   }
 };
@@ -209,7 +221,7 @@ TPaintResult PaintPicture(TPicture& picture, const TRenderOptions& options, cons
   const bool all = options.Method == "all";
   std::vector<TImage> pictures;
   const auto run = [&](const std::string& method, const std::string& label, TRunMethod runMethod) {
-    picture.Meter.Start(label);
+    if (!picture.AnimationProgress) picture.Meter.Start(label);
     runs.emplace_back(method, picture.Renderer.Run(picture.Request(runMethod, options)).Outcome);
     picture.Meter.Clear();
     runStats.push_back(picture.Renderer.LastRun());
@@ -344,14 +356,80 @@ std::string FailedPictureText(const std::string& outFile, bool partial) {
 }
 
 // What became of a turntable whose frame `frame` of `frames` failed: "frame
-// 3 of 36 failed; frames 1 to 2 were written".
+// 3 of 36 failed; frames 1 to 2 were written"; an animation is not written.
 std::string FailedFrameText(int frame, int frames, const std::string& outFile, bool partial) {
   std::string text = "frame " + std::to_string(frame) + " of " + std::to_string(frames) + " failed";
   if (outFile.empty()) return text;
+  if (IsAnimationFile(outFile)) return text + "; " + outFile + " not written";
   const int written = partial ? frame : frame - 1;
   if (written == 0) return text + "; no frame was written";
   text += written == 1 ? "; frame 1 was written" : "; frames 1 to " + std::to_string(written) + " were written";
   return partial ? text + ", the last as far as it was painted" : text;
+}
+
+// The frames of a turntable, of the letter T's motion or of both: each the
+// picture of a single run at its angle and its T, written to a file of its
+// own (FrameFile) or, for a .gif, into one animation that is written once
+// every frame is painted. The first frame that fails ends the frames.
+TPaintResult PaintFrames(TPicture& picture, const TRenderOptions& options, std::ostream& out, std::ostream& err) {
+  // The horizontal angle turned frame by frame from the given one, kept
+  // within (0, 360] and past the quarter turns as a drag keeps it: by
+  // default one full turn, but T's motion alone keeps the angle as given.
+  // An angle that is no number fails the first frame's run.
+  double first = 0.0;
+  const bool readable = ReadNumber(options.Texts.View.Alfa, first);
+  const bool turning = options.HasAlfaStep || !options.HasT;
+  const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
+  const bool animated = IsAnimationFile(options.OutFile);
+  TGifAnimation animation(options.FramesPerSecond);
+  // Frames of a tenth of a second each add up to a long animation: its
+  // meter shows them all as one piece of work.
+  picture.AnimationProgress = animated;
+  if (animated) picture.Meter.Start("GIF");
+  std::string problem;
+  for (int frame = 1; frame <= options.Frames; ++frame) {
+    double alfa = first;
+    if (turning) {
+      alfa = FrameAlfa(first, step, frame - 1);
+      if (readable) picture.Texts.View.Alfa = ShortestText(alfa);
+    }
+    std::string members =
+        "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
+    if (options.HasT) {
+      picture.VarT = FrameT(options, frame - 1);
+      members += "\"t\":" + ShortestText(picture.VarT) + ",";
+    }
+    if (animated) picture.Host.SetShare(static_cast<double>(frame - 1) / options.Frames, 1.0 / options.Frames);
+    const std::string frameFile =
+        options.OutFile.empty() || animated ? std::string() : FrameFile(options.OutFile, frame);
+    const TPaintResult result = PaintPicture(picture, options, frameFile, members, out, err);
+    if (result.ExitNow != 0) {
+      picture.Meter.Clear();
+      return result;
+    }
+    if (result.Failed) {
+      picture.Meter.Clear();
+      PrintError(err, "vantora-render: " + FailedFrameText(frame, options.Frames, options.OutFile, options.Partial));
+      return result;
+    }
+    if (animated && !animation.Add(picture.View.Image, problem)) {
+      picture.Meter.Clear();
+      PrintError(err, "vantora-render: " + options.OutFile + " not written: " + problem);
+      return {false, 1};
+    }
+  }
+  picture.Meter.Clear();
+  if (!animated) return {};
+  std::string bytes;
+  if (!animation.Finish(bytes, problem)) {
+    PrintError(err, "vantora-render: " + options.OutFile + " not written: " + problem);
+    return {false, 1};
+  }
+  if (problem = WriteWholeFile(options.OutFile, bytes); !problem.empty()) {
+    PrintError(err, "vantora-render: " + problem);
+    return {false, 1};
+  }
+  return {};
 }
 
 // Prints the statistics of the grid's evaluation for a mesh alone, as one
@@ -407,7 +485,8 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   errno = 0;
   std::string problem = ParseOptions(arguments, options);
   if (problem.empty() && !options.Help && !options.Version && options.Frames > 0 && !options.OutFile.empty())
-    problem = FramePathProblem(options.OutFile, options.Frames);
+    problem = IsAnimationFile(options.OutFile) ? AnimationPathProblem(options.OutFile)
+                                               : FramePathProblem(options.OutFile, options.Frames);
   if (!problem.empty()) {
     PrintError(err, "vantora-render: " + problem);
     err << '\n' << Usage();
@@ -490,24 +569,9 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
     if (failed && !options.OutFile.empty())
       PrintError(err, "vantora-render: " + FailedPictureText(options.OutFile, options.Partial));
   } else {
-    // A turntable: the horizontal angle turned frame by frame from the
-    // given one, kept within (0, 360] and past the quarter turns as a drag
-    // keeps it. An angle that is no number fails the first frame's run.
-    double first = 0.0;
-    const bool readable = ReadNumber(options.Texts.View.Alfa, first);
-    const double step = options.HasAlfaStep ? options.AlfaStep : 360.0 / options.Frames;
-    for (int frame = 1; frame <= options.Frames && !failed; ++frame) {
-      const double alfa = TurnedAlfa(first, (frame - 1) * step, step < 0 ? -FrameStepOver : FrameStepOver);
-      if (readable) picture.Texts.View.Alfa = ShortestText(alfa);
-      const std::string members =
-          "\"frame\":" + std::to_string(frame) + ",\"alfa\":" + (readable ? JsonNumber(alfa) : "null") + ",";
-      const std::string frameFile = options.OutFile.empty() ? std::string() : FrameFile(options.OutFile, frame);
-      const TPaintResult result = PaintPicture(picture, options, frameFile, members, out, err);
-      if (result.ExitNow != 0) return ExitCode(result.ExitNow, err);
-      failed = result.Failed;
-      if (failed)
-        PrintError(err, "vantora-render: " + FailedFrameText(frame, options.Frames, options.OutFile, options.Partial));
-    }
+    const TPaintResult result = PaintFrames(picture, options, out, err);
+    if (result.ExitNow != 0) return ExitCode(result.ExitNow, err);
+    failed = result.Failed;
   }
   if (failed) {
     if (!options.MeshFile.empty()) PrintError(err, "vantora-render: " + options.MeshFile + " not written");

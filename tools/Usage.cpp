@@ -84,7 +84,8 @@ std::string Usage() {
          MoreLine("surface hides removed, by a method of its own") +
          UsageLine("--out FILE", "write the 500 x 500 picture: FILE.png as a PNG", "") +
          MoreLine("picture, FILE.svg and FILE.pdf with the painted") +
-         MoreLine("triangles and lines as vector paths; a run that") +
+         MoreLine("triangles and lines as vector paths, FILE.gif as an") +
+         MoreLine("animation of the frames (with --frames); a run that") +
          MoreLine("fails writes no file, and a failed write leaves the") +
          MoreLine("old file as it was") +
          UsageLine("--diff FILE.png", "with --method all: write the Depth picture with the", "") +
@@ -114,13 +115,22 @@ std::string Usage() {
          UsageLine("--thickness T", "with --mesh: a solid T thick around the surface", "") +
          RangeLine("T", "--thickness") +
          UsageLine("--frames N", "a turntable: N pictures FILE-0001.png .. FILE-000N.png", "") +
-         MoreLine("of --out FILE.png (.svg, .pdf alike), the horizontal") +
-         MoreLine("angle turned from frame to frame and kept within") +
-         MoreLine("(0, 360]; a frame that fails is not written and ends") +
-         MoreLine("the turntable; with --stats one JSON line a frame,") +
-         MoreLine("with its frame and angle; N from 1 to " + std::to_string(MaxFrames)) +
+         MoreLine("of --out FILE.png (.svg, .pdf alike), or one animated") +
+         MoreLine("FILE.gif of them all; the horizontal angle turned from") +
+         MoreLine("frame to frame and kept within (0, 360]; a frame that") +
+         MoreLine("fails is not written and ends the turntable; with") +
+         MoreLine("--stats one JSON line a frame, with its frame and") +
+         MoreLine("angle (and T); N " + OptionRange("--frames")) +
          UsageLine("--alfa-step D", "with --frames: degrees turned per frame", "360/N") +
-         RangeLine("D", "--alfa-step") +
+         MoreLine("(without it, --t keeps the angle)") + RangeLine("D", "--alfa-step") +
+         UsageLine("--t FROM:TO", "with --frames: the formula letter T moved evenly", "0") +
+         MoreLine("from FROM in the first frame to TO in the last") +
+         MoreLine("(N at least 2; FROM and TO two different numbers") +
+         MoreLine(OptionRange("--t") + ")") +
+         UsageLine("--fps F", "with --out FILE.gif: frames shown per second",
+                   std::to_string(DefaultFramesPerSecond)) +
+         MoreLine("(one palette for all frames, the first frame's colours") +
+         MoreLine("exact; the animation loops for ever)") + RangeLine("F", "--fps") +
          UsageLine("--stats", "print one JSON line: method, grid points of one walk,", "") +
          MoreLine("walks, cells painted, slabs, repaints, depth range, time") +
          MoreLine("(and the levels drawn, with --levels; without --stats") +

@@ -96,8 +96,9 @@ TEST_F(TViewMenuTest, TheMenuHasItsEntriesAndTwoColoursIsChosen) {
   for (const QAction* action : Menu().actions())
     if (!action->isSeparator()) texts.push_back(action->text().toStdString());
   EXPECT_EQ(texts, (std::vector<std::string>{"Open Scene...", "Save Scene...", "Surfaces", "Colours", "Light",
-                                             "Lines", "Level Lines…", "Depth", "Differences", "Save Picture...",
-                                             "Copy", "Export...", "Export solid...", "About Vantora..."}));
+                                             "Lines", "Level Lines...", "Depth", "Differences", "Play...",
+                                             "Export Animation...", "Save Picture...", "Copy", "Export...",
+                                             "Export solid...", "About Vantora..."}));
   for (const char* checkable : {"Light", "Lines"}) {
     EXPECT_TRUE(Entry(checkable)->isCheckable());
     EXPECT_FALSE(Entry(checkable)->isChecked());
@@ -804,14 +805,14 @@ TEST_F(TViewMenuTest, LinesMakesThePanelsButtonsDrawTheLinesStyle) {
   EXPECT_TRUE(Reporter.Messages.empty());
 }
 
-// Level Lines… asks for a formula and a count; the runs then draw them as
+// Level Lines... asks for a formula and a count; the runs then draw them as
 // the renderer draws them, in either style, and the status line lists the
 // levels. An empty formula turns them off, a cancel keeps them.
 TEST_F(TViewMenuTest, LevelLinesAsksAndTheRunsDrawThem) {
   QLabel* status = Named<QLabel>(View(), "Status");
   const TLevelRequest height{"2*sin(s)", 3, {}};
   Question.Levels = TLevelAnswer{"2*sin(s)", "3"};
-  Choose("Level Lines…");
+  Choose("Level Lines...");
   EXPECT_EQ(Question.AskedLevels.back().Formula, "");
   Sort();
   ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort, height));
@@ -824,14 +825,14 @@ TEST_F(TViewMenuTest, LevelLinesAsksAndTheRunsDrawThem) {
 
   // Cancelled, the question changes nothing; it starts from what was typed.
   Question.Levels.reset();
-  Choose("Level Lines…");
+  Choose("Level Lines...");
   EXPECT_EQ(Question.AskedLevels.back().Formula, "2*sin(s)");
   EXPECT_EQ(Question.AskedLevels.back().Count, "3");
   Sort();
   ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort, height));
 
   Question.Levels = TLevelAnswer{"", "3"};
-  Choose("Level Lines…");
+  Choose("Level Lines...");
   Sort();
   ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort));
   EXPECT_TRUE(Reporter.Messages.empty());
@@ -841,7 +842,7 @@ TEST_F(TViewMenuTest, LevelLinesAsksAndTheRunsDrawThem) {
 // 1 to 1000, is told at once, and the level lines stay as they were.
 TEST_F(TViewMenuTest, LevelLinesRefusesWhatWouldEndTheRun) {
   Question.Levels = TLevelAnswer{"r", "2"};
-  Choose("Level Lines…");
+  Choose("Level Lines...");
   const struct {
     TLevelAnswer Answer;
     std::string Message;
@@ -855,7 +856,7 @@ TEST_F(TViewMenuTest, LevelLinesRefusesWhatWouldEndTheRun) {
     SCOPED_TRACE(bad.Message);
     Reporter.Messages.clear();
     Question.Levels = bad.Answer;
-    Choose("Level Lines…");
+    Choose("Level Lines...");
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>{bad.Message});
     ASSERT_TRUE(Control_Panel.ViewMenu().Choices().Levels.has_value());
     EXPECT_EQ(Control_Panel.ViewMenu().Choices().Levels->Formula, "r");

@@ -214,4 +214,35 @@ TEST(SurfaceEvaluator, TheColourFollowsTheSurfacePointAndOnlyWhereAPointTakesIt)
   EXPECT_EQ(outcome.Formula, TSurfaceFormula::Z);
 }
 
+// The run's T stands in every formula as its value written in place of the
+// letter, bit for bit, at every point and in the colour alone; the plain
+// evaluation takes it too.
+TEST(SurfaceEvaluator, TheRunsTStandsInEveryFormula) {
+  TRunParameters moved = Surface("r*T", "s-T", "T^2+r", "T/s");
+  moved.VarT = -2.5;
+  const TRunParameters written = Surface("r*(-2.5)", "s-(-2.5)", "(-2.5)^2+r", "(-2.5)/s");
+  const double r[] = {0.0, 1.0, -3.5, 0.1, 7.0};
+  const double s[] = {1.0, 0.5, 2.0, -0.3, 9.0};
+  TPoint3D points[5];
+  TPoint3D expectedPoints[5];
+  double colours[5];
+  double expectedColours[5];
+  TSurfaceEvaluator evaluator(moved);
+  TSurfaceEvaluator expected(written);
+  ASSERT_EQ(evaluator.Evaluate(r, s, 5, 1, points, colours).Completed, 5);
+  ASSERT_EQ(expected.Evaluate(r, s, 5, 1, expectedPoints, expectedColours).Completed, 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(SameBits(points[i].x, expectedPoints[i].x) && SameBits(points[i].y, expectedPoints[i].y) &&
+                SameBits(points[i].z, expectedPoints[i].z));
+    EXPECT_TRUE(SameBits(colours[i], expectedColours[i]));
+    const TPlainPoint plain = PlainPoint(moved, r[i], s[i], true);
+    EXPECT_TRUE(SameBits(plain.Point.z, expectedPoints[i].z) && SameBits(plain.Colour, expectedColours[i]));
+    double colour = 0.0;
+    ASSERT_EQ(evaluator.EvaluateColour(r[i], s[i], colour).Completed, 1);
+    EXPECT_TRUE(SameBits(colour, expectedColours[i]));
+  }
+  EXPECT_EQ(points[1].z, 7.25);
+}
+
 }  // namespace

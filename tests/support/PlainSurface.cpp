@@ -4,16 +4,17 @@
 #include "expr/Evaluate.h"
 #include "render/Walk.h"
 
-TFormulaVariables FormulaVariables(const TDraw3D& view) {
+TFormulaVariables FormulaVariables(const TDraw3D& view, const TRunParameters& parameters) {
   TFormulaVariables variables;
   variables.R = view.R;
   variables.S = view.S;
+  variables.VarT = parameters.VarT;
   return variables;
 }
 
 TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TPoint3D& point,
                        TSurfaceFormula& failed) {
-  const TFormulaVariables variables = FormulaVariables(view);
+  const TFormulaVariables variables = FormulaVariables(view, parameters);
   TMessage message = TMessage::None;
   failed = TSurfaceFormula::X;
   point.x = EvaluatePostfix(parameters.CodeX, variables, message);
@@ -33,7 +34,7 @@ TMessage EvaluatePoint(const TDraw3D& view, const TRunParameters& parameters, TP
 
 TMessage EvaluateColour(const TDraw3D& view, const TRunParameters& parameters, double& colour) {
   TMessage message = TMessage::None;
-  colour = EvaluatePostfix(parameters.CodeColour, FormulaVariables(view), message);
+  colour = EvaluatePostfix(parameters.CodeColour, FormulaVariables(view, parameters), message);
   return message;
 }
 

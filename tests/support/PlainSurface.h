@@ -11,8 +11,9 @@
 // at a time by EvaluatePostfix: what TSurfaceEvaluator must give, bit for
 // bit, with the same message at the same point.
 
-// The formula letters at the view's grid point R, S; the others stand for 0.
-TFormulaVariables FormulaVariables(const TDraw3D& view);
+// The formula letters at the view's grid point R, S, with the run's T; the
+// others stand for 0.
+TFormulaVariables FormulaVariables(const TDraw3D& view, const TRunParameters& parameters);
 
 // The surface point at the view's R and S: x, y and z, in that order.
 // Returns the first message, with `failed` set to its formula; a fault is

@@ -60,8 +60,8 @@ TEST(RenderOptions, OptionsThatDoNotFitTogetherAreRefused) {
       {{"--method", "none", "--mesh", "a.stl", "--frames", "2"},
        "--method none paints nothing, so it takes no --frames"},
       {{"--partial"}, "--partial needs --out"},
-      {{"--out", "x.jpg"}, "--out x.jpg: unknown extension, use .png, .svg or .pdf"},
-      {{"--out", "picture"}, "--out picture: unknown extension, use .png, .svg or .pdf"},
+      {{"--out", "x.jpg"}, "--out x.jpg: unknown extension, use .png, .svg, .pdf or .gif"},
+      {{"--out", "picture"}, "--out picture: unknown extension, use .png, .svg, .pdf or .gif"},
   };
   for (const TBadOptions& c : cases) ExpectRefused(c);
 }

@@ -146,9 +146,9 @@ TEST_F(RenderProcess, ExitCodesAndMessagesAreHonest) {
       // The extension names the format: no PNG under another name, and no
       // frames written beside a device.
       {"a picture under another name", "$R --out x.jpg", 2,
-       "vantora-render: --out x.jpg: unknown extension, use .png, .svg or .pdf\n\n" + Usage, ""},
+       "vantora-render: --out x.jpg: unknown extension, use .png, .svg, .pdf or .gif\n\n" + Usage, ""},
       {"frames of a device", "$R --frames 3 --out /dev/null", 2,
-       "vantora-render: --out /dev/null: unknown extension, use .png, .svg or .pdf\n\n" + Usage, ""},
+       "vantora-render: --out /dev/null: unknown extension, use .png, .svg, .pdf or .gif\n\n" + Usage, ""},
       {"version", "$R --version", 0, "",
        std::string("vantora-render ") + VANTORA_VERSION +
            "\nLicence: GPL-3.0-or-later\nThis is free software: you are free to change and redistribute it. "

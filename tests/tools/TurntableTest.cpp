@@ -151,7 +151,7 @@ TEST(Turntable, BadTurntableOptionsGiveTheUsageAndExitCode2) {
       {{"--frames", "3", "--alfa-step", "ten"}, "--alfa-step must be a number from -3600 to 3600, not ten"},
       {{"--frames", "3", "--alfa-step", "1e308"}, "--alfa-step must be a number from -3600 to 3600, not 1e308"},
       {{"--frames", "3", "--alfa-step", "-3600.5"}, "--alfa-step must be a number from -3600 to 3600, not -3600.5"},
-      {{"--frames", "2", "--out", "plain"}, "--out plain: unknown extension, use .png, .svg or .pdf"},
+      {{"--frames", "2", "--out", "plain"}, "--out plain: unknown extension, use .png, .svg, .pdf or .gif"},
       {{"--alfa-step", "10"}, "--alfa-step needs --frames"},
   };
   for (const TBadOptions& c : cases) ExpectRefused(c);
