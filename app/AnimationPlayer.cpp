@@ -14,6 +14,7 @@
 #include "app/ControlPanel.h"
 #include "app/ExportProgress.h"
 #include "app/Reporter.h"
+#include "app/SceneMenu.h"
 #include "app/ViewMenu.h"
 
 namespace {
