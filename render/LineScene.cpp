@@ -55,3 +55,16 @@ TLineScene GridLineScene(const TSurfaceGrid& grid, TPoint3D eye) {
   });
   return scene;
 }
+
+TLineScene GridsLineScene(const std::vector<TSurfaceGrid>& grids, TPoint3D eye) {
+  TLineScene scene;
+  for (const TSurfaceGrid& grid : grids) {
+    const TLineScene part = GridLineScene(grid, eye);
+    const int offset = static_cast<int>(scene.Points.size());
+    scene.Points.insert(scene.Points.end(), part.Points.begin(), part.Points.end());
+    for (const std::array<int, 3>& triangle : part.Triangles)
+      scene.Triangles.push_back({triangle[0] + offset, triangle[1] + offset, triangle[2] + offset});
+    for (const std::array<int, 2>& edge : part.Edges) scene.Edges.push_back({edge[0] + offset, edge[1] + offset});
+  }
+  return scene;
+}

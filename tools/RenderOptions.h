@@ -7,6 +7,7 @@
 
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
+#include "render/Scene.h"
 #include "render/Workers.h"
 
 // What the command line of vantora-render asks for, read and checked: every
@@ -33,6 +34,10 @@ struct TRenderOptions {
   std::string DiffFile;
   std::string MeshFile;
   std::optional<std::string> Colour;
+  // The facet colours of the first surface, and the surfaces after it, as
+  // a scene file gives them: the panel's colours and none without one.
+  TFacetColours Facets;
+  std::vector<TSceneSurface> MoreSurfaces;
   double Thickness = 0.0;
   int Frames = 0;  // 0: one picture, no turntable
   double AlfaStep = 0.0;

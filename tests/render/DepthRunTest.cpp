@@ -14,7 +14,7 @@
 
 #include "graphics/PictureSize.h"
 #include "render/Cells.h"
-#include "render/Colouring.h"
+#include "render/SurfacePaint.h"
 #include "render/DepthCells.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
@@ -81,12 +81,14 @@ long long DifferingPixels(const std::vector<std::uint8_t>& a, const std::vector<
   return differing;
 }
 
-// The colouring of the cells a Depth run has just stored, as the run had it.
-TColouring ColouringOfStore(const TRunParameters& parameters, const TCellStore& store, long long cells) {
-  TColouring colouring(parameters);
-  if (colouring.On())
-    for (long long k = 0; k < cells; ++k) colouring.Include(store.Colours[k]);
-  return colouring;
+// The colours of the cells a Depth run of one surface has just stored, as
+// the run had them.
+TSceneColours ColoursOfStore(const TRunParameters& parameters, const TCellStore& store, long long cells) {
+  TSceneColours colours({{TFacetColours{}, parameters.RovColour.has_value()}});
+  colours.AddCells(0);
+  if (colours.Coloured(0))
+    for (long long k = 0; k < cells; ++k) colours.Colouring().Include(store.Colours[k]);
+  return colours;
 }
 
 // Paints the cells the last Depth run stored into a blank picture of its
@@ -94,10 +96,10 @@ TColouring ColouringOfStore(const TRunParameters& parameters, const TCellStore& 
 // reverse order), and returns the picture.
 std::vector<std::uint8_t> RepaintStore(TProgram& program, TDepthChoice choice, const std::vector<int>& order) {
   const TCellStore& store = program.Renderer.CellStore();
-  const TColouring colouring =
-      ColouringOfStore(program.Renderer.RunParameters(), store, program.Renderer.LastRun().GridPoints);
+  const TSceneColours colours =
+      ColoursOfStore(program.Renderer.RunParameters(), store, program.Renderer.LastRun().GridPoints);
   program.View.ClearImage(BackgroundColour);
-  TCellDepth depth(program.View, store, colouring, choice);
+  TCellDepth depth(program.View, store, colours, choice);
   if (choice == TDepthChoice::Nearest)
     for (auto k = order.rbegin(); k != order.rend(); ++k) depth.Measure(*k);
   for (const int k : order) depth.Paint(k);
