@@ -340,10 +340,10 @@ TEST_F(BothMethods, TheResultHoldsTheOutcomeAndTheStatsAndPointsAtTheViewsPictur
   }
 }
 
-// The runs paint one surface: a scene of two, or of none, is refused with a
-// message before anything is read, shown or painted, and so is the
-// evaluation of its grid.
-TEST_F(BothMethods, ASceneOfOtherThanOneSurfaceIsRefused) {
+// A scene of no surface is refused with a message before anything is read,
+// shown or painted, and so is the evaluation of its grid; a mesh is made
+// of one surface, so the evaluation of a scene of two is refused too.
+TEST_F(BothMethods, AnEmptySceneIsRefusedAndAMeshOfTwoSurfaces) {
   ASSERT_EQ(RunSort(), "");
   const TImage before = View.Image;
   for (const std::size_t surfaces : {std::size_t{2}, std::size_t{0}}) {
@@ -352,28 +352,34 @@ TEST_F(BothMethods, ASceneOfOtherThanOneSurfaceIsRefused) {
     // A malformed field would be refused too; the count is refused first.
     request.Scene.View.Beta = "25x";
     const std::string refusal = SurfaceCountRefusal(surfaces);
-    EXPECT_EQ(refusal, "The runs paint one surface; this scene has " + std::to_string(surfaces) + ".");
-    for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers}) {
-      SCOPED_TRACE(std::to_string(surfaces) + (method == TRunMethod::Sort ? " Sort" : " Layers"));
-      request.Method = method;
+    EXPECT_EQ(refusal, surfaces == 0 ? "The runs paint one surface or more; this scene has none."
+                                     : "A mesh is made of one surface; this scene has 2.");
+    const auto expectRefused = [&](auto&& command) {
       Host.Errors.clear();
       Host.ViewShown = false;
       Host.MessageRounds = 0;
-      const TRunResult result = Renderer.Run(request);
-      EXPECT_EQ(result.Outcome.Kind, TOutcomeKind::Message);
-      EXPECT_EQ(result.Outcome.Text, refusal);
+      const TRunOutcome outcome = command();
+      EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);
+      EXPECT_EQ(outcome.Text, refusal);
       EXPECT_EQ(Host.Errors, std::vector<std::string>{refusal});
-      EXPECT_FALSE(result.Stats.Completed);
       EXPECT_FALSE(Host.ViewShown);
       EXPECT_EQ(Host.MessageRounds, 0);
       EXPECT_EQ(std::memcmp(View.Image.Bits(), before.Bits(), before.BytesPerLine() * static_cast<std::size_t>(before.Height())), 0);
+    };
+    const std::vector<TRunMethod> refusing =
+        surfaces == 0 ? std::vector{TRunMethod::Sort, TRunMethod::Layers, TRunMethod::Depth, TRunMethod::Lines}
+                      : std::vector<TRunMethod>{};
+    for (const TRunMethod method : refusing) {
+      SCOPED_TRACE(static_cast<int>(method));
+      request.Method = method;
+      expectRefused([&] {
+        const TRunResult result = Renderer.Run(request);
+        EXPECT_FALSE(result.Stats.Completed);
+        return result.Outcome;
+      });
     }
-    Host.Errors.clear();
     TSurfaceGrid grid;
-    const TRunOutcome evaluated = Renderer.EvaluateGrid(request, grid);
-    EXPECT_EQ(evaluated.Kind, TOutcomeKind::Message);
-    EXPECT_EQ(evaluated.Text, refusal);
-    EXPECT_EQ(Host.Errors, std::vector<std::string>{refusal});
+    expectRefused([&] { return Renderer.EvaluateGrid(request, grid); });
     EXPECT_TRUE(grid.Points.empty());
   }
 }
