@@ -388,6 +388,121 @@ TEST_F(BothMethods, AnEmptySceneIsRefusedAndAMeshOfTwoSurfaces) {
 
 namespace {
 
+// Runs of several surfaces: the default torus first, then a second surface.
+class TSceneRun : public TRunFixture {
+protected:
+  TRunResult RunScene(TRunMethod method, const std::vector<TSurfaceTexts>& more,
+                      const std::vector<TFacetColours>& facets = {}) {
+    TRunRequest request = Request(method);
+    for (const TSurfaceTexts& texts : more) request.Scene.Surfaces.push_back({texts, {}, {}});
+    for (std::size_t i = 0; i < facets.size(); ++i) request.Scene.Surfaces[i].Facets = facets[i];
+    Host.Errors.clear();
+    return Renderer.Run(request);
+  }
+};
+
+struct TSurfaceFailure {
+  const char* Name;
+  TFieldText Field;
+  const char* Text;
+};
+
+// A formula's message from a surface of several names the surface beside
+// the formula, in the outcome and in the error box, where the formula stands
+// nowhere in sight; the message itself is that of the surface run alone.
+// So do a walk that would never end and the holes of a line drawing.
+TEST_F(TSceneRun, AFailureNamesTheSurfaceItCameFrom) {
+  const TSurfaceFailure failures[] = {
+      {"a formula that does not compile", &TSurfaceTexts::RovY, "cos(r"},
+      {"a formula failing in the walk", &TSurfaceTexts::RovZ, "2*sin(s)+ln(s-4)"},
+      {"a walk that never ends", &TSurfaceTexts::R2, "0"},
+  };
+  for (const TSurfaceFailure& failure : failures) {
+    for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers, TRunMethod::Depth, TRunMethod::Lines}) {
+      SCOPED_TRACE(std::string(failure.Name) + ", method " + std::to_string(static_cast<int>(method)));
+      TPanelTexts failing;
+      FieldText(failing, failure.Field) = failure.Text;
+      Texts = failing;
+      Host.Errors.clear();
+      const TRunOutcome alone = Run(method);
+      ASSERT_EQ(alone.Kind, TOutcomeKind::Message);
+      ASSERT_EQ(Host.Errors.size(), 1u);
+      const std::string aloneError = Host.Errors[0];
+      Texts = TPanelTexts{};
+      const TRunOutcome outcome = RunScene(method, {failing.Surface}).Outcome;
+      EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);
+      if (alone.Formula.empty()) {
+        EXPECT_EQ(outcome.Text, "Surface 2: " + alone.Text);
+        EXPECT_EQ(outcome.Formula, "");
+        EXPECT_EQ(Host.Errors, std::vector<std::string>{"Surface 2: " + aloneError});
+      } else {
+        EXPECT_EQ(outcome.Text, alone.Text);
+        EXPECT_EQ(outcome.Formula, "surface 2: " + alone.Formula);
+        EXPECT_EQ(Host.Errors, std::vector<std::string>{alone.Text + "\n" + outcome.Formula});
+      }
+      EXPECT_FALSE(Stats().Completed);
+    }
+  }
+}
+
+// The store holds the cells of all the surfaces together: two surfaces of
+// 100001 cells each, either of which fits alone, are refused by their sum.
+TEST_F(TSceneRun, TheStoreLimitCountsTheCellsOfAllSurfaces) {
+  Texts.Surface.SegmR = "10";
+  Texts.Surface.SegmS = "9090";
+  ASSERT_EQ(RunSort(), "");
+  ASSERT_EQ(Stats().GridPoints, 100001);
+  for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Depth}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    const TRunResult result = RunScene(method, {Texts.Surface});
+    EXPECT_EQ(result.Outcome.Text, SceneStoreRefusal());
+    EXPECT_EQ(Host.Errors, std::vector<std::string>{SceneStoreRefusal()});
+    EXPECT_EQ(Stats().GridPoints, 0);
+    EXPECT_EQ(PaintedPixels(), 0);
+  }
+  // One cell fewer: the two fill the store to its last cell.
+  TSurfaceTexts fewer = Texts.Surface;
+  fewer.SegmR = "9";
+  fewer.SegmS = "9999";
+  ASSERT_EQ(RunScene(TRunMethod::Sort, {fewer}).Outcome.Kind, TOutcomeKind::Completed);
+  EXPECT_EQ(Stats().GridPoints, CellCapacity);
+}
+
+TColour Swapped(TColour pixel, const TFacetColours& facets) {
+  const auto same = [](TColour a, TColour b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue; };
+  if (same(pixel, FrontColour)) return facets.Front;
+  if (same(pixel, BackColour)) return facets.Back;
+  return pixel;
+}
+
+// A surface in facet colours of its own: each pixel of the panel's front
+// and back colour takes the surface's, and every other pixel stays.
+TEST_F(TSceneRun, ASurfacePaintsItsOwnFacetColours) {
+  const TFacetColours own{{200, 30, 90}, {20, 110, 60}};
+  for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers, TRunMethod::Depth}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    ASSERT_EQ(Run(method).Kind, TOutcomeKind::Completed);
+    const TImage panel = View.Image;
+    ASSERT_EQ(RunScene(method, {}, {own}).Outcome.Kind, TOutcomeKind::Completed);
+    long long swapped = 0;
+    long long differing = 0;
+    for (int y = 0; y < View.Image.Height(); ++y)
+      for (int x = 0; x < View.Image.Width(); ++x) {
+        const std::uint8_t* before = panel.ScanLine(y) + 3 * x;
+        const std::uint8_t* after = View.Image.ScanLine(y) + 3 * x;
+        const TColour expected = Swapped({before[2], before[1], before[0]}, own);
+        differing += expected.Red != after[2] || expected.Green != after[1] || expected.Blue != after[0] ? 1 : 0;
+        swapped += before[2] != expected.Red ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(swapped, 10000);
+  }
+}
+
+}  // namespace
+
+namespace {
+
 using DeepSweep = TRunFixture;
 
 // A grid of four points, r and s from 0 to 1 in one step each, so that the
