@@ -271,7 +271,7 @@ bool TRenderer::SweepAhead(const TSceneColours& colours, double first, double la
       TSurfaceWalk* walk = Walk;
       if (!lead || i > 0) {
         ownWalks.push_back(std::make_unique<TBlockWalk>(Workers));
-        ownWalks.back()->Prepare(Surfaces[i].Parameters);
+        ownWalks.back()->Prepare(SurfaceParameters(i));
         walk = ownWalks.back().get();
       }
       surfaces.push_back({walk, Surfaces[i].Grid, colours.Coloured(i)});

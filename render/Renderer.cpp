@@ -138,6 +138,14 @@ bool TRenderer::TakeRequest(const TRunRequest& request, bool manySurfaces) {
   return true;
 }
 
+TRunParameters& TRenderer::SurfaceParameters(std::size_t surface) {
+  return surface == 0 ? Parameters : Surfaces[surface].Parameters;
+}
+
+const TRunParameters& TRenderer::SurfaceParameters(std::size_t surface) const {
+  return surface == 0 ? Parameters : Surfaces[surface].Parameters;
+}
+
 void TRenderer::SelectSurface(std::size_t surface) {
   Current = surface;
   SetGrid(View, Surfaces[surface].Grid);
@@ -146,7 +154,7 @@ void TRenderer::SelectSurface(std::size_t surface) {
 void TRenderer::UseSurface(std::size_t surface) {
   SelectSurface(surface);
   if (WalkPrepared == surface) return;
-  Walk->Prepare(Surfaces[surface].Parameters);
+  Walk->Prepare(SurfaceParameters(surface));
   WalkPrepared = surface;
 }
 
@@ -211,7 +219,7 @@ bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix&
 }
 
 std::pair<const char*, std::string> TRenderer::FailingFormula(TSurfaceFormula formula) const {
-  const TRunParameters& parameters = Current < Surfaces.size() ? Surfaces[Current].Parameters : Parameters;
+  const TRunParameters& parameters = SurfaceParameters(Current);
   switch (formula) {
   case TSurfaceFormula::X: return {LabelOf(&TSurfaceTexts::RovX), parameters.RovX};
   case TSurfaceFormula::Y: return {LabelOf(&TSurfaceTexts::RovY), parameters.RovY};
@@ -222,7 +230,7 @@ std::pair<const char*, std::string> TRenderer::FailingFormula(TSurfaceFormula fo
 }
 
 bool TRenderer::RefuseStall(char parameter) {
-  const TRunParameters& parameters = Current < Surfaces.size() ? Surfaces[Current].Parameters : Parameters;
+  const TRunParameters& parameters = SurfaceParameters(Current);
   const std::string refusal = parameter == 'r' ? WalkRefusal('r', View.R1, View.R2, parameters.SegmR)
                                                : WalkRefusal('s', View.S1, View.S2, parameters.SegmS);
   return Refuse(OfSurface(Current, Request.Scene.Surfaces.size(), refusal));
@@ -253,7 +261,7 @@ void TRenderer::ReadSurfaces(std::vector<TGrid>& grids) {
     // others into views of their own, which only their grids are taken of.
     TDraw3D own;
     TDraw3D& view = i == 0 ? View : own;
-    TRunParameters& parameters = i == 0 ? Parameters : Surfaces[i].Parameters;
+    TRunParameters& parameters = SurfaceParameters(i);
     parameters.RovColour = surface.Colour;
     try {
       ReadParameters({Request.Scene.View, surface.Texts}, view, parameters);
@@ -266,13 +274,12 @@ void TRenderer::ReadSurfaces(std::vector<TGrid>& grids) {
 }
 
 bool TRenderer::CompileSurface() {
-  TRunParameters& parameters = Current == 0 ? Parameters : Surfaces[Current].Parameters;
+  TRunParameters& parameters = SurfaceParameters(Current);
   // A formula behind a failing one is not compiled.
   const bool compiled = Compile(parameters.RovX, LabelOf(&TSurfaceTexts::RovX), parameters.CodeX) &&
                         Compile(parameters.RovY, LabelOf(&TSurfaceTexts::RovY), parameters.CodeY) &&
                         Compile(parameters.RovZ, LabelOf(&TSurfaceTexts::RovZ), parameters.CodeZ) &&
                         (!parameters.RovColour || Compile(*parameters.RovColour, ColourLabel, parameters.CodeColour));
-  if (Current == 0) Surfaces[0].Parameters = Parameters;
   return compiled && CheckWalk();
 }
 
@@ -287,7 +294,7 @@ bool TRenderer::PrepareRun(TRunKind kind) {
   double points = 0.0;
   long long cells = 0;
   for (std::size_t i = 0; i < read.size(); ++i) {
-    const TGrid grid = GridAhead(read[i], i == 0 ? Parameters : Surfaces[i].Parameters);
+    const TGrid grid = GridAhead(read[i], SurfaceParameters(i));
     points += PointsAhead(grid);
     if (kind == TRunKind::Sort) cells += CellsAhead(grid);
   }
@@ -304,11 +311,8 @@ bool TRenderer::PrepareRun(TRunKind kind) {
   for (std::size_t i = 0; i < read.size(); ++i) {
     Current = i;
     SetGrid(View, read[i]);
-    SetGridSteps(View, i == 0 ? Parameters : Surfaces[i].Parameters);
+    SetGridSteps(View, SurfaceParameters(i));
     Surfaces[i].Grid = GridOf(View);
-  }
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    SelectSurface(i);
     if (!CompileSurface()) return false;
   }
   SelectSurface(0);

@@ -141,6 +141,10 @@ private:
   // view's ranges and steps, its formulas those that the messages name and,
   // with UseSurface, those the run's walk evaluates.
   void SelectSurface(std::size_t surface);
+  // The parameters a surface of the run is read and compiled into: the
+  // first surface's are Parameters itself.
+  TRunParameters& SurfaceParameters(std::size_t surface);
+  const TRunParameters& SurfaceParameters(std::size_t surface) const;
   void UseSurface(std::size_t surface);
   // How each surface of the run paints its facets.
   TSceneColours SceneColours() const;
@@ -208,9 +212,8 @@ private:
   TDraw3D& View;
   TRunParameters Parameters;
   TRunRequest Request;
-  // The surfaces of the run, as it read them: their compiled formulas, and
-  // their grids, divided. The first surface's parameters are those of
-  // Parameters.
+  // The surfaces of the run, as it read them: their compiled formulas
+  // (the first surface's are in Parameters), and their grids, divided.
   struct TRunSurface {
     TRunParameters Parameters;
     TGrid Grid;

@@ -94,7 +94,7 @@ TRunOutcome TRenderer::EvaluateGrids(std::vector<TSurfaceGrid>& grids) {
     long long points = 0;
     for (std::size_t i = 0; i < Surfaces.size(); ++i) {
       SelectSurface(i);
-      const long long surfacePoints = MeshGridPoints(View, Surfaces[i].Parameters);
+      const long long surfacePoints = MeshGridPoints(View, SurfaceParameters(i));
       points = surfacePoints > MeshPointLimit ? surfacePoints : points + surfacePoints;
       if (points > MeshPointLimit) {
         Refuse(MeshGridRefusal(points));
@@ -104,7 +104,7 @@ TRunOutcome TRenderer::EvaluateGrids(std::vector<TSurfaceGrid>& grids) {
     grids.resize(Surfaces.size());
     for (std::size_t i = 0; i < Surfaces.size(); ++i) {
       SelectSurface(i);
-      const TRunParameters& parameters = Surfaces[i].Parameters;
+      const TRunParameters& parameters = SurfaceParameters(i);
       TSurfaceGrid& grid = grids[i];
       // The ranges and segments of the runs, but each value computed from
       // the limits: the walk's added-up steps may stop a step short of an
