@@ -27,8 +27,8 @@
 // What the last run did, for the read-outs of the command-line renderer and
 // for the tests.
 struct TRunStats {
-  long long GridPoints = 0;    // points of one walk over the grid
-  long long Walks = 0;         // walks over the grid, the first pass included
+  long long GridPoints = 0;    // points of one walk over the grids of all the surfaces
+  long long Walks = 0;         // walks over a surface's grid, the first passes included
   long long CellsPainted = 0;  // cells painted, a cell painted twice counted twice
   long long Slabs = 0;
   long long Repaints = 0;
