@@ -192,7 +192,7 @@ void TRenderer::Layers() {
   // walks would take does. Grids whose first walks alone are beyond the
   // limit together are refused before anything is evaluated.
   double gridPoints = 0.0;
-  for (const TRunSurface& surface : Surfaces) gridPoints += EstimateGridPoints(surface.Grid);
+  for (const TGrid& grid : SurfaceGrids) gridPoints += EstimateGridPoints(grid);
   if (gridPoints > Limits.MaxVisits) {
     Refuse(GridRefusal(gridPoints, Limits));
     return;
@@ -200,7 +200,7 @@ void TRenderer::Layers() {
 
   TDepthRange depths;
   TSceneColours colours = SceneColours();
-  for (std::size_t i = 0; i < Surfaces.size(); ++i) {
+  for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
     UseSurface(i);
     TMessage message = TMessage::None;
     const TWalkEnd end =
@@ -216,12 +216,12 @@ void TRenderer::Layers() {
   // the smallest, so that no surface's cells are taken in fewer slabs than
   // a run of it alone takes them in.
   std::size_t finest = 0;
-  for (std::size_t i = 1; i < Surfaces.size(); ++i)
-    if (Surfaces[i].Grid.DR < Surfaces[finest].Grid.DR) finest = i;
+  for (std::size_t i = 1; i < SurfaceGrids.size(); ++i)
+    if (SurfaceGrids[i].DR < SurfaceGrids[finest].DR) finest = i;
   SelectSurface(finest);
   SweepStep = 2 * View.DR;
   if (depths.Min < depths.Max && !SweepCanEnd(depths.Min, SweepStep, depths.Max)) {
-    Refuse(OfSurface(finest, Surfaces.size(), SweepRefusal(View.DR)));
+    Refuse(OfSurface(finest, SurfaceGrids.size(), SweepRefusal(View.DR)));
     return;
   }
   // A surface deep against its r step needs that many slabs, each a walk of
@@ -246,7 +246,7 @@ void TRenderer::Layers() {
 
 bool TRenderer::SweepInOrder(const TSceneColours& colours, double first, double last, double step) {
   for (double layer = first; layer < last; layer = layer + step) {
-    for (std::size_t i = 0; i < Surfaces.size(); ++i) {
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
       UseSurface(i);
       TMessage message = TMessage::None;
       const TWalkEnd end = PaintSlab(*Walk, View, colours, i, layer, step, Stats.CellsPainted, message);
@@ -267,14 +267,14 @@ bool TRenderer::SweepAhead(const TSceneColours& colours, double first, double la
   std::vector<std::unique_ptr<TBlockWalk>> ownWalks;
   const auto surfacesOf = [&](bool lead) {
     std::vector<TSlabSurface> surfaces;
-    for (std::size_t i = 0; i < Surfaces.size(); ++i) {
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
       TSurfaceWalk* walk = Walk;
       if (!lead || i > 0) {
         ownWalks.push_back(std::make_unique<TBlockWalk>(Workers));
         ownWalks.back()->Prepare(SurfaceParameters(i));
         walk = ownWalks.back().get();
       }
-      surfaces.push_back({walk, Surfaces[i].Grid, colours.Coloured(i)});
+      surfaces.push_back({walk, SurfaceGrids[i], colours.Coloured(i)});
     }
     return surfaces;
   };

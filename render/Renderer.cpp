@@ -132,23 +132,24 @@ bool TRenderer::TakeRequest(const TRunRequest& request, bool manySurfaces) {
   const std::size_t surfaces = request.Scene.Surfaces.size();
   if (surfaces == 0 || (surfaces > 1 && !manySurfaces)) return Refuse(SurfaceCountRefusal(surfaces));
   Request = request;
-  Surfaces.clear();
+  SurfaceGrids.clear();
+  MoreParameters.clear();
   Current = 0;
   WalkPrepared = 0;
   return true;
 }
 
 TRunParameters& TRenderer::SurfaceParameters(std::size_t surface) {
-  return surface == 0 ? Parameters : Surfaces[surface].Parameters;
+  return surface == 0 ? Parameters : MoreParameters[surface - 1];
 }
 
 const TRunParameters& TRenderer::SurfaceParameters(std::size_t surface) const {
-  return surface == 0 ? Parameters : Surfaces[surface].Parameters;
+  return surface == 0 ? Parameters : MoreParameters[surface - 1];
 }
 
 void TRenderer::SelectSurface(std::size_t surface) {
   Current = surface;
-  SetGrid(View, Surfaces[surface].Grid);
+  SetGrid(View, SurfaceGrids[surface]);
 }
 
 void TRenderer::UseSurface(std::size_t surface) {
@@ -253,23 +254,30 @@ bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long&
 
 void TRenderer::ReadSurfaces(std::vector<TGrid>& grids) {
   const std::size_t count = Request.Scene.Surfaces.size();
-  Surfaces.resize(count);
+  SurfaceGrids.resize(count);
+  MoreParameters.resize(count - 1);
   grids.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const TSceneSurface& surface = Request.Scene.Surfaces[i];
-    // The first surface is read where a run of one surface reads it; the
-    // others into views of their own, which only their grids are taken of.
-    TDraw3D own;
-    TDraw3D& view = i == 0 ? View : own;
     TRunParameters& parameters = SurfaceParameters(i);
     parameters.RovColour = surface.Colour;
-    try {
-      ReadParameters({Request.Scene.View, surface.Texts}, view, parameters);
-    } catch (const TInputError& error) {
-      if (count == 1) throw;
-      throw TInputError(OfSurface(i, count, error.Field()), error.Text());
+    const auto readInto = [&](TDraw3D& view) {
+      try {
+        ReadParameters({Request.Scene.View, surface.Texts}, view, parameters);
+      } catch (const TInputError& error) {
+        if (count == 1) throw;
+        throw TInputError(OfSurface(i, count, error.Field()), error.Text());
+      }
+      grids[i] = GridOf(view);
+    };
+    // The first surface is read where a run of one surface reads it; the
+    // others into views of their own, which only their grids are taken of.
+    if (i == 0) {
+      readInto(View);
+    } else {
+      TDraw3D own;
+      readInto(own);
     }
-    grids[i] = GridOf(view);
   }
 }
 
@@ -312,11 +320,11 @@ bool TRenderer::PrepareRun(TRunKind kind) {
     Current = i;
     SetGrid(View, read[i]);
     SetGridSteps(View, SurfaceParameters(i));
-    Surfaces[i].Grid = GridOf(View);
+    SurfaceGrids[i] = GridOf(View);
     if (!CompileSurface()) return false;
   }
   SelectSurface(0);
-  WalkPrepared = Surfaces.size();
+  WalkPrepared = SurfaceGrids.size();
   return true;
 }
 

@@ -212,13 +212,11 @@ private:
   TDraw3D& View;
   TRunParameters Parameters;
   TRunRequest Request;
-  // The surfaces of the run, as it read them: their compiled formulas
-  // (the first surface's are in Parameters), and their grids, divided.
-  struct TRunSurface {
-    TRunParameters Parameters;
-    TGrid Grid;
-  };
-  std::vector<TRunSurface> Surfaces;
+  // The surfaces of the run, as it read them: their grids, divided, and
+  // the parameters of those after the first, whose are Parameters itself,
+  // with their compiled formulas.
+  std::vector<TGrid> SurfaceGrids;
+  std::vector<TRunParameters> MoreParameters;
   std::size_t Current = 0;           // the surface the messages name
   std::size_t WalkPrepared = 0;      // the surface the run's walk evaluates
   double SweepStep = 0.0;            // the depth of a Layers run's slab

@@ -52,9 +52,9 @@ bool TRenderer::StoreCells(TSceneColours& colours, int& n) {
   // The store is fixed; a scene whose grids do not fit is refused before
   // anything is evaluated, and so is one whose walk would never end.
   long long cells = 0;
-  for (std::size_t i = 0; i < Surfaces.size(); ++i) {
+  for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
     SelectSurface(i);
-    if (!AdmitCells(CellCapacity, Surfaces.size() == 1 ? StoreRefusal : SceneStoreRefusal, cells)) return false;
+    if (!AdmitCells(CellCapacity, SurfaceGrids.size() == 1 ? StoreRefusal : SceneStoreRefusal, cells)) return false;
   }
 
   // The cells of all the surfaces in one store, surface after surface.
@@ -62,7 +62,7 @@ bool TRenderer::StoreCells(TSceneColours& colours, int& n) {
   TStopwatch phase;
   phase.Start();
   n = 0;
-  for (std::size_t i = 0; i < Surfaces.size(); ++i) {
+  for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
     UseSurface(i);
     colours.AddCells(n);
     TMessage message = TMessage::None;

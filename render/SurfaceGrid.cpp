@@ -92,7 +92,7 @@ TRunOutcome TRenderer::EvaluateGrids(std::vector<TSurfaceGrid>& grids) {
     // The grids are weighed together against the limit, each at most the
     // limit, so that their sum stays far within the range.
     long long points = 0;
-    for (std::size_t i = 0; i < Surfaces.size(); ++i) {
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
       SelectSurface(i);
       const long long surfacePoints = MeshGridPoints(View, SurfaceParameters(i));
       points = surfacePoints > MeshPointLimit ? surfacePoints : points + surfacePoints;
@@ -101,8 +101,8 @@ TRunOutcome TRenderer::EvaluateGrids(std::vector<TSurfaceGrid>& grids) {
         return;
       }
     }
-    grids.resize(Surfaces.size());
-    for (std::size_t i = 0; i < Surfaces.size(); ++i) {
+    grids.resize(SurfaceGrids.size());
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
       SelectSurface(i);
       const TRunParameters& parameters = SurfaceParameters(i);
       TSurfaceGrid& grid = grids[i];
