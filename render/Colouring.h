@@ -23,8 +23,9 @@ inline constexpr double BackShare = 0.6;
 // point, and the range over the first walk's grid points.
 class TColouring {
 public:
-  explicit TColouring(const TRunParameters& parameters)
-      : HasFormula(parameters.RovColour.has_value()) {}
+  explicit TColouring(const TRunParameters& parameters) : TColouring(parameters.RovColour.has_value()) {}
+  // A colouring of the values of one or more surfaces' colour formulas.
+  explicit TColouring(bool hasFormula) : HasFormula(hasFormula) {}
 
   bool On() const { return HasFormula; }
   // Widens the range by a value met on the first walk.

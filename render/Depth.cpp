@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/Colouring.h"
+#include "render/SurfacePaint.h"
 #include "render/DepthCells.h"
 #include "render/Renderer.h"
 
 void TRenderer::Depth() {
-  TColouring colouring(Parameters);
+  TSceneColours colours;
   int n = 0;
-  if (!StoreCells(colouring, n)) return;
+  if (!StoreCells(colours, n)) return;
 
   TStopwatch phase;
   phase.Start();
-  // The cells in the order of the walk: the picture is the same in any.
-  TCellDepth depth(View, CellMemory.Store(), colouring, TDepthChoice::Nearest);
+  // The cells in the order of the walks: the picture is the same in any,
+  // and so the same whatever the order of the scene's surfaces.
+  TCellDepth depth(View, CellMemory.Store(), colours, TDepthChoice::Nearest);
   for (int k = 0; k < n; ++k) depth.Measure(k);
   for (int k = 0; k < n; ++k) {
     depth.Paint(k);

@@ -29,8 +29,8 @@ void RaiseProjectionFault(const TDraw3D& view, const TCell& cell, const TFacetCo
 
 }  // namespace
 
-TCellDepth::TCellDepth(TDraw3D& view, const TCellStore& store, const TColouring& colouring, TDepthChoice choice)
-    : View(view), Store(store), Colouring(colouring), Depth(choice) {
+TCellDepth::TCellDepth(TDraw3D& view, const TCellStore& store, const TSceneColours& colours, TDepthChoice choice)
+    : View(view), Store(store), Colours(colours), Depth(choice) {
   Depth.Start(view.Image.Width(), view.Image.Height());
 }
 
@@ -38,7 +38,7 @@ template <typename TPass>
 void TCellDepth::Pass(int k, TPass&& pass) {
   const TCell& cell = Store.Cell[k];
   const TPoint3D corner[4] = {cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3};
-  const TFacetColours colours = Colouring.On() ? Colouring.Colours(Store.Colours[k]) : TFacetColours{};
+  const TFacetColours colours = Colours.CellColours(Store, k);
   TDepthCorner corners[4];
   bool valid = true;
   for (int i = 0; i < 4; ++i) {

@@ -7,7 +7,7 @@
 #include "graphics/DepthRaster.h"
 #include "graphics/Draw3D.h"
 #include "render/Cells.h"
-#include "render/Colouring.h"
+#include "render/SurfacePaint.h"
 
 // The cells of the store (render/Cells.h) as the groups of a depth raster:
 // each cell's corners projected as PaintCell projects them, its primitives
@@ -17,7 +17,7 @@
 class TCellDepth {
 public:
   // Starts a picture of the view's image size.
-  TCellDepth(TDraw3D& view, const TCellStore& store, const TColouring& colouring, TDepthChoice choice);
+  TCellDepth(TDraw3D& view, const TCellStore& store, const TSceneColours& colours, TDepthChoice choice);
 
   // The two passes over the cells (see TDepthRaster), each in any order.
   // Where a corner's projection faults, the fault PaintCell raises there is
@@ -36,7 +36,7 @@ private:
 
   TDraw3D& View;
   const TCellStore& Store;
-  const TColouring& Colouring;
+  const TSceneColours& Colours;
   TDepthRaster Depth;
 };
 

@@ -85,13 +85,13 @@ void PassOverOutsideSlab(TPoint3D normal, double layer, double slabStep, const T
   }
 }
 
-// The first walk: the depth range of the grid points, and the range of
-// their colour values.
-TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, TColouring& colouring,
+// The first walk of a surface: the depth range of the grid points, and the
+// range of their colour values on a `coloured` surface.
+TWalkEnd MeasureDepths(TSurfaceWalk& walk, TDraw3D& view, TDepthRange& depths, bool coloured, TColouring& colouring,
                        long long& points, TMessage& message) {
-  return WalkSurface(walk, view, TVisitShape::Point, colouring.On(), view.Corner0, message, [&] {
+  return WalkSurface(walk, view, TVisitShape::Point, coloured, view.Corner0, message, [&] {
     depths.Include(Depth(view, view.Corner0));
-    if (colouring.On()) colouring.Include(walk.Colour());
+    if (coloured) colouring.Include(walk.Colour());
     ++points;
     return true;
   });
@@ -120,54 +120,63 @@ TWalkEnd WalkSlab(TSurfaceWalk& walk, TDraw3D& view, bool coloured, double layer
   });
 }
 
-void PaintSlabCell(TDraw3D& view, const TPoint3D (&corners)[4], const TColouring& colouring, double colour,
-                   long long& cellsPainted) {
-  PaintCell(view, corners[0], corners[1], corners[2], corners[3],
-            colouring.On() ? colouring.Colours(colour) : TFacetColours{});
+void PaintSlabCell(TDraw3D& view, const TPoint3D (&corners)[4], const TSceneColours& colours, std::size_t surface,
+                   double colour, long long& cellsPainted) {
+  PaintCell(view, corners[0], corners[1], corners[2], corners[3], colours.Colours(surface, colour));
   ++cellsPainted;
 }
 
-// A slab walk that paints each cell as it comes to it.
-TWalkEnd PaintSlab(TSurfaceWalk& walk, TDraw3D& view, const TColouring& colouring, double layer,
-                   double slabStep, long long& cellsPainted, TMessage& message) {
-  return WalkSlab(walk, view, colouring.On(), layer, slabStep, message, [&](double colour) {
-    PaintSlabCell(view, {view.Corner0, view.Corner1, view.Corner2, view.Corner3}, colouring, colour,
+// A slab walk over one surface that paints each cell as it comes to it.
+TWalkEnd PaintSlab(TSurfaceWalk& walk, TDraw3D& view, const TSceneColours& colours, std::size_t surface,
+                   double layer, double slabStep, long long& cellsPainted, TMessage& message) {
+  return WalkSlab(walk, view, colours.Coloured(surface), layer, slabStep, message, [&](double colour) {
+    PaintSlabCell(view, {view.Corner0, view.Corner1, view.Corner2, view.Corner3}, colours, surface, colour,
                   cellsPainted);
   });
 }
 
-// A slab walk that collects its cells for painting later, in a view of its
-// own (CollectingView). Whatever the walk raises is kept in the slab.
-void CollectSlab(TSurfaceWalk& walk, TDraw3D& view, bool coloured, double layer, double slabStep,
+// What a thread's slab walks take of each surface: its walk, prepared for
+// its formulas, its grid, and whether it is coloured.
+struct TSlabSurface {
+  TSurfaceWalk* Walk = nullptr;
+  TGrid Grid;
+  bool Coloured = false;
+};
+
+// The slab walks over the surfaces in turn, collecting their cells for
+// painting later, in a view of its own (CollectingView). The walks end at
+// the first surface whose walk fails; whatever it raises is kept in the
+// slab.
+void CollectSlab(const std::vector<TSlabSurface>& surfaces, TDraw3D& view, double layer, double slabStep,
                  TSlab& slab) {
   slab.Cells.clear();
   slab.End = TWalkEnd::Completed;
   slab.Message = TMessage::None;
   slab.Raised = nullptr;
-  try {
-    slab.End = WalkSlab(walk, view, coloured, layer, slabStep, slab.Message, [&](double colour) {
-      slab.Cells.push_back({{view.Corner0, view.Corner1, view.Corner2, view.Corner3}, colour, view.R, view.S});
-    });
-  } catch (...) {
-    slab.Raised = std::current_exception();
+  for (std::size_t i = 0; i < surfaces.size(); ++i) {
+    const TSlabSurface& surface = surfaces[i];
+    SetGrid(view, surface.Grid);
+    slab.Surface = i;
+    try {
+      slab.End = WalkSlab(*surface.Walk, view, surface.Coloured, layer, slabStep, slab.Message, [&](double colour) {
+        slab.Cells.push_back({{view.Corner0, view.Corner1, view.Corner2, view.Corner3}, colour, view.R, view.S, i});
+      });
+    } catch (...) {
+      slab.Raised = std::current_exception();
+    }
+    slab.Formula = surface.Walk->FailedFormula();
+    slab.EndR = view.R;
+    slab.EndS = view.S;
+    if (slab.Failed()) return;
   }
-  slab.Formula = walk.FailedFormula();
-  slab.EndR = view.R;
-  slab.EndS = view.S;
 }
 
-// What a slab walk reads of the run's view, the grid and the normal,
-// without the picture: each collecting thread walks a copy of its own, so
-// that none writes the run's view.
+// What a slab walk reads of the run's view, the normal, without the
+// picture: each collecting thread walks a copy of its own, so that none
+// writes the run's view.
 TDraw3D CollectingView(const TDraw3D& view) {
   TDraw3D own;
   own.Normal = view.Normal;
-  own.R1 = view.R1;
-  own.R2 = view.R2;
-  own.DR = view.DR;
-  own.S1 = view.S1;
-  own.S2 = view.S2;
-  own.DS = view.DS;
   return own;
 }
 
@@ -180,72 +189,99 @@ void TRenderer::Layers() {
   if (!PrepareRun(TRunKind::Layers)) return;
 
   // Layers stores no cell, so no store bounds the grid; only the time its
-  // walks would take does. A grid whose first walk alone is beyond the
-  // limit is refused before anything is evaluated.
-  const double gridPoints = EstimateGridPoints(GridOf(View));
+  // walks would take does. Grids whose first walks alone are beyond the
+  // limit together are refused before anything is evaluated.
+  double gridPoints = 0.0;
+  for (const TGrid& grid : SurfaceGrids) gridPoints += EstimateGridPoints(grid);
   if (gridPoints > Limits.MaxVisits) {
     Refuse(GridRefusal(gridPoints, Limits));
     return;
   }
 
-  Walk->Prepare(Parameters);
   TDepthRange depths;
-  TMessage message = TMessage::None;
-  TColouring colouring(Parameters);
-  const TWalkEnd end = MeasureDepths(*Walk, View, depths, colouring, Stats.GridPoints, message);
-  Stats.Walks = 1;
-  Stats.DepthMin = depths.Min;
-  Stats.DepthMax = depths.Max;
-  if (!WalkCompleted(end, message)) return;
-  colouring.RecordRange(Stats);
+  TSceneColours colours = SceneColours();
+  for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+    UseSurface(i);
+    TMessage message = TMessage::None;
+    const TWalkEnd end =
+        MeasureDepths(*Walk, View, depths, colours.Coloured(i), colours.Colouring(), Stats.GridPoints, message);
+    ++Stats.Walks;
+    Stats.DepthMin = depths.Min;
+    Stats.DepthMax = depths.Max;
+    if (!WalkCompleted(end, message)) return;
+  }
+  colours.Colouring().RecordRange(Stats);
 
-  const double slabStep = 2 * View.DR;
-  if (depths.Min < depths.Max && !SweepCanEnd(depths.Min, slabStep, depths.Max)) {
-    Refuse(SweepRefusal(View.DR));
+  // The slabs are as deep as two r steps of the surface whose r steps are
+  // the smallest, so that no surface's cells are taken in fewer slabs than
+  // a run of it alone takes them in.
+  std::size_t finest = 0;
+  for (std::size_t i = 1; i < SurfaceGrids.size(); ++i)
+    if (SurfaceGrids[i].DR < SurfaceGrids[finest].DR) finest = i;
+  SelectSurface(finest);
+  SweepStep = 2 * View.DR;
+  if (depths.Min < depths.Max && !SweepCanEnd(depths.Min, SweepStep, depths.Max)) {
+    Refuse(OfSurface(finest, SurfaceGrids.size(), SweepRefusal(View.DR)));
     return;
   }
   // A surface deep against its r step needs that many slabs, each a walk of
-  // the whole grid and a repaint; a sweep beyond the limit is refused before
+  // every grid and a repaint; a sweep beyond the limit is refused before
   // its first slab.
-  const double slabs = depths.Min < depths.Max ? std::ceil((depths.Max - depths.Min) / slabStep) : 0.0;
+  const double slabs = depths.Min < depths.Max ? std::ceil((depths.Max - depths.Min) / SweepStep) : 0.0;
   if (Limits.SweepVisits(slabs, Stats.GridPoints) > Limits.MaxVisits) {
     Refuse(SlabBudgetRefusal(slabs, Stats.GridPoints, Limits));
     return;
   }
 
   // The slab walks are independent of each other; only their painting
-  // keeps their order. Where a grid is worth splitting, the workers collect
-  // the slabs ahead while this thread paints them.
+  // keeps their order. Where the grids are worth splitting, the workers
+  // collect the slabs ahead while this thread paints them.
   const bool sideBySide =
       Workers.Count() > 1 && Walk == &BlockWalk && Stats.GridPoints >= Workers.Grain().Points;
-  if (!(sideBySide ? SweepAhead(colouring, depths.Min, depths.Max, slabStep)
-                   : SweepInOrder(colouring, depths.Min, depths.Max, slabStep)))
+  if (!(sideBySide ? SweepAhead(colours, depths.Min, depths.Max, SweepStep)
+                   : SweepInOrder(colours, depths.Min, depths.Max, SweepStep)))
     return;
   Finish(Parameters.TimeLayer, &THost::ShowLayerTime);
 }
 
-bool TRenderer::SweepInOrder(const TColouring& colouring, double first, double last, double step) {
+bool TRenderer::SweepInOrder(const TSceneColours& colours, double first, double last, double step) {
   for (double layer = first; layer < last; layer = layer + step) {
-    TMessage message = TMessage::None;
-    const TWalkEnd end = PaintSlab(*Walk, View, colouring, layer, step, Stats.CellsPainted, message);
-    ++Stats.Walks;
-    if (!WalkCompleted(end, message)) return false;
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+      UseSurface(i);
+      TMessage message = TMessage::None;
+      const TWalkEnd end = PaintSlab(*Walk, View, colours, i, layer, step, Stats.CellsPainted, message);
+      ++Stats.Walks;
+      if (!WalkCompleted(end, message)) return false;
+    }
     ++Stats.Slabs;
     Repaint();
   }
   return true;
 }
 
-bool TRenderer::SweepAhead(const TColouring& colouring, double first, double last, double step) {
-  // Every helper walks with a walk of its own, made here, where a failure
-  // to make one ends the run as any failure of this thread does.
-  std::vector<std::unique_ptr<TBlockWalk>> helperWalks;
-  for (int i = 1; i < Workers.Count(); ++i) {
-    helperWalks.push_back(std::make_unique<TBlockWalk>(Workers));
-    helperWalks.back()->Prepare(Parameters);
-  }
+bool TRenderer::SweepAhead(const TSceneColours& colours, double first, double last, double step) {
+  // Every thread walks each surface with a walk of its own, the run's walk
+  // taking this thread's first surface; they are made here, where a
+  // failure to make one ends the run as any failure of this thread does.
+  UseSurface(0);
+  std::vector<std::unique_ptr<TBlockWalk>> ownWalks;
+  const auto surfacesOf = [&](bool lead) {
+    std::vector<TSlabSurface> surfaces;
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+      TSurfaceWalk* walk = Walk;
+      if (!lead || i > 0) {
+        ownWalks.push_back(std::make_unique<TBlockWalk>(Workers));
+        ownWalks.back()->Prepare(SurfaceParameters(i));
+        walk = ownWalks.back().get();
+      }
+      surfaces.push_back({walk, SurfaceGrids[i], colours.Coloured(i)});
+    }
+    return surfaces;
+  };
+  const std::vector<TSlabSurface> leadSurfaces = surfacesOf(true);
+  std::vector<std::vector<TSlabSurface>> helperSurfaces;
+  for (int i = 1; i < Workers.Count(); ++i) helperSurfaces.push_back(surfacesOf(false));
   const TDraw3D walkView = CollectingView(View);
-  const bool coloured = colouring.On();
   TSlabsAhead slabs(first, last, step, SlabsPerThread * Workers.Count());
   bool completed = false;
   std::exception_ptr raised;
@@ -254,8 +290,8 @@ bool TRenderer::SweepAhead(const TColouring& colouring, double first, double las
         TDraw3D view = walkView;
         try {
           completed = PaintAhead(
-              slabs, [&](double layer, TSlab& slab) { CollectSlab(*Walk, view, coloured, layer, step, slab); },
-              colouring);
+              slabs, [&](double layer, TSlab& slab) { CollectSlab(leadSurfaces, view, layer, step, slab); },
+              colours);
         } catch (...) {
           raised = std::current_exception();
         }
@@ -263,27 +299,28 @@ bool TRenderer::SweepAhead(const TColouring& colouring, double first, double las
       },
       [&](int helper) {
         TDraw3D view = walkView;
-        TBlockWalk& walk = *helperWalks[static_cast<std::size_t>(helper)];
-        slabs.Help([&](double layer, TSlab& slab) { CollectSlab(walk, view, coloured, layer, step, slab); });
+        const std::vector<TSlabSurface>& surfaces = helperSurfaces[static_cast<std::size_t>(helper)];
+        slabs.Help([&](double layer, TSlab& slab) { CollectSlab(surfaces, view, layer, step, slab); });
       });
   if (raised) std::rethrow_exception(raised);
   return completed;
 }
 
 bool TRenderer::PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect,
-                           const TColouring& colouring) {
+                           const TSceneColours& colours) {
   while (const TSlab* slab = slabs.Next(collect)) {
     // Each cell is painted with the point where its walk left it, as a
     // fault in the painting reports it.
     for (const TSlabCell& cell : slab->Cells) {
       View.R = cell.R;
       View.S = cell.S;
-      PaintSlabCell(View, cell.Corners, colouring, cell.Colour, Stats.CellsPainted);
+      PaintSlabCell(View, cell.Corners, colours, cell.Surface, cell.Colour, Stats.CellsPainted);
     }
     View.R = slab->EndR;
     View.S = slab->EndS;
+    SelectSurface(slab->Surface);
     if (slab->Raised) std::rethrow_exception(slab->Raised);
-    ++Stats.Walks;
+    Stats.Walks += static_cast<long long>(slab->Surface) + 1;
     if (!WalkCompleted(slab->End, slab->Message, slab->Formula)) return false;
     ++Stats.Slabs;
     slabs.Painted();

@@ -37,7 +37,8 @@ TSurfaceGrid PaintedCellGrid(const TDraw3D& view) {
   return grid;
 }
 
-std::optional<std::vector<double>> LevelValues(const TPostfix& code, const TSurfaceGrid& grid, TMessage& message) {
+std::optional<std::vector<double>> LevelValues(const TPostfix& code, const TFormulaVariables& variables,
+                                               const TSurfaceGrid& grid, TMessage& message) {
   std::vector<double> r;
   std::vector<double> s;
   std::vector<std::size_t> valid;
@@ -50,7 +51,7 @@ std::optional<std::vector<double>> LevelValues(const TPostfix& code, const TSurf
   std::vector<double> results(valid.size());
   TBlockEvaluator evaluator(code);
   const TBlockOutcome outcome =
-      evaluator.Evaluate(TFormulaVariables{}, r.data(), s.data(), static_cast<int>(valid.size()), results.data());
+      evaluator.Evaluate(variables, r.data(), s.data(), static_cast<int>(valid.size()), results.data());
   if (outcome.Completed < static_cast<int>(valid.size())) {
     message = TMessage::None;
     ReportLaneFailure(outcome.Failure, message);
@@ -77,34 +78,53 @@ TRunOutcome TRenderer::RunLevels(const TRunOutcome& painted) {
   if (painted.Kind != TOutcomeKind::Completed || !Request.Levels) return painted;
   Outcome = {};
   const TRunOutcome failure = ReportFailures(Host, [&] {
-    TSurfaceGrid grid = PaintedCellGrid(View);
-    if (static_cast<long long>(grid.Points.size()) > MeshPointLimit) {
-      Stats.Completed = false;
-      Refuse(MeshGridRefusal(static_cast<long long>(grid.Points.size())));
-      return;
+    // The cells each surface's walk painted, weighed together against the
+    // limit.
+    std::vector<TSurfaceGrid> grids;
+    long long points = 0;
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+      SelectSurface(i);
+      grids.push_back(PaintedCellGrid(View));
+      points += static_cast<long long>(grids.back().Points.size());
+      if (points > MeshPointLimit) {
+        Stats.Completed = false;
+        Refuse(MeshGridRefusal(points));
+        return;
+      }
     }
-    EvaluateGridPoints(Parameters, grid);
-    DrawLevels(grid);
+    for (std::size_t i = 0; i < grids.size(); ++i) EvaluateGridPoints(SurfaceParameters(i), grids[i]);
+    DrawLevels(grids);
   });
   return failure.Kind != TOutcomeKind::Completed ? failure : Outcome;
 }
 
-bool TRenderer::DrawLevels(const TSurfaceGrid& grid) {
+bool TRenderer::DrawLevels(const std::vector<TSurfaceGrid>& grids) {
   // Until the lines are drawn, the run is not done.
   Stats.Completed = false;
   const TLevelRequest& asked = *Request.Levels;
   TPostfix code;
   if (!Compile(asked.Formula, LevelsLabel, code)) return false;
-  TMessage message = TMessage::None;
-  const std::optional<std::vector<double>> values = LevelValues(code, grid, message);
-  if (!values) return RefuseFormula(message, LevelsLabel, asked.Formula);
-  const std::vector<double> levels = ChosenLevels(*values, asked.Count, asked.Values);
+  // The values of all surfaces, in the order of their points in the line
+  // scene of the grids together.
+  TFormulaVariables variables;
+  variables.VarT = Request.VarT;
+  std::vector<double> values;
+  for (std::size_t i = 0; i < grids.size(); ++i) {
+    TMessage message = TMessage::None;
+    const std::optional<std::vector<double>> surfaceValues = LevelValues(code, variables, grids[i], message);
+    if (!surfaceValues) {
+      Current = i;
+      return RefuseFormula(message, LevelsLabel, asked.Formula);
+    }
+    values.insert(values.end(), surfaceValues->begin(), surfaceValues->end());
+  }
+  const std::vector<double> levels = ChosenLevels(values, asked.Count, asked.Values);
 
-  // The surface's triangles hide the pieces; its edges are the lines
+  // The surfaces' triangles hide the pieces; their edges are the lines
   // style's to draw.
-  TLineScene scene = GridLineScene(grid, View.Eye);
+  TLineScene scene = GridsLineScene(grids, View.Eye);
   scene.Edges.clear();
-  AddLevelPieces(scene, *values, levels);
+  AddLevelPieces(scene, values, levels);
   for (const TLinePiece& piece : VisiblePieces(scene, View)) DrawPiece(View, piece, LevelColour);
   Host.RepaintImage();
   Stats.Levels = levels;

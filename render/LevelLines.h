@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "expr/FormulaVariables.h"
 #include "expr/Messages.h"
 #include "expr/Postfix.h"
 #include "graphics/Colour.h"
@@ -27,11 +28,12 @@ inline constexpr int MaxLevels = 1000;
 // points are unevaluated.
 TSurfaceGrid PaintedCellGrid(const TDraw3D& view);
 
-// The values of the compiled level formula at the grid's valid points, the
-// others not a number; none, with the message in `message`, when the
+// The values of the compiled level formula at the grid's valid points, T
+// standing for the value in `variables`, the others not a number; none, with the message in `message`, when the
 // formula gives one at a point, which ends the evaluation there. A
 // floating-point fault is raised as a single point's evaluation raises it.
-std::optional<std::vector<double>> LevelValues(const TPostfix& code, const TSurfaceGrid& grid, TMessage& message);
+std::optional<std::vector<double>> LevelValues(const TPostfix& code, const TFormulaVariables& variables,
+                                               const TSurfaceGrid& grid, TMessage& message);
 
 // The levels asked for: `count` spread evenly inside the least and the
 // greatest of `values` (EvenLevels; none when they are all one value), or,

@@ -69,4 +69,15 @@ void DrawPiece(TDraw3D& view, const TLinePiece& piece, TColour colour) {
   const TPixelPoint q{static_cast<std::int32_t>(std::lrint(piece.X1)), static_cast<std::int32_t>(std::lrint(piece.Y1))};
   view.DrawLine(p, q, colour, {static_cast<float>(piece.X0), static_cast<float>(piece.Y0)},
                 {static_cast<float>(piece.X1), static_cast<float>(piece.Y1)});
+TLineScene GridsLineScene(const std::vector<TSurfaceGrid>& grids, TPoint3D eye) {
+  TLineScene scene;
+  for (const TSurfaceGrid& grid : grids) {
+    const TLineScene part = GridLineScene(grid, eye);
+    const int offset = static_cast<int>(scene.Points.size());
+    scene.Points.insert(scene.Points.end(), part.Points.begin(), part.Points.end());
+    for (const std::array<int, 3>& triangle : part.Triangles)
+      scene.Triangles.push_back({triangle[0] + offset, triangle[1] + offset, triangle[2] + offset});
+    for (const std::array<int, 2>& edge : part.Edges) scene.Edges.push_back({edge[0] + offset, edge[1] + offset});
+  }
+  return scene;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <vector>
+
 #include "graphics/HiddenLines.h"
 #include "render/SurfaceGrid.h"
 
@@ -12,6 +14,11 @@
 // surface crosses the cell there). The scene's points are the grid's, in
 // its order.
 TLineScene GridLineScene(const TSurfaceGrid& grid, TPoint3D eye);
+
+// The line drawing of several grids together, each grid's scene as
+// GridLineScene makes it, their points numbered on from the grid before:
+// the triangles of every grid hide the edges of all of them.
+TLineScene GridsLineScene(const std::vector<TSurfaceGrid>& grids, TPoint3D eye);
 
 // The cells of the grid that the scene draws.
 long long DrawnCells(const TSurfaceGrid& grid);

@@ -42,9 +42,9 @@ const char* LabelOf(TFieldText field) { return PanelField(field).Label; }
 // The run's grid from the ranges and segment counts as read, divided as
 // the run divides them but unchecked: the run has not started, and
 // whatever the division meets is the run's to raise.
-TGrid GridAhead(const TDraw3D& view, const TRunParameters& parameters) {
-  return {view.R1, view.R2, (view.R2 - view.R1) / parameters.SegmR,
-          view.S1, view.S2, (view.S2 - view.S1) / parameters.SegmS};
+TGrid GridAhead(const TGrid& read, const TRunParameters& parameters) {
+  return {read.R1, read.R2, (read.R2 - read.R1) / parameters.SegmR,
+          read.S1, read.S2, (read.S2 - read.S1) / parameters.SegmS};
 }
 
 // About how many points the grid holds, with a value more each way, as
@@ -82,6 +82,16 @@ std::string StoreRefusal() {
          " cells, the most the Sort method can store. Use fewer segments.";
 }
 
+std::string SceneStoreRefusal() {
+  return "The grids of the surfaces have more than " + std::to_string(CellCapacity) +
+         " cells together, the most the Sort method can store. Use fewer segments.";
+}
+
+std::string OfSurface(std::size_t surface, std::size_t surfaces, const std::string& message) {
+  if (surfaces < 2) return message;
+  return "Surface " + std::to_string(surface + 1) + ": " + message;
+}
+
 std::string GridRefusal(double gridPoints, const TSweepLimits& limits) {
   return "The grid has about " + FormatGeneral(gridPoints, 3) +
          " points, more than the " + FormatGeneral(limits.MaxVisits, 3) +
@@ -102,7 +112,8 @@ std::string SweepRefusal(double step) {
 }
 
 std::string SurfaceCountRefusal(std::size_t surfaces) {
-  return "The runs paint one surface; this scene has " + std::to_string(surfaces) + ".";
+  if (surfaces == 0) return "The runs paint one surface or more; this scene has none.";
+  return "A mesh is made of one surface; this scene has " + std::to_string(surfaces) + ".";
 }
 
 template <typename TMethod>
@@ -116,23 +127,55 @@ TRunOutcome TRenderer::RunMethod(TMethod method) {
   }
 }
 
-bool TRenderer::TakeRequest(const TRunRequest& request) {
+bool TRenderer::TakeRequest(const TRunRequest& request, bool manySurfaces) {
   Stats = TRunStats{};
   Outcome = {};
-  if (request.Scene.Surfaces.size() != 1) return Refuse(SurfaceCountRefusal(request.Scene.Surfaces.size()));
+  const std::size_t surfaces = request.Scene.Surfaces.size();
+  if (surfaces == 0 || (surfaces > 1 && !manySurfaces)) return Refuse(SurfaceCountRefusal(surfaces));
   Request = request;
+  SurfaceGrids.clear();
+  MoreParameters.clear();
+  Current = 0;
+  WalkPrepared = 0;
   return true;
 }
 
+TRunParameters& TRenderer::SurfaceParameters(std::size_t surface) {
+  return surface == 0 ? Parameters : MoreParameters[surface - 1];
+}
+
+const TRunParameters& TRenderer::SurfaceParameters(std::size_t surface) const {
+  return surface == 0 ? Parameters : MoreParameters[surface - 1];
+}
+
+void TRenderer::SelectSurface(std::size_t surface) {
+  Current = surface;
+  SetGrid(View, SurfaceGrids[surface]);
+}
+
+void TRenderer::UseSurface(std::size_t surface) {
+  SelectSurface(surface);
+  if (WalkPrepared == surface) return;
+  Walk->Prepare(SurfaceParameters(surface));
+  WalkPrepared = surface;
+}
+
+TSceneColours TRenderer::SceneColours() const {
+  std::vector<TSurfacePaint> paints;
+  for (std::size_t i = 0; i < Request.Scene.Surfaces.size(); ++i)
+    paints.push_back({Request.Scene.Surfaces[i].Facets, Request.Scene.Surfaces[i].Colour.has_value()});
+  return TSceneColours(std::move(paints));
+}
+
 TRunResult TRenderer::Run(const TRunRequest& request) {
-  if (!TakeRequest(request)) return {Outcome, Stats, &View.Image};
+  if (!TakeRequest(request, true)) return {Outcome, Stats, &View.Image};
   switch (request.Method) {
   // The level lines go over the painted picture (the braces evaluate in
   // order, so the stats are taken after them).
   case TRunMethod::Layers: return {RunLevels(RunMethod(&TRenderer::Layers)), Stats, &View.Image};
   case TRunMethod::Sort: return {RunLevels(RunMethod(&TRenderer::Sort)), Stats, &View.Image};
   case TRunMethod::Depth: return {RunLevels(RunMethod(&TRenderer::Depth)), Stats, &View.Image};
-  case TRunMethod::Lines: return {RunLines(request), Stats, &View.Image};
+  case TRunMethod::Lines: return {RunLines(), Stats, &View.Image};
   }
   return {Outcome, Stats, &View.Image};
 }
@@ -145,13 +188,15 @@ bool TRenderer::Refuse(const std::string& message) {
 
 bool TRenderer::RefuseFormula(TMessage message, const char* label, const std::string& formula) {
   const std::string text = MessageText(message);
-  const std::string line = FormulaLine(label, formula);
+  const bool several = Request.Scene.Surfaces.size() > 1;
+  const std::string line =
+      several ? "surface " + std::to_string(Current + 1) + ": " + FormulaLine(label, formula) : FormulaLine(label, formula);
   Outcome = {TOutcomeKind::Message, text, line};
   // The panel's formulas stand in their fields beside the error box; the
-  // colour and the level formulas stand nowhere in sight, so the box names
-  // them.
+  // colour and the level formulas, and the formulas of a scene of several
+  // surfaces, stand nowhere in sight, so the box names them.
   const std::string_view name(label);
-  Host.ShowError(name == ColourLabel || name == LevelsLabel ? text + "\n" + line : text);
+  Host.ShowError(several || name == ColourLabel || name == LevelsLabel ? text + "\n" + line : text);
   return false;
 }
 
@@ -166,8 +211,8 @@ bool TRenderer::WalkCompleted(TWalkEnd end, TMessage message, TSurfaceFormula fa
     const auto [label, formula] = FailingFormula(failed);
     return RefuseFormula(message, label, formula);
   }
-  case TWalkEnd::StalledInR: return Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
-  case TWalkEnd::StalledInS: return Refuse(WalkRefusal('s', View.S1, View.S2, Parameters.SegmS));
+  case TWalkEnd::StalledInR:
+  case TWalkEnd::StalledInS: return RefuseStall(end == TWalkEnd::StalledInR ? 'r' : 's');
   }
   return Refuse(MessageText(message));
 }
@@ -179,58 +224,113 @@ bool TRenderer::Compile(const std::string& formula, const char* label, TPostfix&
 }
 
 std::pair<const char*, std::string> TRenderer::FailingFormula(TSurfaceFormula formula) const {
+  const TRunParameters& parameters = SurfaceParameters(Current);
   switch (formula) {
-  case TSurfaceFormula::X: return {LabelOf(&TSurfaceTexts::RovX), Parameters.RovX};
-  case TSurfaceFormula::Y: return {LabelOf(&TSurfaceTexts::RovY), Parameters.RovY};
-  case TSurfaceFormula::Z: return {LabelOf(&TSurfaceTexts::RovZ), Parameters.RovZ};
+  case TSurfaceFormula::X: return {LabelOf(&TSurfaceTexts::RovX), parameters.RovX};
+  case TSurfaceFormula::Y: return {LabelOf(&TSurfaceTexts::RovY), parameters.RovY};
+  case TSurfaceFormula::Z: return {LabelOf(&TSurfaceTexts::RovZ), parameters.RovZ};
   case TSurfaceFormula::Colour: break;
   }
-  return {ColourLabel, Parameters.RovColour.value_or("")};
+  return {ColourLabel, parameters.RovColour.value_or("")};
+}
+
+bool TRenderer::RefuseStall(char parameter) {
+  const TRunParameters& parameters = SurfaceParameters(Current);
+  const std::string refusal = parameter == 'r' ? WalkRefusal('r', View.R1, View.R2, parameters.SegmR)
+                                               : WalkRefusal('s', View.S1, View.S2, parameters.SegmS);
+  return Refuse(OfSurface(Current, Request.Scene.Surfaces.size(), refusal));
 }
 
 bool TRenderer::CheckWalk() {
-  if (!WalkCanEnd(View.R1, View.DR, View.R2))
-    return Refuse(WalkRefusal('r', View.R1, View.R2, Parameters.SegmR));
-  if (!WalkCanEnd(View.S1, View.DS, View.S2))
-    return Refuse(WalkRefusal('s', View.S1, View.S2, Parameters.SegmS));
+  if (!WalkCanEnd(View.R1, View.DR, View.R2)) return RefuseStall('r');
+  if (!WalkCanEnd(View.S1, View.DS, View.S2)) return RefuseStall('s');
   return true;
 }
 
 bool TRenderer::AdmitCells(long long limit, std::string (*refusal)(), long long& cells) {
-  const TCellCount count = CountSortCells(View, limit);
+  const TCellCount count = CountSortCells(View, limit - cells);
   if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS)
     return WalkCompleted(count.End, TMessage::None);
-  if (count.Cells > limit) return Refuse(refusal());
-  cells = count.Cells;
+  if (count.Cells > limit - cells) return Refuse(refusal());
+  cells += count.Cells;
   return true;
+}
+
+void TRenderer::ReadSurfaces(std::vector<TGrid>& grids) {
+  const std::size_t count = Request.Scene.Surfaces.size();
+  SurfaceGrids.resize(count);
+  MoreParameters.resize(count - 1);
+  grids.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TSceneSurface& surface = Request.Scene.Surfaces[i];
+    TRunParameters& parameters = SurfaceParameters(i);
+    parameters.RovColour = surface.Colour;
+    parameters.VarT = Request.VarT;
+    const auto readInto = [&](TDraw3D& view) {
+      try {
+        ReadParameters({Request.Scene.View, surface.Texts}, view, parameters);
+      } catch (const TInputError& error) {
+        if (count == 1) throw;
+        throw TInputError(OfSurface(i, count, error.Field()), error.Text());
+      }
+      grids[i] = GridOf(view);
+    };
+    // The first surface is read where a run of one surface reads it; the
+    // others into views of their own, which only their grids are taken of.
+    if (i == 0) {
+      readInto(View);
+    } else {
+      TDraw3D own;
+      readInto(own);
+    }
+  }
+}
+
+bool TRenderer::CompileSurface() {
+  TRunParameters& parameters = SurfaceParameters(Current);
+  // A formula behind a failing one is not compiled.
+  const bool compiled = Compile(parameters.RovX, LabelOf(&TSurfaceTexts::RovX), parameters.CodeX) &&
+                        Compile(parameters.RovY, LabelOf(&TSurfaceTexts::RovY), parameters.CodeY) &&
+                        Compile(parameters.RovZ, LabelOf(&TSurfaceTexts::RovZ), parameters.CodeZ) &&
+                        (!parameters.RovColour || Compile(*parameters.RovColour, ColourLabel, parameters.CodeColour));
+  return compiled && CheckWalk();
 }
 
 bool TRenderer::PrepareRun(TRunKind kind) {
   Stats = TRunStats{};
-  const TSceneSurface& surface = Request.Scene.Surfaces.front();
   View.Light = Request.Light;
-  Parameters.RovColour = surface.Colour;
-  Parameters.VarT = Request.VarT;
-  ReadParameters({Request.Scene.View, surface.Texts}, View, Parameters);
+  std::vector<TGrid> read;
+  ReadSurfaces(read);
   // What the run would otherwise pay within its timed span for no part of
   // its method: starting the pool, and the cell store's pages, supplied by
   // the kernel one fault at a time at their first touch.
-  const TGrid grid = GridAhead(View, Parameters);
-  if (kind != TRunKind::Mesh) Workers.PrepareFor(PointsAhead(grid));
-  if (kind == TRunKind::Sort) PrepareCellStore(CellMemory.Store(), CellsAhead(grid), Parameters.RovColour.has_value());
+  double points = 0.0;
+  long long cells = 0;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const TGrid grid = GridAhead(read[i], SurfaceParameters(i));
+    points += PointsAhead(grid);
+    if (kind == TRunKind::Sort) cells += CellsAhead(grid);
+  }
+  if (kind != TRunKind::Mesh) Workers.PrepareFor(points);
+  if (kind == TRunKind::Sort)
+    PrepareCellStore(CellMemory.Store(), cells <= CellCapacity ? static_cast<int>(cells) : 0,
+                     SceneColours().Colouring().On());
   Stopwatch.Start();
   Host.ProcessMessages();
   Host.ShowView();
   View.ClearImage(BackgroundColour);
   View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);
   View.SetView(Parameters.Alfa, Parameters.Beta, View.Dist);
-  SetGridSteps(View, Parameters);
-  // A formula behind a failing one is not compiled.
-  return Compile(Parameters.RovX, LabelOf(&TSurfaceTexts::RovX), Parameters.CodeX) &&
-         Compile(Parameters.RovY, LabelOf(&TSurfaceTexts::RovY), Parameters.CodeY) &&
-         Compile(Parameters.RovZ, LabelOf(&TSurfaceTexts::RovZ), Parameters.CodeZ) &&
-         (!Parameters.RovColour || Compile(*Parameters.RovColour, ColourLabel, Parameters.CodeColour)) &&
-         CheckWalk();
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    Current = i;
+    SetGrid(View, read[i]);
+    SetGridSteps(View, SurfaceParameters(i));
+    SurfaceGrids[i] = GridOf(View);
+    if (!CompileSurface()) return false;
+  }
+  SelectSurface(0);
+  WalkPrepared = SurfaceGrids.size();
+  return true;
 }
 
 void TRenderer::Repaint() {
@@ -241,11 +341,12 @@ void TRenderer::Repaint() {
 }
 
 double TRenderer::Progress() const {
-  // Layers has swept its slabs, each 2 DR deep, from the far end of the
-  // depth range; Sort has painted its cells, one per grid point it stored.
+  // Layers has swept its slabs, each SweepStep deep, from the far end of
+  // the depth range; Sort has painted its cells, one per grid point it
+  // stored.
   double fraction = 0.0;
   if (Stats.Slabs > 0 && Stats.DepthMax > Stats.DepthMin)
-    fraction = static_cast<double>(Stats.Slabs) * 2 * View.DR / (Stats.DepthMax - Stats.DepthMin);
+    fraction = static_cast<double>(Stats.Slabs) * SweepStep / (Stats.DepthMax - Stats.DepthMin);
   else if (Stats.Slabs == 0 && Stats.GridPoints > 0)
     fraction = static_cast<double>(Stats.CellsPainted) / static_cast<double>(Stats.GridPoints);
   return std::clamp(fraction, 0.0, 1.0);

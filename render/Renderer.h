@@ -19,6 +19,7 @@
 #include "render/RunRequest.h"
 #include "render/SlabsAhead.h"
 #include "render/SurfaceGrid.h"
+#include "render/SurfacePaint.h"
 #include "render/Timing.h"
 #include "render/Walk.h"
 #include "render/Workers.h"
@@ -26,8 +27,8 @@
 // What the last run did, for the read-outs of the command-line renderer and
 // for the tests.
 struct TRunStats {
-  long long GridPoints = 0;    // points of one walk over the grid
-  long long Walks = 0;         // walks over the grid, the first pass included
+  long long GridPoints = 0;    // points of one walk over the grids of all the surfaces
+  long long Walks = 0;         // walks over a surface's grid, the first passes included
   long long CellsPainted = 0;  // cells painted, a cell painted twice counted twice
   long long Slabs = 0;
   long long Repaints = 0;
@@ -98,14 +99,15 @@ public:
   TRenderer(TDraw3D& view, THost& host, TSweepLimits limits = {}, int threads = AllCores())
       : View(view), Host(host), Limits(limits), Workers(threads) {}
 
-  // Paints the request's scene by its method. The runs paint one surface:
-  // a scene of any other count is refused with a message.
+  // Paints the request's scene, its surfaces together, by its method; a
+  // scene of no surface is refused with a message.
   TRunResult Run(const TRunRequest& request);
   TRunOutcome Ratio();
   // Prepares as a run of `request` does and evaluates the surface at the
   // points of the run's grid, for a mesh; nothing is painted. A formula
   // failing at a point leaves it out and is counted in the grid rather than
-  // ending the command.
+  // ending the command. A mesh is made of one surface: a scene of any other
+  // count is refused with a message.
   TRunOutcome EvaluateGrid(const TRunRequest& request, TSurfaceGrid& grid);
 
   // The renderer points at its own walk.
@@ -135,50 +137,76 @@ private:
   template <typename TMethod>
   TRunOutcome RunMethod(TMethod method);
   // Takes the request a run or a grid's evaluation reads as it starts;
-  // false when the request has no single surface, which is refused.
-  bool TakeRequest(const TRunRequest& request);
+  // false when the request has no surface, or more than one where only
+  // one is taken (`manySurfaces` false), which is refused.
+  bool TakeRequest(const TRunRequest& request, bool manySurfaces);
+  // Makes surface `surface` of the run the current one: its grid in the
+  // view's ranges and steps, its formulas those that the messages name and,
+  // with UseSurface, those the run's walk evaluates.
+  void SelectSurface(std::size_t surface);
+  // The parameters a surface of the run is read and compiled into: the
+  // first surface's are Parameters itself.
+  TRunParameters& SurfaceParameters(std::size_t surface);
+  const TRunParameters& SurfaceParameters(std::size_t surface) const;
+  void UseSurface(std::size_t surface);
+  // How each surface of the run paints its facets.
+  TSceneColours SceneColours() const;
   void Layers();
   // The slab walks of a Layers run, from `first` by `step` below `last`:
   // in order, each painting as it walks, or collected side by side by the
   // workers and painted in order. False when a slab ended the run.
-  bool SweepInOrder(const TColouring& colouring, double first, double last, double step);
-  bool SweepAhead(const TColouring& colouring, double first, double last, double step);
+  bool SweepInOrder(const TSceneColours& colours, double first, double last, double step);
+  bool SweepAhead(const TSceneColours& colours, double first, double last, double step);
   // Paints the slabs in order as the workers collect them.
-  bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TColouring& colouring);
+  bool PaintAhead(TSlabsAhead& slabs, const TSlabsAhead::TCollect& collect, const TSceneColours& colours);
   void Sort();
-  // The line drawing: the grid evaluated as for a mesh, then its edges
-  // with the parts the surface hides removed (graphics/HiddenLines.h), in
-  // black on the cleared picture.
-  TRunOutcome RunLines(const TRunRequest& request);
-  void Lines(const TSurfaceGrid& grid);
+  // The line drawing: the grid of each surface evaluated as for a mesh,
+  // then their edges with the parts the surfaces hide removed
+  // (graphics/HiddenLines.h), in black on the cleared picture.
+  TRunOutcome RunLines();
+  void Lines(const std::vector<TSurfaceGrid>& grids);
+  // Prepares as a run does and evaluates the grid of every surface of the
+  // request taken, for a mesh or the line drawing.
+  TRunOutcome EvaluateGrids(std::vector<TSurfaceGrid>& grids);
   // The level lines of the request over a completed run's picture
-  // (render/LevelLines.h): on the grid of the cells the filled methods
-  // painted, or on the line drawing's own grid. Their time is not the
-  // method's. The outcome of the run, or the failure of the level formula.
+  // (render/LevelLines.h): on the grids of the cells the filled methods
+  // painted, or on the line drawing's own grids, one a surface. Their time
+  // is not the method's. The outcome of the run, or the failure of the
+  // level formula.
   TRunOutcome RunLevels(const TRunOutcome& painted);
-  bool DrawLevels(const TSurfaceGrid& grid);
+  bool DrawLevels(const std::vector<TSurfaceGrid>& grids);
   void Depth();
   // Prepares a run and fills the cell store as Sort and Depth share it, `n`
-  // cells, with `colouring` made for the run's colour formula; false when
-  // the run ended there.
-  bool StoreCells(TColouring& colouring, int& n);
+  // cells of all the surfaces, surface after surface, with `colours` made
+  // for the run's surfaces; false when the run ended there.
+  bool StoreCells(TSceneColours& colours, int& n);
   // What a run prepares before its time starts: the pool for the methods'
   // runs at or above the grain, and the cell store's pages for Sort and Depth; nothing
   // for a mesh's grid, which takes no threads.
   enum class TRunKind { Layers, Sort, Mesh };
   bool PrepareRun(TRunKind kind);
+  // Reads the fields of every surface of the request: the first into the
+  // view and the parameters, as a run of one surface reads them, the others
+  // into their own, and each surface's grid, undivided, into `grids`.
+  void ReadSurfaces(std::vector<TGrid>& grids);
+  // Compiles the current surface's formulas and checks its walk.
+  bool CompileSurface();
   bool Compile(const std::string& formula, const char* label, TPostfix& code);
   // The label and the text of the formula whose evaluation at the point
   // where the walk stopped gives the message.
   std::pair<const char*, std::string> FailingFormula(TSurfaceFormula formula) const;
   bool CheckWalk();
+  // Ends the run on a walk of the current surface that would never end in
+  // `parameter` (r or s).
+  bool RefuseStall(char parameter);
   // Counts the cells of a Sort walk over the grid into `cells`; refuses a
   // walk that would never end, and a grid of more than `limit` cells with
   // the text refusal() gives.
   bool AdmitCells(long long limit, std::string (*refusal)(), long long& cells);
   bool Refuse(const std::string& message);
   // Ends the run on a formula's message, naming the formula as the panel
-  // labels and holds it: "y(r,s) = cos(r".
+  // labels and holds it: "y(r,s) = cos(r", and in a scene of several
+  // surfaces the surface too: "surface 2: y(r,s) = cos(r".
   bool RefuseFormula(TMessage message, const char* label, const std::string& formula);
   // True for a completed walk; otherwise shows why it ended and is false.
   bool WalkCompleted(TWalkEnd end, TMessage message);
@@ -194,6 +222,14 @@ private:
   TDraw3D& View;
   TRunParameters Parameters;
   TRunRequest Request;
+  // The surfaces of the run, as it read them: their grids, divided, and
+  // the parameters of those after the first, whose are Parameters itself,
+  // with their compiled formulas.
+  std::vector<TGrid> SurfaceGrids;
+  std::vector<TRunParameters> MoreParameters;
+  std::size_t Current = 0;           // the surface the messages name
+  std::size_t WalkPrepared = 0;      // the surface the run's walk evaluates
+  double SweepStep = 0.0;            // the depth of a Layers run's slab
   THost& Host;
   TSweepLimits Limits;
   TWorkers Workers;
@@ -214,7 +250,11 @@ void ReadRunGrid(const TPanelTexts& texts, TDraw3D& view, TRunParameters& parame
 // The texts of the refusals, shared with the tests.
 std::string WalkRefusal(char parameter, double first, double last, int segments);
 std::string StoreRefusal();
+std::string SceneStoreRefusal();
 std::string SurfaceCountRefusal(std::size_t surfaces);
+// A message about surface `surface` (from 0) of a scene of several; the
+// message alone for a scene of one.
+std::string OfSurface(std::size_t surface, std::size_t surfaces, const std::string& message);
 std::string GridRefusal(double gridPoints, const TSweepLimits& limits);
 std::string SweepRefusal(double step);
 std::string SlabBudgetRefusal(double slabs, long long gridPoints, const TSweepLimits& limits);

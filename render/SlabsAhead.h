@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -13,17 +14,19 @@
 #include "render/Walk.h"
 
 // A cell a slab walk paints: its corners in the order that goes around it,
-// the colour value at its first corner, and the point where going around it
-// left the walk.
+// the colour value at its first corner, the point where going around it
+// left the walk, and the number of its surface in the scene.
 struct TSlabCell {
   TPoint3D Corners[4];
   double Colour = 0.0;
   double R = 0.0;
   double S = 0.0;
+  std::size_t Surface = 0;
 };
 
-// What one slab walk found, to be painted later: its cells in walk order,
-// and how the walk ended, with the point where it ended. A walk that raised
+// What one slab's walks over the surfaces found, to be painted later: its
+// cells in walk order, and how the walks ended, with the surface and the
+// point where they ended. A walk that raised
 // (a floating-point fault) holds what it raised, so that painting raises it
 // again after the cells before it, where the walk itself would have.
 struct TSlab {
@@ -33,6 +36,7 @@ struct TSlab {
   TSurfaceFormula Formula = TSurfaceFormula::X;
   double EndR = 0.0;
   double EndS = 0.0;
+  std::size_t Surface = 0;
   std::exception_ptr Raised;
 
   bool Failed() const { return End != TWalkEnd::Completed || Raised; }

@@ -3,6 +3,7 @@
 #include "render/Colouring.h"
 #include "render/Facet.h"
 #include "render/Renderer.h"
+#include "render/SurfacePaint.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ void Prefetch(const TCellStore& store, int i) {
 }  // namespace
 
 void TRenderer::Sort() {
-  TColouring colouring(Parameters);
+  TSceneColours colours;
   int n = 0;
-  if (!StoreCells(colouring, n)) return;
+  if (!StoreCells(colours, n)) return;
   TCellStore& store = CellMemory.Store();
 
   TStopwatch phase;
@@ -35,8 +36,7 @@ void TRenderer::Sort() {
     if (i >= FetchAhead) Prefetch(store, i - FetchAhead);
     const int k = store.Order[i];
     const TCell& cell = store.Cell[k];
-    PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3,
-              colouring.On() ? colouring.Colours(store.Colours[k]) : TFacetColours{});
+    PaintCell(View, cell.Corner0, cell.Corner1, cell.Corner2, cell.Corner3, colours.CellColours(store, k));
     ++Stats.CellsPainted;
     if (i % 100 == 0) Repaint();
   }

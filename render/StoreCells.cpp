@@ -19,18 +19,18 @@ double KeyOf(const TDraw3D& view, TPoint3D corner0) {
 }
 
 // Stores a cell for every grid point, its colour value taken at the grid
-// point and its corners evaluated as the walk goes around it. `n` counts
-// the cells stored.
-TWalkEnd Fill(TCellStore& store, TSurfaceWalk& walk, TDraw3D& view, TColouring& colouring, int& n,
+// point on a `coloured` surface and its corners evaluated as the walk goes
+// around it. `n` counts the cells stored.
+TWalkEnd Fill(TCellStore& store, TSurfaceWalk& walk, TDraw3D& view, bool coloured, TColouring& colouring, int& n,
               TMessage& message) {
   TPoint3D corner0;
-  return WalkSurface(walk, view, TVisitShape::Cell, colouring.On(), corner0, message, [&] {
+  return WalkSurface(walk, view, TVisitShape::Cell, coloured, corner0, message, [&] {
     assert(n < CellCapacity && "the cell count admitted a grid larger than the store");
     TCell& cell = store.Cell[n];
     cell.Corner0 = corner0;
     store.Keys[n] = KeyOf(view, corner0);
     store.Order[n] = n;
-    if (colouring.On()) {
+    if (coloured) {
       store.Colours[n] = walk.Colour();
       colouring.Include(store.Colours[n]);
     }
@@ -44,27 +44,34 @@ TWalkEnd Fill(TCellStore& store, TSurfaceWalk& walk, TDraw3D& view, TColouring& 
 
 }  // namespace
 
-bool TRenderer::StoreCells(TColouring& colouring, int& n) {
+bool TRenderer::StoreCells(TSceneColours& colours, int& n) {
   if (!PrepareRun(TRunKind::Sort)) return false;
-  // The request's colour formula is known once the run has read it.
-  colouring = TColouring(Parameters);
+  // The request's colour formulas are known once the run has read them.
+  colours = SceneColours();
 
-  // The store is fixed; a grid that does not fit is refused before anything
-  // is evaluated, and so is one whose walk would never end.
+  // The store is fixed; a scene whose grids do not fit is refused before
+  // anything is evaluated, and so is one whose walk would never end.
   long long cells = 0;
-  if (!AdmitCells(CellCapacity, StoreRefusal, cells)) return false;
+  for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+    SelectSurface(i);
+    if (!AdmitCells(CellCapacity, SurfaceGrids.size() == 1 ? StoreRefusal : SceneStoreRefusal, cells)) return false;
+  }
 
+  // The cells of all the surfaces in one store, surface after surface.
   TCellStore& store = CellMemory.Store();
-  Walk->Prepare(Parameters);
   TStopwatch phase;
   phase.Start();
   n = 0;
-  TMessage message = TMessage::None;
-  const TWalkEnd end = Fill(store, *Walk, View, colouring, n, message);
-  Stats.Walks = 1;
-  Stats.GridPoints = n;
-  if (!WalkCompleted(end, message)) return false;
-  colouring.RecordRange(Stats);
+  for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+    UseSurface(i);
+    colours.AddCells(n);
+    TMessage message = TMessage::None;
+    const TWalkEnd end = Fill(store, *Walk, View, colours.Coloured(i), colours.Colouring(), n, message);
+    ++Stats.Walks;
+    Stats.GridPoints = n;
+    if (!WalkCompleted(end, message)) return false;
+  }
+  colours.Colouring().RecordRange(Stats);
   Stats.FillSeconds = phase.Elapsed();
   return true;
 }

@@ -2,6 +2,8 @@
 #include "render/SurfaceGrid.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
@@ -76,29 +78,51 @@ void EvaluateGridPoints(const TRunParameters& parameters, TSurfaceGrid& grid) {
 
 TRunOutcome TRenderer::EvaluateGrid(const TRunRequest& request, TSurfaceGrid& grid) {
   grid = TSurfaceGrid{};
-  if (!TakeRequest(request)) return Outcome;
+  if (!TakeRequest(request, false)) return Outcome;
+  std::vector<TSurfaceGrid> grids;
+  const TRunOutcome outcome = EvaluateGrids(grids);
+  if (!grids.empty()) grid = std::move(grids.front());
+  return outcome;
+}
+
+TRunOutcome TRenderer::EvaluateGrids(std::vector<TSurfaceGrid>& grids) {
+  grids.clear();
   const TRunOutcome failure = ReportFailures(Host, [&] {
     if (!PrepareRun(TRunKind::Mesh)) return;
-    // The ranges and segments of the runs, but each value computed from the
-    // limits: the walk's added-up steps may stop a step short of an upper
-    // limit, and a closed surface would then not close.
-    const long long rows = GridValues(View.R1, View.R2, View.DR, Parameters.SegmR);
-    const long long columns = GridValues(View.S1, View.S2, View.DS, Parameters.SegmS);
-    if (MeshGridPoints(View, Parameters) > MeshPointLimit) {
-      Refuse(MeshGridRefusal(MeshGridPoints(View, Parameters)));
-      return;
+    // The grids are weighed together against the limit, each at most the
+    // limit, so that their sum stays far within the range.
+    long long points = 0;
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+      SelectSurface(i);
+      const long long surfacePoints = MeshGridPoints(View, SurfaceParameters(i));
+      points = surfacePoints > MeshPointLimit ? surfacePoints : points + surfacePoints;
+      if (points > MeshPointLimit) {
+        Refuse(MeshGridRefusal(points));
+        return;
+      }
     }
-    grid.Rows = static_cast<int>(rows);
-    grid.Columns = static_cast<int>(columns);
-    grid.Points.reserve(static_cast<std::size_t>(rows * columns));
-    for (long long i = 0; i < rows; ++i) {
-      const double r = GridValue(View.R1, View.R2, View.DR, i, Parameters.SegmR);
-      for (long long j = 0; j < columns; ++j)
-        grid.Points.push_back({r, GridValue(View.S1, View.S2, View.DS, j, Parameters.SegmS), {}, false});
+    grids.resize(SurfaceGrids.size());
+    for (std::size_t i = 0; i < SurfaceGrids.size(); ++i) {
+      SelectSurface(i);
+      const TRunParameters& parameters = SurfaceParameters(i);
+      TSurfaceGrid& grid = grids[i];
+      // The ranges and segments of the runs, but each value computed from
+      // the limits: the walk's added-up steps may stop a step short of an
+      // upper limit, and a closed surface would then not close.
+      const long long rows = GridValues(View.R1, View.R2, View.DR, parameters.SegmR);
+      const long long columns = GridValues(View.S1, View.S2, View.DS, parameters.SegmS);
+      grid.Rows = static_cast<int>(rows);
+      grid.Columns = static_cast<int>(columns);
+      grid.Points.reserve(static_cast<std::size_t>(rows * columns));
+      for (long long row = 0; row < rows; ++row) {
+        const double r = GridValue(View.R1, View.R2, View.DR, row, parameters.SegmR);
+        for (long long j = 0; j < columns; ++j)
+          grid.Points.push_back({r, GridValue(View.S1, View.S2, View.DS, j, parameters.SegmS), {}, false});
+      }
+      EvaluateGridPoints(parameters, grid);
+      ++Stats.Walks;
+      Stats.GridPoints += static_cast<long long>(grid.Points.size());
     }
-    EvaluateGridPoints(Parameters, grid);
-    Stats.Walks = 1;
-    Stats.GridPoints = static_cast<long long>(grid.Points.size());
     Stats.Seconds = Stopwatch.Elapsed();
     Stats.Completed = true;
   });

@@ -23,6 +23,16 @@ struct TGrid {
 
 inline TGrid GridOf(const TDraw3D& view) { return {view.R1, view.R2, view.DR, view.S1, view.S2, view.DS}; }
 
+// Puts the grid into the view's ranges and steps, as GridOf takes them.
+inline void SetGrid(TDraw3D& view, const TGrid& grid) {
+  view.R1 = grid.R1;
+  view.R2 = grid.R2;
+  view.DR = grid.DR;
+  view.S1 = grid.S1;
+  view.S2 = grid.S2;
+  view.DS = grid.DS;
+}
+
 // The walk over the grid, one visit at a time: r in the outer loop and s in
 // the inner one. Each value is the previous one plus the step, rounded to
 // double, and the test against the upper limit follows the visit, so

@@ -8,6 +8,7 @@
 #include "render/FrameMotion.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
+#include "render/Scene.h"
 #include "render/Workers.h"
 
 inline constexpr int DefaultFramesPerSecond = 25;
@@ -46,6 +47,10 @@ struct TRenderOptions {
   std::vector<double> LevelValues;
   bool HasCount = false;
   bool HasAt = false;
+  // The facet colours of the first surface, and the surfaces after it, as
+  // a scene file gives them: the panel's colours and none without one.
+  TFacetColours Facets;
+  std::vector<TSceneSurface> MoreSurfaces;
   double Thickness = 0.0;
   int Frames = 0;  // 0: one picture, no turntable
   double AlfaStep = 0.0;

@@ -184,7 +184,7 @@ struct TPicture {
   bool AnimationProgress = false;
 
   TRunRequest Request(TRunMethod method, const TRenderOptions& options) const {
-    TRunRequest request = PanelRequest(Texts, method, options.Colour, options.Light);
+    TRunRequest request{OptionsScene(options, Texts), method, options.Light};
     request.Levels = options.Levels;
     request.VarT = VarT;
     return request;
@@ -510,7 +510,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   std::string sceneToml;
   try {
     TakeSceneFile(options);
-    if (!options.SaveSceneFile.empty()) sceneToml = SceneToml(OptionsScene(options), options.SaveSceneFile);
+    if (!options.SaveSceneFile.empty()) sceneToml = SceneToml(OptionsScene(options, options.Texts), options.SaveSceneFile);
   } catch (const TSceneError& error) {
     PrintError(err, std::string("vantora-render: ") + error.what());
     return ExitCode(2, err);
@@ -526,7 +526,7 @@ int RunRenderTool(const std::vector<std::string>& arguments, std::ostream& out, 
   limits.MaxVisits = options.MaxVisits;
   // Every limit the grid can be weighed against is weighed before any
   // work: a mesh too large for its limit is no reason to paint for minutes.
-  if (const std::string refusal = WorkLimitProblem(options.Texts, WorkOf(options), limits); !refusal.empty()) {
+  if (const std::string refusal = WorkLimitProblem(OptionsScene(options, options.Texts), WorkOf(options), limits); !refusal.empty()) {
     PrintError(err, "vantora-render: " + refusal);
     return ExitCode(1, err);
   }

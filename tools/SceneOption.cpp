@@ -4,22 +4,22 @@
 #include <algorithm>
 #include <cctype>
 
+#include "render/PanelFields.h"
 #include "render/SceneError.h"
 #include "render/SceneFile.h"
 
 namespace {
 
-bool SameColour(TColour a, TColour b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue; }
-
-// The runs paint one surface a picture, in the panel's two facet colours
-// unless a colour formula colours it.
-std::string UnpaintableProblem(const TScene& scene) {
-  if (scene.Surfaces.size() > 1)
-    return std::to_string(scene.Surfaces.size()) + " surfaces, but vantora-render paints one surface a picture so far";
-  const TFacetColours& facets = scene.Surfaces.front().Facets;
-  const TFacetColours panel;
-  if (!SameColour(facets.Front, panel.Front) || !SameColour(facets.Back, panel.Back))
-    return "\"front\" and \"back\" colours other than the panel's are not painted yet";
+// What a command line cannot do with a scene of several surfaces: change
+// the surface (its options and --colour name no surface of several), or
+// write a mesh, which is made of one surface.
+std::string SeveralSurfacesProblem(const TScene& scene, const TRenderOptions& options) {
+  const std::string surfaces = std::to_string(scene.Surfaces.size()) + " surfaces: ";
+  for (const TPanelField* field : options.GivenFields)
+    if (field->Group() == TFieldGroup::Surface)
+      return surfaces + field->Option + " changes the surface of a scene of one surface only";
+  if (options.Colour) return surfaces + "--colour changes the surface of a scene of one surface only";
+  if (!options.MeshFile.empty()) return surfaces + "--mesh writes a scene of one surface only";
   return {};
 }
 
@@ -35,18 +35,22 @@ bool IsSceneFileName(const std::string& path) {
 void TakeSceneFile(TRenderOptions& options) {
   if (options.SceneFile.empty()) return;
   TScene scene = LoadScene(options.SceneFile);
-  if (const std::string problem = UnpaintableProblem(scene); !problem.empty())
-    throw TSceneError(options.SceneFile, 0, problem);
+  if (scene.Surfaces.size() > 1)
+    if (const std::string problem = SeveralSurfacesProblem(scene, options); !problem.empty())
+      throw TSceneError(options.SceneFile, 0, problem);
   TSceneSurface& surface = scene.Surfaces.front();
   TPanelTexts texts{scene.View, surface.Texts};
   for (const TPanelField* field : options.GivenFields) FieldText(texts, field->Text) = FieldText(options.Texts, field->Text);
   options.Texts = texts;
   if (!options.Colour) options.Colour = surface.Colour;
+  options.Facets = surface.Facets;
+  options.MoreSurfaces.assign(scene.Surfaces.begin() + 1, scene.Surfaces.end());
 }
 
-TScene OptionsScene(const TRenderOptions& options) {
+TScene OptionsScene(const TRenderOptions& options, const TPanelTexts& texts) {
   TScene scene;
-  scene.View = options.Texts.View;
-  scene.Surfaces.push_back({options.Texts.Surface, options.Colour, {}});
+  scene.View = texts.View;
+  scene.Surfaces.push_back({texts.Surface, options.Colour, options.Facets});
+  scene.Surfaces.insert(scene.Surfaces.end(), options.MoreSurfaces.begin(), options.MoreSurfaces.end());
   return scene;
 }

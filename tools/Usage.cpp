@@ -62,11 +62,12 @@ std::string Usage() {
          "\n"
          "Surface and grid (defaults in brackets, read as the panel reads its fields):\n" +
          FieldOptionLines(TFieldGroup::Surface) + "View:\n" + FieldOptionLines(TFieldGroup::View) + "Scene:\n" +
-         UsageLine("--scene FILE", "paint the view and the surface of a scene file", "") +
-         MoreLine("(TOML, a table [view] and a table [[surface]] of the") +
-         MoreLine("options above without their dashes, and a surface's") +
-         MoreLine("colour formula, \"colour\"); the options beside it") +
-         MoreLine("change its fields; one surface a picture so far") +
+         UsageLine("--scene FILE", "paint the view and the surfaces of a scene file", "") +
+         MoreLine("(TOML, a table [view] and a table [[surface]] for") +
+         MoreLine("each surface of the options above without their") +
+         MoreLine("dashes, and its colour formula, \"colour\"); the") +
+         MoreLine("options beside it change its fields, a surface's") +
+         MoreLine("only in a scene of one surface") +
          UsageLine("--save-scene FILE", "write the scene the run painted to FILE.toml once the", "") +
          MoreLine("run is done, to paint it again with --scene") + "Run:\n" +
          UsageLine("--method NAME", "layers, sort, depth, both, all or none", "sort") +

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/WorkLimits.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "render/Cells.h"
@@ -13,44 +17,73 @@ namespace {
 // a few hundredths of a second; a larger one is estimated from its ranges.
 constexpr long long ExactCountLimit = 10000000;
 
-// The points of the grid, exactly or "about" so many.
-std::string PointsText(const TCellCount& count, const TDraw3D& view) {
-  if (count.End != TWalkEnd::Stopped) return GroupedInteger(count.Cells);
-  return "about " + FormatGeneral(EstimateGridPoints(GridOf(view)), 3);
-}
+// One surface's grid as the runs read it; none where the runs cannot read
+// a field of it or its walk would never end, which the runs report.
+struct TSurfaceWork {
+  TDraw3D View;
+  TRunParameters Parameters;
+};
 
-}  // namespace
-
-std::string WorkLimitProblem(const TPanelTexts& panel, const TWorkAsked& work, const TSweepLimits& limits) {
-  TDraw3D view;
-  TRunParameters parameters;
+std::optional<TSurfaceWork> ReadSurfaceWork(const TPanelTexts& panel) {
+  TSurfaceWork work;
   try {
-    ReadRunGrid(panel, view, parameters);
+    ReadRunGrid(panel, work.View, work.Parameters);
   } catch (const TInputError&) {
     return {};
   } catch (const TFloatingPointFault&) {
     return {};
   }
+  const TDraw3D& view = work.View;
   if (!WalkCanEnd(view.R1, view.DR, view.R2) || !WalkCanEnd(view.S1, view.DS, view.S2)) return {};
+  return work;
+}
 
+
+}  // namespace
+
+std::string WorkLimitProblem(const TScene& scene, const TWorkAsked& work, const TSweepLimits& limits) {
+  std::vector<TSurfaceWork> surfaces;
+  for (const TSceneSurface& surface : scene.Surfaces) {
+    std::optional<TSurfaceWork> read = ReadSurfaceWork({scene.View, surface.Texts});
+    if (!read) return {};
+    surfaces.push_back(std::move(*read));
+  }
+  // Each limit weighs the grids of all the surfaces together.
   if (work.Layers) {
-    // The rule of the run itself, which estimates its first walk from the
+    // The rule of the run itself, which estimates its first walks from the
     // ranges.
-    const double points = EstimateGridPoints(GridOf(view));
+    double points = 0.0;
+    for (const TSurfaceWork& surface : surfaces) points += EstimateGridPoints(GridOf(surface.View));
     if (points > limits.MaxVisits)
       return "a Layers run would walk about " + FormatGeneral(points, 3) + " grid points, more than the " +
              FormatGeneral(limits.MaxVisits, 3) + " visits it may take (--max-visits); use fewer segments";
   }
   if (work.Sort) {
-    const TCellCount count = CountSortCells(view, ExactCountLimit);
-    if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) return {};
-    if (count.Cells > CellCapacity)
-      return "the Sort method would store " + PointsText(count, view) + " cells, more than " +
-             GroupedInteger(CellCapacity) + "; use fewer segments or --method layers";
+    // The cells, exactly, or "about" so many of a grid too large to count.
+    long long cells = 0;
+    std::string cellsText;
+    for (const TSurfaceWork& surface : surfaces) {
+      const TCellCount count = CountSortCells(surface.View, ExactCountLimit);
+      if (count.End == TWalkEnd::StalledInR || count.End == TWalkEnd::StalledInS) return {};
+      if (count.End == TWalkEnd::Stopped) {
+        cells = ExactCountLimit;
+        cellsText = "about " + FormatGeneral(EstimateGridPoints(GridOf(surface.View)), 3);
+        break;
+      }
+      cells += count.Cells;
+      cellsText = GroupedInteger(cells);
+    }
+    if (cells > CellCapacity)
+      return "the Sort method would store " + cellsText + " cells, more than " + GroupedInteger(CellCapacity) +
+             "; use fewer segments or --method layers";
   }
   // The mesh lays its own grid, its values computed from the limits.
-  if (const long long points = MeshGridPoints(view, parameters); work.Mesh && points > MeshPointLimit)
-    return "the mesh would have " + GroupedInteger(points) + " points, more than " + GroupedInteger(MeshPointLimit) +
-           "; use fewer segments";
+  if (work.Mesh) {
+    long long points = 0;
+    for (const TSurfaceWork& surface : surfaces) points += MeshGridPoints(surface.View, surface.Parameters);
+    if (points > MeshPointLimit)
+      return "the mesh would have " + GroupedInteger(points) + " points, more than " + GroupedInteger(MeshPointLimit) +
+             "; use fewer segments";
+  }
   return {};
 }

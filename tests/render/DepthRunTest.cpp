@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -13,8 +14,9 @@
 #include <vector>
 
 #include "graphics/PictureSize.h"
+#include "graphics/Projection.h"
 #include "render/Cells.h"
-#include "render/Colouring.h"
+#include "render/SurfacePaint.h"
 #include "render/DepthCells.h"
 #include "render/HeadlessHost.h"
 #include "render/Renderer.h"
@@ -81,12 +83,14 @@ long long DifferingPixels(const std::vector<std::uint8_t>& a, const std::vector<
   return differing;
 }
 
-// The colouring of the cells a Depth run has just stored, as the run had it.
-TColouring ColouringOfStore(const TRunParameters& parameters, const TCellStore& store, long long cells) {
-  TColouring colouring(parameters);
-  if (colouring.On())
-    for (long long k = 0; k < cells; ++k) colouring.Include(store.Colours[k]);
-  return colouring;
+// The colours of the cells a Depth run of one surface has just stored, as
+// the run had them.
+TSceneColours ColoursOfStore(const TRunParameters& parameters, const TCellStore& store, long long cells) {
+  TSceneColours colours({{TFacetColours{}, parameters.RovColour.has_value()}});
+  colours.AddCells(0);
+  if (colours.Coloured(0))
+    for (long long k = 0; k < cells; ++k) colours.Colouring().Include(store.Colours[k]);
+  return colours;
 }
 
 // Paints the cells the last Depth run stored into a blank picture of its
@@ -94,10 +98,10 @@ TColouring ColouringOfStore(const TRunParameters& parameters, const TCellStore& 
 // reverse order), and returns the picture.
 std::vector<std::uint8_t> RepaintStore(TProgram& program, TDepthChoice choice, const std::vector<int>& order) {
   const TCellStore& store = program.Renderer.CellStore();
-  const TColouring colouring =
-      ColouringOfStore(program.Renderer.RunParameters(), store, program.Renderer.LastRun().GridPoints);
+  const TSceneColours colours =
+      ColoursOfStore(program.Renderer.RunParameters(), store, program.Renderer.LastRun().GridPoints);
   program.View.ClearImage(BackgroundColour);
-  TCellDepth depth(program.View, store, colouring, choice);
+  TCellDepth depth(program.View, store, colours, choice);
   if (choice == TDepthChoice::Nearest)
     for (auto k = order.rbegin(); k != order.rend(); ++k) depth.Measure(*k);
   for (const int k : order) depth.Paint(k);
@@ -241,6 +245,164 @@ TEST(DepthRun, EndsOnTheFaultOfAProjection) {
   EXPECT_EQ(depth.Text, sort.Text);
   EXPECT_EQ(program.Host.DepthTime, "0");
   EXPECT_FALSE(program.Renderer.LastRun().Completed);
+}
+
+// Scenes of several surfaces, each in colours of its own: Depth gives one
+// picture whatever the order of the surfaces, and where two surfaces cross,
+// the line where they meet.
+
+const TFacetColours Reds{{255, 0, 0}, {128, 0, 0}};
+const TFacetColours Blues{{0, 0, 255}, {0, 0, 128}};
+
+// The plane z = f(x, y) over [-3, 3] x [-3, 3] in `segments` segments each way.
+TSceneSurface Plane(const char* z, const TFacetColours& facets, const char* segments = "3") {
+  TSceneSurface plane;
+  plane.Texts.RovX = "r";
+  plane.Texts.RovY = "s";
+  plane.Texts.RovZ = z;
+  plane.Texts.R1 = plane.Texts.S1 = "-3";
+  plane.Texts.R2 = plane.Texts.S2 = "3";
+  plane.Texts.SegmR = plane.Texts.SegmS = segments;
+  plane.Facets = facets;
+  return plane;
+}
+
+TSceneSurface Sphere(std::optional<std::string> colour) {
+  TSceneSurface sphere;
+  sphere.Texts.RovX = "2*cos(r)*sin(s)";
+  sphere.Texts.RovY = "2*sin(r)*sin(s)";
+  sphere.Texts.RovZ = "2*cos(s)";
+  sphere.Texts.R2 = "6.2832";
+  sphere.Texts.S1 = "0";
+  sphere.Texts.S2 = "3.1416";
+  sphere.Texts.SegmR = "24";
+  sphere.Texts.SegmS = "12";
+  sphere.Colour = std::move(colour);
+  return sphere;
+}
+
+std::vector<std::uint8_t> SceneRun(TProgram& program, const std::vector<TSceneSurface>& surfaces, TRunMethod method) {
+  TRunRequest request{{TViewTexts{}, surfaces}, method, program.Light};
+  const TRunOutcome outcome = program.Renderer.Run(request).Outcome;
+  EXPECT_EQ(outcome.Kind, TOutcomeKind::Completed) << outcome.Text;
+  return program.Picture();
+}
+
+struct TSurfacesCase {
+  const char* Name;
+  std::vector<TSceneSurface> Surfaces;
+  bool Light = false;
+};
+
+// Every order of the surfaces gives the picture byte for byte, also where
+// two surfaces lie at equal depths (a plane twice, in two colours): there
+// the nearer cell is chosen by the smaller rank, then the smaller colour
+// value, neither of which depends on the order.
+TEST(DepthRun, TheOrderOfTheSurfacesDoesNotChangeThePicture) {
+  const TSurfacesCase cases[] = {
+      {"crossing planes", {Plane("0", Reds), Plane("r", Blues)}},
+      {"a plane twice", {Plane("0", Reds, "7"), Plane("0", Blues, "7")}},
+      {"a sphere through two planes, lit and coloured",
+       {Sphere("s"), Plane("0.5*r", Reds, "9"), Plane("-s/3", Blues, "5")},
+       true},
+  };
+  for (const TSurfacesCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProgram program(Default);
+    program.Light = c.Light;
+    std::vector<std::size_t> order(c.Surfaces.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<std::uint8_t> first;
+    do {
+      std::vector<TSceneSurface> surfaces;
+      for (const std::size_t i : order) surfaces.push_back(c.Surfaces[i]);
+      const std::vector<std::uint8_t> picture = SceneRun(program, surfaces, TRunMethod::Depth);
+      if (first.empty()) first = picture;
+      EXPECT_TRUE(picture == first) << DifferingPixels(picture, first) << " pixels differ";
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+}
+
+// Whether a pixel shows the red plane or the blue one, by either side.
+enum class TPlaneSeen { Red, Blue, Other };
+
+TPlaneSeen PlaneSeen(const TImage& image, std::int32_t column, std::int32_t row) {
+  const std::uint8_t* pixel = image.ScanLine(row) + 3 * column;
+  const std::uint8_t blue = pixel[0];
+  const std::uint8_t green = pixel[1];
+  const std::uint8_t red = pixel[2];
+  if (green != 0) return TPlaneSeen::Other;
+  if (red != 0 && blue == 0) return TPlaneSeen::Red;
+  if (blue != 0 && red == 0) return TPlaneSeen::Blue;
+  return TPlaneSeen::Other;
+}
+
+// The planes z = 0 and z = x meet along the y axis, inside their middle
+// cells. In three segments each way the cells are large and cross each
+// other, where the painters go wrong; Depth shows where the planes meet:
+// walking across the picture of the y axis, the pixels change from one
+// plane to the other within a pixel of its projection.
+TEST(DepthRun, CrossingPlanesMeetWhereTheirProjectionsSay) {
+  TProgram program(Default);
+  const std::vector<TSceneSurface> planes = {Plane("0", Reds), Plane("r", Blues)};
+  const std::vector<std::uint8_t> sort = SceneRun(program, planes, TRunMethod::Sort);
+  const std::vector<std::uint8_t> layers = SceneRun(program, planes, TRunMethod::Layers);
+  const std::vector<std::uint8_t> depth = SceneRun(program, planes, TRunMethod::Depth);
+  EXPECT_GT(DifferingPixels(depth, sort), 500);
+  EXPECT_GT(DifferingPixels(depth, layers), 500);
+
+  const TDraw3D& view = program.View;
+  int crossings = 0;
+  // Across the y axis at points of it inside the cells, off their edges at
+  // y = -1 and y = 1, from x = -1 to x = 1 on the plane z = 0.
+  for (const double y : {-2.5, -2.0, -1.5, -0.5, 0.0, 0.5, 1.5, 2.0, 2.5}) {
+    SCOPED_TRACE(y);
+    double column0 = 0.0;
+    double row0 = 0.0;
+    double column1 = 0.0;
+    double row1 = 0.0;
+    double crossColumn = 0.0;
+    double crossRow = 0.0;
+    view.ScreenCoordinates({-1, y, 0}, column0, row0);
+    view.ScreenCoordinates({1, y, 0}, column1, row1);
+    view.ScreenCoordinates({0, y, 0}, crossColumn, crossRow);
+    const int steps = static_cast<int>(std::ceil(std::hypot(column1 - column0, row1 - row0)));
+    ASSERT_GT(steps, 20);
+    std::optional<TPlaneSeen> before;
+    for (int i = 0; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      const double column = column0 + t * (column1 - column0);
+      const double row = row0 + t * (row1 - row0);
+      const TPlaneSeen seen = PlaneSeen(view.Image, static_cast<std::int32_t>(std::lrint(column)),
+                                        static_cast<std::int32_t>(std::lrint(row)));
+      if (seen == TPlaneSeen::Other) continue;
+      if (before && seen != *before) {
+        // The change lies between this pixel and the one before.
+        EXPECT_LE(std::hypot(column - crossColumn, row - crossRow), 1.5);
+        ++crossings;
+      }
+      before = seen;
+    }
+  }
+  EXPECT_EQ(crossings, 9);
+}
+
+// Several surfaces on any number of threads: the pictures of one thread,
+// by each method.
+TEST(DepthRun, ThreadsPaintTheScenesOfTheOneThread) {
+  const std::vector<TSceneSurface> scene = {Sphere("s"), Plane("0.5*r", Reds, "40"), Plane("-s/3", Blues, "25")};
+  for (const TRunMethod method : {TRunMethod::Layers, TRunMethod::Sort, TRunMethod::Depth}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    TProgram one(Default);
+    const std::vector<std::uint8_t> alone = SceneRun(one, scene, method);
+    for (const TThreading& threading : Threadings) {
+      SCOPED_TRACE(threading.Name);
+      TProgram program(Default, threading.Threads);
+      program.Renderer.SetGrain(threading.Grain);
+      EXPECT_TRUE(SceneRun(program, scene, method) == alone);
+      EXPECT_EQ(program.Renderer.LastRun().CellsPainted, one.Renderer.LastRun().CellsPainted);
+    }
+  }
 }
 
 }  // namespace

@@ -166,6 +166,47 @@ struct TSurfaceCase {
 
 // Every drawn piece's middle is in sight, and every point of an edge in
 // sight is drawn, by a search over all triangles in space.
+void ExpectExactlyTheEdgesInSight(const TLineScene& scene, const TDraw3D& view) {
+  const std::vector<TLinePiece> pieces = VisiblePieces(scene, view);
+  std::vector<std::vector<TLinePiece>> piecesOf(scene.Edges.size());
+  for (const TLinePiece& piece : pieces) piecesOf[static_cast<std::size_t>(piece.Edge)].push_back(piece);
+
+  int hiddenMiddles = 0;
+  for (const TLinePiece& piece : pieces) {
+    const auto& edge = scene.Edges[static_cast<std::size_t>(piece.Edge)];
+    const TPoint3D middle = PointAt(view, scene.Points[static_cast<std::size_t>(edge[0])],
+                                    scene.Points[static_cast<std::size_t>(edge[1])], (piece.X0 + piece.X1) / 2,
+                                    (piece.Y0 + piece.Y1) / 2);
+    if (SightTo(view, scene, middle, edge) == TSight::Clear) ++hiddenMiddles;
+  }
+  EXPECT_EQ(hiddenMiddles, 0);
+
+  int inSight = 0;
+  int hidden = 0;
+  int missed = 0;
+  for (std::size_t e = 0; e < scene.Edges.size(); ++e) {
+    const TPoint3D a = scene.Points[static_cast<std::size_t>(scene.Edges[e][0])];
+    const TPoint3D b = scene.Points[static_cast<std::size_t>(scene.Edges[e][1])];
+    for (int k = 1; k < 8; ++k) {
+      const double share = k / 8.0 + 0.0123;
+      const TPoint3D p{a.x + share * (b.x - a.x), a.y + share * (b.y - a.y), a.z + share * (b.z - a.z)};
+      const TSight sight = SightTo(view, scene, p, scene.Edges[e]);
+      if (sight == TSight::Clear) ++hidden;
+      if (sight != TSight::Open) continue;
+      ++inSight;
+      double x = 0, y = 0;
+      view.ScreenCoordinates(p, x, y);
+      const bool drawn = std::any_of(piecesOf[e].begin(), piecesOf[e].end(),
+                                     [&](const TLinePiece& piece) { return DistanceToPiece(x, y, piece) < 1e-6; });
+      if (!drawn) ++missed;
+    }
+  }
+  EXPECT_EQ(missed, 0);
+  // The surfaces both show and hide a good share of their edges.
+  EXPECT_GT(inSight, 500);
+  EXPECT_GT(hidden, 100);
+}
+
 TEST(LineDrawing, DrawsExactlyTheEdgesInSight) {
   const TDraw3D view = DefaultView();
   const TSurfaceCase cases[] = {
@@ -176,45 +217,74 @@ TEST(LineDrawing, DrawsExactlyTheEdgesInSight) {
   for (const TSurfaceCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TSurfaceGrid grid = GridOf(c.Surface, c.R1, c.R2, c.SegmR, c.S1, c.S2, c.SegmS);
-    const TLineScene scene = GridLineScene(grid, view.Eye);
-    const std::vector<TLinePiece> pieces = VisiblePieces(scene, view);
-    std::vector<std::vector<TLinePiece>> piecesOf(scene.Edges.size());
-    for (const TLinePiece& piece : pieces) piecesOf[static_cast<std::size_t>(piece.Edge)].push_back(piece);
+    ExpectExactlyTheEdgesInSight(GridLineScene(grid, view.Eye), view);
+  }
+}
 
-    int hiddenMiddles = 0;
-    for (const TLinePiece& piece : pieces) {
-      const auto& edge = scene.Edges[static_cast<std::size_t>(piece.Edge)];
-      const TPoint3D middle = PointAt(view, scene.Points[static_cast<std::size_t>(edge[0])],
-                                      scene.Points[static_cast<std::size_t>(edge[1])], (piece.X0 + piece.X1) / 2,
-                                      (piece.Y0 + piece.Y1) / 2);
-      if (SightTo(view, scene, middle, edge) == TSight::Clear) ++hiddenMiddles;
-    }
-    EXPECT_EQ(hiddenMiddles, 0);
+// A torus linked with another, turned a quarter about the x axis and moved
+// by its radius along it.
+TPoint3D LinkedTorus(double r, double s) {
+  const TPoint3D p = Torus(r, s);
+  return {p.x + 4, p.z, p.y};
+}
 
-    int inSight = 0;
-    int hidden = 0;
-    int missed = 0;
-    for (std::size_t e = 0; e < scene.Edges.size(); ++e) {
-      const TPoint3D a = scene.Points[static_cast<std::size_t>(scene.Edges[e][0])];
-      const TPoint3D b = scene.Points[static_cast<std::size_t>(scene.Edges[e][1])];
-      for (int k = 1; k < 8; ++k) {
-        const double share = k / 8.0 + 0.0123;
-        const TPoint3D p{a.x + share * (b.x - a.x), a.y + share * (b.y - a.y), a.z + share * (b.z - a.z)};
-        const TSight sight = SightTo(view, scene, p, scene.Edges[e]);
-        if (sight == TSight::Clear) ++hidden;
-        if (sight != TSight::Open) continue;
-        ++inSight;
-        double x = 0, y = 0;
-        view.ScreenCoordinates(p, x, y);
-        const bool drawn = std::any_of(piecesOf[e].begin(), piecesOf[e].end(),
-                                       [&](const TLinePiece& piece) { return DistanceToPiece(x, y, piece) < 1e-6; });
-        if (!drawn) ++missed;
-      }
+TPoint3D TiltedPlane(double r, double s) { return {r, s, 0.4 * r - 0.3 * s}; }
+
+// The triangles and edges of a scene by the coordinates of their points,
+// in the scene's order.
+struct TSceneShapes {
+  std::vector<std::vector<double>> Triangles;
+  std::vector<std::vector<double>> Edges;
+  bool operator==(const TSceneShapes&) const = default;
+};
+
+template <std::size_t Corners>
+std::vector<double> Coordinates(const TLineScene& scene, const std::array<int, Corners>& shape) {
+  std::vector<double> coordinates;
+  for (const int point : shape) {
+    const TPoint3D p = scene.Points[static_cast<std::size_t>(point)];
+    coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
+  }
+  return coordinates;
+}
+
+TSceneShapes ShapesOf(const TLineScene& scene) {
+  TSceneShapes shapes;
+  for (const auto& triangle : scene.Triangles) shapes.Triangles.push_back(Coordinates(scene, triangle));
+  for (const auto& edge : scene.Edges) shapes.Edges.push_back(Coordinates(scene, edge));
+  return shapes;
+}
+
+// Several surfaces drawn together: each one's edges are hidden by its own
+// triangles and by the others', and the scene is the surfaces' scenes side
+// by side.
+TEST(LineDrawing, DrawsExactlyTheEdgesInSightOfSeveralSurfaces) {
+  // From farther off, over a wider window: the edges beside the picture
+  // are not drawn.
+  TDraw3D view;
+  view.SetImageSize(500, 500);
+  view.SetWindow(-10, 10, -9, 11);
+  view.SetView(30, 25, 30);
+  struct TScene {
+    const char* Name;
+    std::vector<TSurfaceGrid> Grids;
+  };
+  const TScene scenes[] = {
+      {"two linked tori",
+       {GridOf(Torus, 0, 6.28, 20, 0, 6.28, 10), GridOf(LinkedTorus, 0, 6.28, 20, 0, 6.28, 10)}},
+      {"a torus through a plane", {GridOf(TiltedPlane, -6, 6, 9, -6, 6, 9), GridOf(Torus, 0, 6.28, 20, 0, 6.28, 10)}},
+  };
+  for (const TScene& scene : scenes) {
+    SCOPED_TRACE(scene.Name);
+    const TLineScene together = GridsLineScene(scene.Grids, view.Eye);
+    TSceneShapes alone;
+    for (const TSurfaceGrid& grid : scene.Grids) {
+      const TSceneShapes shapes = ShapesOf(GridLineScene(grid, view.Eye));
+      alone.Triangles.insert(alone.Triangles.end(), shapes.Triangles.begin(), shapes.Triangles.end());
+      alone.Edges.insert(alone.Edges.end(), shapes.Edges.begin(), shapes.Edges.end());
     }
-    EXPECT_EQ(missed, 0);
-    // The surfaces both show and hide a good share of their edges.
-    EXPECT_GT(inSight, 500);
-    EXPECT_GT(hidden, 100);
+    EXPECT_TRUE(ShapesOf(together) == alone);
+    ExpectExactlyTheEdgesInSight(together, view);
   }
 }
 

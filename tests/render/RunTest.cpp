@@ -340,10 +340,10 @@ TEST_F(BothMethods, TheResultHoldsTheOutcomeAndTheStatsAndPointsAtTheViewsPictur
   }
 }
 
-// The runs paint one surface: a scene of two, or of none, is refused with a
-// message before anything is read, shown or painted, and so is the
-// evaluation of its grid.
-TEST_F(BothMethods, ASceneOfOtherThanOneSurfaceIsRefused) {
+// A scene of no surface is refused with a message before anything is read,
+// shown or painted, and so is the evaluation of its grid; a mesh is made
+// of one surface, so the evaluation of a scene of two is refused too.
+TEST_F(BothMethods, AnEmptySceneIsRefusedAndAMeshOfTwoSurfaces) {
   ASSERT_EQ(RunSort(), "");
   const TImage before = View.Image;
   for (const std::size_t surfaces : {std::size_t{2}, std::size_t{0}}) {
@@ -352,29 +352,150 @@ TEST_F(BothMethods, ASceneOfOtherThanOneSurfaceIsRefused) {
     // A malformed field would be refused too; the count is refused first.
     request.Scene.View.Beta = "25x";
     const std::string refusal = SurfaceCountRefusal(surfaces);
-    EXPECT_EQ(refusal, "The runs paint one surface; this scene has " + std::to_string(surfaces) + ".");
-    for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers}) {
-      SCOPED_TRACE(std::to_string(surfaces) + (method == TRunMethod::Sort ? " Sort" : " Layers"));
-      request.Method = method;
+    EXPECT_EQ(refusal, surfaces == 0 ? "The runs paint one surface or more; this scene has none."
+                                     : "A mesh is made of one surface; this scene has 2.");
+    const auto expectRefused = [&](auto&& command) {
       Host.Errors.clear();
       Host.ViewShown = false;
       Host.MessageRounds = 0;
-      const TRunResult result = Renderer.Run(request);
-      EXPECT_EQ(result.Outcome.Kind, TOutcomeKind::Message);
-      EXPECT_EQ(result.Outcome.Text, refusal);
+      const TRunOutcome outcome = command();
+      EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);
+      EXPECT_EQ(outcome.Text, refusal);
       EXPECT_EQ(Host.Errors, std::vector<std::string>{refusal});
-      EXPECT_FALSE(result.Stats.Completed);
       EXPECT_FALSE(Host.ViewShown);
       EXPECT_EQ(Host.MessageRounds, 0);
       EXPECT_EQ(std::memcmp(View.Image.Bits(), before.Bits(), before.BytesPerLine() * static_cast<std::size_t>(before.Height())), 0);
+    };
+    const std::vector<TRunMethod> refusing =
+        surfaces == 0 ? std::vector{TRunMethod::Sort, TRunMethod::Layers, TRunMethod::Depth, TRunMethod::Lines}
+                      : std::vector<TRunMethod>{};
+    for (const TRunMethod method : refusing) {
+      SCOPED_TRACE(static_cast<int>(method));
+      request.Method = method;
+      expectRefused([&] {
+        const TRunResult result = Renderer.Run(request);
+        EXPECT_FALSE(result.Stats.Completed);
+        return result.Outcome;
+      });
     }
-    Host.Errors.clear();
     TSurfaceGrid grid;
-    const TRunOutcome evaluated = Renderer.EvaluateGrid(request, grid);
-    EXPECT_EQ(evaluated.Kind, TOutcomeKind::Message);
-    EXPECT_EQ(evaluated.Text, refusal);
-    EXPECT_EQ(Host.Errors, std::vector<std::string>{refusal});
+    expectRefused([&] { return Renderer.EvaluateGrid(request, grid); });
     EXPECT_TRUE(grid.Points.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of several surfaces: the default torus first, then a second surface.
+class TSceneRun : public TRunFixture {
+protected:
+  TRunResult RunScene(TRunMethod method, const std::vector<TSurfaceTexts>& more,
+                      const std::vector<TFacetColours>& facets = {}) {
+    TRunRequest request = Request(method);
+    for (const TSurfaceTexts& texts : more) request.Scene.Surfaces.push_back({texts, {}, {}});
+    for (std::size_t i = 0; i < facets.size(); ++i) request.Scene.Surfaces[i].Facets = facets[i];
+    Host.Errors.clear();
+    return Renderer.Run(request);
+  }
+};
+
+struct TSurfaceFailure {
+  const char* Name;
+  TFieldText Field;
+  const char* Text;
+};
+
+// A formula's message from a surface of several names the surface beside
+// the formula, in the outcome and in the error box, where the formula stands
+// nowhere in sight; the message itself is that of the surface run alone.
+// So do a walk that would never end and the holes of a line drawing.
+TEST_F(TSceneRun, AFailureNamesTheSurfaceItCameFrom) {
+  const TSurfaceFailure failures[] = {
+      {"a formula that does not compile", &TSurfaceTexts::RovY, "cos(r"},
+      {"a formula failing in the walk", &TSurfaceTexts::RovZ, "2*sin(s)+ln(s-4)"},
+      {"a walk that never ends", &TSurfaceTexts::R2, "0"},
+  };
+  for (const TSurfaceFailure& failure : failures) {
+    for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers, TRunMethod::Depth, TRunMethod::Lines}) {
+      SCOPED_TRACE(std::string(failure.Name) + ", method " + std::to_string(static_cast<int>(method)));
+      TPanelTexts failing;
+      FieldText(failing, failure.Field) = failure.Text;
+      Texts = failing;
+      Host.Errors.clear();
+      const TRunOutcome alone = Run(method);
+      ASSERT_EQ(alone.Kind, TOutcomeKind::Message);
+      ASSERT_EQ(Host.Errors.size(), 1u);
+      const std::string aloneError = Host.Errors[0];
+      Texts = TPanelTexts{};
+      const TRunOutcome outcome = RunScene(method, {failing.Surface}).Outcome;
+      EXPECT_EQ(outcome.Kind, TOutcomeKind::Message);
+      if (alone.Formula.empty()) {
+        EXPECT_EQ(outcome.Text, "Surface 2: " + alone.Text);
+        EXPECT_EQ(outcome.Formula, "");
+        EXPECT_EQ(Host.Errors, std::vector<std::string>{"Surface 2: " + aloneError});
+      } else {
+        EXPECT_EQ(outcome.Text, alone.Text);
+        EXPECT_EQ(outcome.Formula, "surface 2: " + alone.Formula);
+        EXPECT_EQ(Host.Errors, std::vector<std::string>{alone.Text + "\n" + outcome.Formula});
+      }
+      EXPECT_FALSE(Stats().Completed);
+    }
+  }
+}
+
+// The store holds the cells of all the surfaces together: two surfaces of
+// 100001 cells each, either of which fits alone, are refused by their sum.
+TEST_F(TSceneRun, TheStoreLimitCountsTheCellsOfAllSurfaces) {
+  Texts.Surface.SegmR = "10";
+  Texts.Surface.SegmS = "9090";
+  ASSERT_EQ(RunSort(), "");
+  ASSERT_EQ(Stats().GridPoints, 100001);
+  for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Depth}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    const TRunResult result = RunScene(method, {Texts.Surface});
+    EXPECT_EQ(result.Outcome.Text, SceneStoreRefusal());
+    EXPECT_EQ(Host.Errors, std::vector<std::string>{SceneStoreRefusal()});
+    EXPECT_EQ(Stats().GridPoints, 0);
+    EXPECT_EQ(PaintedPixels(), 0);
+  }
+  // One cell fewer: the two fill the store to its last cell.
+  TSurfaceTexts fewer = Texts.Surface;
+  fewer.SegmR = "9";
+  fewer.SegmS = "9999";
+  ASSERT_EQ(RunScene(TRunMethod::Sort, {fewer}).Outcome.Kind, TOutcomeKind::Completed);
+  EXPECT_EQ(Stats().GridPoints, CellCapacity);
+}
+
+TColour Swapped(TColour pixel, const TFacetColours& facets) {
+  const auto same = [](TColour a, TColour b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue; };
+  if (same(pixel, FrontColour)) return facets.Front;
+  if (same(pixel, BackColour)) return facets.Back;
+  return pixel;
+}
+
+// A surface in facet colours of its own: each pixel of the panel's front
+// and back colour takes the surface's, and every other pixel stays.
+TEST_F(TSceneRun, ASurfacePaintsItsOwnFacetColours) {
+  const TFacetColours own{{200, 30, 90}, {20, 110, 60}};
+  for (const TRunMethod method : {TRunMethod::Sort, TRunMethod::Layers, TRunMethod::Depth}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    ASSERT_EQ(Run(method).Kind, TOutcomeKind::Completed);
+    const TImage panel = View.Image;
+    ASSERT_EQ(RunScene(method, {}, {own}).Outcome.Kind, TOutcomeKind::Completed);
+    long long swapped = 0;
+    long long differing = 0;
+    for (int y = 0; y < View.Image.Height(); ++y)
+      for (int x = 0; x < View.Image.Width(); ++x) {
+        const std::uint8_t* before = panel.ScanLine(y) + 3 * x;
+        const std::uint8_t* after = View.Image.ScanLine(y) + 3 * x;
+        const TColour expected = Swapped({before[2], before[1], before[0]}, own);
+        differing += expected.Red != after[2] || expected.Green != after[1] || expected.Blue != after[0] ? 1 : 0;
+        swapped += before[2] != expected.Red ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(swapped, 10000);
   }
 }
 

@@ -72,6 +72,45 @@ TEST_F(TLimitedSweep, AGridWhoseFirstWalkIsBeyondTheLimitIsRefusedBeforeAnyEvalu
   EXPECT_EQ(RunLimitedLayers(1e6), "Dělení nulou");
 }
 
+// The limits weigh the grids of all the surfaces together: the default
+// torus twice sweeps its 36 slabs over twice its grid points, more than
+// the limit of the torus alone.
+TEST_F(TLimitedSweep, ASweepOfSeveralSurfacesIsWeighedByTheirSum) {
+  const auto runTwice = [&](double maxVisits, const TSurfaceTexts& second) {
+    TRenderer limited(View, Host, TSweepLimits{maxVisits, RepaintVisits});
+    TRunRequest request = Request(TRunMethod::Layers);
+    request.Scene.Surfaces.push_back({second, {}, {}});
+    Host.Errors.clear();
+    limited.Run(request);
+    Last = limited.LastRun();
+    return Host.Errors.empty() ? std::string() : Host.Errors.front();
+  };
+  const TSurfaceTexts torus = Texts.Surface;
+  const double twiceVisits = 36 * (2 * 861 + RepaintVisits);
+  EXPECT_EQ(runTwice(twiceVisits - 1, torus),
+            SlabBudgetRefusal(36, 2 * 861, TSweepLimits{twiceVisits - 1, RepaintVisits}));
+  EXPECT_EQ(Last.Walks, 2);
+  EXPECT_EQ(Last.Slabs, 0);
+  EXPECT_EQ(PaintedPixels(), 0);
+  EXPECT_EQ(runTwice(twiceVisits, torus), "");
+  EXPECT_TRUE(Last.Completed);
+  EXPECT_EQ(Last.Slabs, 36);
+  EXPECT_EQ(Last.Walks, 2 + 2 * 36);
+
+  // The slabs are two r steps of the surface of the finest r steps deep:
+  // a second torus of twice the r segments halves them.
+  TSurfaceTexts finer = torus;
+  finer.SegmR = "80";
+  EXPECT_EQ(runTwice(1e9, finer), "");
+  EXPECT_EQ(Last.Slabs, std::ceil((Last.DepthMax - Last.DepthMin) / (2 * 6.28 / 80)));
+  EXPECT_EQ(Last.GridPoints, 861 + 81 * 21);
+
+  // A first walk of two grids beyond the limit together is refused before
+  // anything is evaluated.
+  EXPECT_EQ(runTwice(1700, torus), GridRefusal(1722, TSweepLimits{1700, RepaintVisits}));
+  EXPECT_EQ(Last.Walks, 0);
+}
+
 // The default limits: the refusals that end what would otherwise hold the
 // program for days, whatever the formulas.
 TEST_F(TLimitedSweep, TheDefaultLimitsRefuseGridsOfYearsAtOnce) {

@@ -101,10 +101,6 @@ TEST_F(TSceneOption, ABadSceneFileEndsTheToolWithItsMessageAndWritesNothing) {
       {"colour.toml", "[[surface]]\nfront = \"orange\"\n",
        ":2: \"front\" in [[surface]] 1 must be a colour \"#rrggbb\", not \"orange\""},
       {"missing.toml", nullptr, ": cannot read: "},
-      // What the runs cannot paint yet.
-      {"two.toml", "[[surface]]\n[[surface]]\n", ": 2 surfaces, but vantora-render paints one surface a picture so far"},
-      {"facets.toml", "[[surface]]\nfront = \"#000000\"\n",
-       ": \"front\" and \"back\" colours other than the panel's are not painted yet"},
   };
   const std::string out = Written("old.png", "old picture");
   const std::string saved = Written("old.toml", "old scene");
@@ -118,6 +114,62 @@ TEST_F(TSceneOption, ABadSceneFileEndsTheToolWithItsMessageAndWritesNothing) {
     EXPECT_EQ(run.Err, "vantora-render: " + path + bad.Problem + reason + "\n");
     EXPECT_EQ(Read(out), "old picture");
     EXPECT_EQ(Read(saved), "old scene");
+  }
+}
+
+// Two planes that cross, in colours of their own.
+constexpr const char* CrossingPlanes = "[view]\nalfa = 50\n"
+                                       "[[surface]]\nrx = \"r\"\nry = \"s\"\nrz = \"0\"\n"
+                                       "r1 = -3\nr2 = 3\ns1 = -3\ns2 = 3\nsegm-r = 6\nsegm-s = 6\n"
+                                       "front = \"#ff0000\"\nback = \"#800000\"\n"
+                                       "[[surface]]\nrx = \"r\"\nry = \"s\"\nrz = \"r\"\n"
+                                       "r1 = -3\nr2 = 3\ns1 = -3\ns2 = 3\nsegm-r = 6\nsegm-s = 6\n"
+                                       "colour = \"s\"\n";
+
+// A scene of several surfaces paints them all, by every method, and the
+// view's options beside it change its view; it is saved with all its
+// surfaces, and the saved scene paints the same picture.
+TEST_F(TSceneOption, ASceneOfSeveralSurfacesPaintsThemAllAndTakesViewOptions) {
+  const std::string scene = Written("planes.toml", CrossingPlanes);
+  const std::string planes = CrossingPlanes;
+  const std::string first = Written("first.toml", planes.substr(0, planes.rfind("[[surface]]")));
+  for (const char* method : {"sort", "layers", "depth"}) {
+    SCOPED_TRACE(method);
+    const std::string both = Picture({"--scene", scene, "--method", method});
+    EXPECT_NE(both, Picture({"--scene", first, "--method", method}));
+    const std::string turned = Picture({"--scene", scene, "--method", method, "--alfa", "40"});
+    EXPECT_NE(turned, both);
+    std::string at40 = CrossingPlanes;
+    at40.replace(at40.find("alfa = 50"), 9, "alfa = 40");
+    EXPECT_EQ(Picture({"--scene", Written("at40.toml", at40), "--method", method}), turned);
+  }
+  const std::string saved = (Folder / "saved.toml").string();
+  const std::string picture = Picture({"--scene", scene, "--style", "lines", "--save-scene", saved});
+  EXPECT_EQ(Picture({"--scene", saved, "--style", "lines"}), picture);
+  const std::string toml = Read(saved);
+  EXPECT_NE(toml.find("front = \"#ff0000\""), std::string::npos) << toml;
+  EXPECT_NE(toml.find("colour = \"s\""), std::string::npos) << toml;
+}
+
+// What changes or takes one surface has no one surface in a scene of
+// several: the tool refuses it before any work.
+TEST_F(TSceneOption, ASceneOfSeveralSurfacesRefusesTheOptionsOfOneSurface) {
+  const std::string scene = Written("planes.toml", CrossingPlanes);
+  const std::string out = Written("old.png", "old picture");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--segm-r", "10"}, "2 surfaces: --segm-r changes the surface of a scene of one surface only"},
+      {{"--rz", "s"}, "2 surfaces: --rz changes the surface of a scene of one surface only"},
+      {{"--colour", "r"}, "2 surfaces: --colour changes the surface of a scene of one surface only"},
+      {{"--mesh", (Folder / "m.obj").string()}, "2 surfaces: --mesh writes a scene of one surface only"},
+  };
+  for (const auto& [options, problem] : cases) {
+    SCOPED_TRACE(problem);
+    std::vector<std::string> arguments = {"--scene", scene, "--out", out};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const TToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "vantora-render: " + scene + ": " + problem + "\n");
+    EXPECT_EQ(Read(out), "old picture");
   }
 }
 
