@@ -69,6 +69,8 @@ void DrawPiece(TDraw3D& view, const TLinePiece& piece, TColour colour) {
   const TPixelPoint q{static_cast<std::int32_t>(std::lrint(piece.X1)), static_cast<std::int32_t>(std::lrint(piece.Y1))};
   view.DrawLine(p, q, colour, {static_cast<float>(piece.X0), static_cast<float>(piece.Y0)},
                 {static_cast<float>(piece.X1), static_cast<float>(piece.Y1)});
+}
+
 TLineScene GridsLineScene(const std::vector<TSurfaceGrid>& grids, TPoint3D eye) {
   TLineScene scene;
   for (const TSurfaceGrid& grid : grids) {

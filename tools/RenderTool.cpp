@@ -184,10 +184,7 @@ struct TPicture {
   bool AnimationProgress = false;
 
   TRunRequest Request(TRunMethod method, const TRenderOptions& options) const {
-    TRunRequest request{OptionsScene(options, Texts), method, options.Light};
-    request.Levels = options.Levels;
-    request.VarT = VarT;
-    return request;
+    return {OptionsScene(options, Texts), method, options.Light, options.Levels, VarT};
   }
 };
 

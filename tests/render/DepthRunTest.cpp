@@ -282,7 +282,10 @@ TSceneSurface Sphere(std::optional<std::string> colour) {
 }
 
 std::vector<std::uint8_t> SceneRun(TProgram& program, const std::vector<TSceneSurface>& surfaces, TRunMethod method) {
-  TRunRequest request{{TViewTexts{}, surfaces}, method, program.Light};
+  TRunRequest request;
+  request.Scene = {TViewTexts{}, surfaces};
+  request.Method = method;
+  request.Light = program.Light;
   const TRunOutcome outcome = program.Renderer.Run(request).Outcome;
   EXPECT_EQ(outcome.Kind, TOutcomeKind::Completed) << outcome.Text;
   return program.Picture();
