@@ -12,22 +12,9 @@
 
 #include <charconv>
 
-#include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 
 namespace {
-
-// A number typed as the panel's fields take it; false for anything else.
-bool ReadReal(const std::string& text, double& value) {
-  try {
-    value = TextToReal(text);
-  } catch (const TNumberFormatError&) {
-    return false;
-  } catch (const TFloatingPointFault&) {
-    return false;
-  }
-  return true;
-}
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
@@ -40,8 +27,8 @@ std::optional<TFrameMotion> ReadFrameMotion(const TAnimationTexts& texts, std::s
   TFrameMotion motion;
   // A field left blank reads as 0 in the panel; here an end left out is a
   // slip, not a 0.
-  if (IsBlank(texts.FromT) || IsBlank(texts.ToT) || !ReadReal(texts.FromT, motion.FromT) ||
-      !ReadReal(texts.ToT, motion.ToT) || !IsTMotion(motion.FromT, motion.ToT)) {
+  if (IsBlank(texts.FromT) || IsBlank(texts.ToT) || !ReadNumber(texts.FromT, motion.FromT) ||
+      !ReadNumber(texts.ToT, motion.ToT) || !IsTMotion(motion.FromT, motion.ToT)) {
     problem = "T must move between two different numbers from -" + Bound(MaxTSize) + " to " + Bound(MaxTSize) +
               ", not from " + texts.FromT + " to " + texts.ToT;
     return std::nullopt;
@@ -54,7 +41,7 @@ std::optional<TFrameMotion> ReadFrameMotion(const TAnimationTexts& texts, std::s
     return std::nullopt;
   }
   if (!IsBlank(texts.AlfaStep) &&
-      (!ReadReal(texts.AlfaStep, motion.AlfaStep) || !(motion.AlfaStep >= -MaxAlfaStep) ||
+      (!ReadNumber(texts.AlfaStep, motion.AlfaStep) || !(motion.AlfaStep >= -MaxAlfaStep) ||
        !(motion.AlfaStep <= MaxAlfaStep))) {
     problem = "The turn per frame must be a number from -" + Bound(MaxAlfaStep) + " to " + Bound(MaxAlfaStep) +
               " degrees, or empty, not " + texts.AlfaStep;

@@ -165,3 +165,14 @@ std::string GroupedInteger(long long value) {
   }
   return grouped;
 }
+
+bool ReadNumber(const std::string& text, double& value) {
+  try {
+    value = TextToReal(text);
+  } catch (const TNumberFormatError&) {
+    return false;
+  } catch (const TFloatingPointFault&) {
+    return false;
+  }
+  return true;
+}

@@ -26,6 +26,10 @@ private:
 // fault; one too small for a double becomes 0 (or a denormal).
 double TextToReal(std::string_view text);
 
+// TextToReal's value as a result: false for a text that is no number or one
+// beyond the double range.
+bool ReadNumber(const std::string& text, double& value);
+
 // Fixed-point text with exactly `decimals` digits after the point, rounded
 // half away from zero on the exact binary value, a "-" for any negative value
 // (so -0.001 gives "-0.00"), padded on the left with blanks to `minWidth`.

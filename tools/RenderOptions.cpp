@@ -5,7 +5,6 @@
 #include <charconv>
 #include <iterator>
 
-#include "base/FloatingPointFault.h"
 #include "base/NumberText.h"
 #include "io/GifFile.h"
 #include "io/MeshFiles.h"
@@ -271,17 +270,6 @@ std::string CombinationProblem(TRenderOptions& options) {
 }
 
 }  // namespace
-
-bool ReadNumber(const std::string& text, double& value) {
-  try {
-    value = TextToReal(text);
-  } catch (const TNumberFormatError&) {
-    return false;
-  } catch (const TFloatingPointFault&) {
-    return false;
-  }
-  return true;
-}
 
 bool ReadNumberList(const std::string& text, std::vector<double>& values) {
   values.clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberText.h"
 #include "render/FrameMotion.h"
 #include "render/PanelTexts.h"
 #include "render/Renderer.h"
@@ -85,10 +86,6 @@ std::string ParseOptions(const std::vector<std::string>& arguments, TRenderOptio
 // The values of --at, "v1,v2,...", each read as ReadNumber reads it; false
 // for an empty item or one that is no number.
 bool ReadNumberList(const std::string& text, std::vector<double>& values);
-
-// A number read as the panel reads its fields; false for a text that is no
-// number or one beyond the double range.
-bool ReadNumber(const std::string& text, double& value);
 
 // The range a number option takes, as its message and the usage state it:
 // "above 0 and at most 1e6". Empty for an option of no such range.
