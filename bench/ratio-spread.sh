@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # How steady the Ratio read-out is at the panel's defaults: runs
 # `vantora-render --method both` RUNS times on the default threads and RUNS
-# times on one thread, takes each run's Ratio from its --stats times
+# times on one thread, in turns, takes each run's Ratio from its --stats times
 # (Layers time / Sort time, unrounded), and counts the runs whose Ratio lies
 # within 20% of the median one-thread Ratio. Prints each run's times and the
 # counts. A run of a few milliseconds against one of a fraction of one, both
@@ -24,8 +24,12 @@ runs=${RUNS:-20}
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for _ in $(seq "$runs"); do "$RENDER" --method both --stats "$@" >>"$out/default.jsonl"; done
-for _ in $(seq "$runs"); do "$RENDER" --method both --stats --threads 1 "$@" >>"$out/one.jsonl"; done
+# The two kinds take turns, so that a slower or busier stretch of the
+# machine falls on both alike.
+for _ in $(seq "$runs"); do
+  "$RENDER" --method both --stats "$@" >>"$out/default.jsonl"
+  "$RENDER" --method both --stats --threads 1 "$@" >>"$out/one.jsonl"
+done
 
 /usr/bin/python3 - "$out" <<'PYTHON'
 import json, statistics, sys
