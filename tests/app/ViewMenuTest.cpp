@@ -816,8 +816,8 @@ TEST_F(TViewMenuTest, LevelLinesAsksAndTheRunsDrawThem) {
   EXPECT_EQ(Question.AskedLevels.back().Formula, "");
   Sort();
   ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Sort, height));
-  EXPECT_TRUE(status->text().startsWith(QStringLiteral("levels(r,s) at -"))) << status->text().toStdString();
-  EXPECT_EQ(status->text().count(QStringLiteral(", ")), 2) << status->text().toStdString();
+  // The levels as vantora-render lists them, with "." whatever the locale.
+  EXPECT_EQ(status->text(), QStringLiteral("levels(r,s) at -1.42339, -0.846788, -0.270185"));
   Choose("Lines");
   Sort();
   ExpectPicture(RendererPicture(Control_Panel.Texts(), TRunMethod::Lines, height));
