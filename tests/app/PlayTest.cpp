@@ -47,22 +47,6 @@ TImage FramePicture(TPanelTexts texts, const std::string& value) {
   return THeadlessRun(texts, TMethod::Sort).View.Image;
 }
 
-std::vector<TColour> PixelsOf(const TImage& image) {
-  std::vector<TColour> pixels;
-  for (std::int32_t row = 0; row < image.Height(); ++row)
-    for (std::int32_t column = 0; column < image.Width(); ++column) {
-      const std::uint8_t* pixel = image.ScanLine(row) + 3 * column;
-      pixels.push_back({pixel[2], pixel[1], pixel[0]});
-    }
-  return pixels;
-}
-
-bool SamePixels(const std::vector<TColour>& a, const std::vector<TColour>& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](TColour x, TColour y) {
-           return x.Red == y.Red && x.Green == y.Green && x.Blue == y.Blue;
-         });
-}
-
 class TPlayTest : public TPanelTest {
 protected:
   TPlayTest() {

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "graphics/Colour.h"
+#include "graphics/Image.h"
 
 // A GIF file decoded whole.
 struct TDecoded {
@@ -74,3 +76,19 @@ inline TDecoded Decode(const std::string& bytes) {
   return decoded;
 }
 
+inline bool SameColour(TColour a, TColour b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue; }
+
+// A picture's pixels row by row, as a decoded frame holds them.
+inline std::vector<TColour> PixelsOf(const TImage& image) {
+  std::vector<TColour> pixels;
+  for (std::int32_t row = 0; row < image.Height(); ++row)
+    for (std::int32_t column = 0; column < image.Width(); ++column) {
+      const std::uint8_t* pixel = image.ScanLine(row) + 3 * column;
+      pixels.push_back({pixel[2], pixel[1], pixel[0]});
+    }
+  return pixels;
+}
+
+inline bool SamePixels(const std::vector<TColour>& a, const std::vector<TColour>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameColour);
+}

@@ -34,22 +34,6 @@ void Put(TImage& image, std::int32_t column, std::int32_t row, TColour colour) {
   pixel[2] = colour.Red;
 }
 
-bool SameColour(TColour a, TColour b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue; }
-
-std::vector<TColour> PixelsOf(const TImage& image) {
-  std::vector<TColour> pixels;
-  for (std::int32_t row = 0; row < image.Height(); ++row)
-    for (std::int32_t column = 0; column < image.Width(); ++column) {
-      const std::uint8_t* pixel = image.ScanLine(row) + 3 * column;
-      pixels.push_back({pixel[2], pixel[1], pixel[0]});
-    }
-  return pixels;
-}
-
-bool SamePixels(const std::vector<TColour>& a, const std::vector<TColour>& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameColour);
-}
-
 TEST(GifFile, FramesDelaysLoopAndTheFirstFrameExact) {
   const TColour red{200, 10, 10};
   const TColour blue{10, 10, 200};
