@@ -3,15 +3,13 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QString>
-#include <QStringList>
 
 #include <charconv>
 
+#include "app/FileChooser.h"
 #include "base/NumberText.h"
 
 namespace {
@@ -79,18 +77,8 @@ std::optional<TAnimationTexts> TAnimationDialog::AskFrames(QWidget* parent, cons
 }
 
 std::string TAnimationDialog::ChooseAnimationFile(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Export Animation"));
-  dialog.setObjectName(QStringLiteral("AnimationFileDialog"));
-  // Qt's own dialog: a platform dialog would look different on each desktop.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(QStringList{QStringLiteral("GIF animations (*.gif)")});
-  dialog.setDefaultSuffix(QStringLiteral("gif"));
-  dialog.selectFile(QStringLiteral("vantora.gif"));
-  if (dialog.exec() != QDialog::Accepted) return {};
-  const QStringList chosen = dialog.selectedFiles();
-  return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen.front()).toStdString();
+  return AskSaveFile(parent, "Export Animation", "AnimationFileDialog", "GIF animations (*.gif)", "gif",
+                     "vantora.gif");
 }
 
 TAnimationQuestion& AnimationDialog() {

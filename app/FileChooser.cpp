@@ -83,11 +83,16 @@ TExportFile ChooseExportFileOf(QWidget* parent, const char* title, const char* n
 
 }  // namespace
 
-std::string TSaveDialogChooser::ChooseSaveFile(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Save Picture"));
-  PrepareSaveDialog(dialog, "SavePictureDialog", {QStringLiteral("PNG files (*.png)")}, "png", "vantora.png");
+std::string AskSaveFile(QWidget* parent, const char* title, const char* name, const char* filter, const char* suffix,
+                        const char* suggested) {
+  QFileDialog dialog(parent, QString::fromUtf8(title));
+  PrepareSaveDialog(dialog, name, {QString::fromUtf8(filter)}, suffix, suggested);
   if (dialog.exec() != QDialog::Accepted) return {};
   return ChosenFile(dialog);
+}
+
+std::string TSaveDialogChooser::ChooseSaveFile(QWidget* parent) {
+  return AskSaveFile(parent, "Save Picture", "SavePictureDialog", "PNG files (*.png)", "png", "vantora.png");
 }
 
 TExportFile TSaveDialogChooser::ChooseExportFile(QWidget* parent) {
@@ -133,10 +138,7 @@ std::string TSaveDialogChooser::ChooseSceneToOpen(QWidget* parent) {
 }
 
 std::string TSaveDialogChooser::ChooseSceneToSave(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Save Scene"));
-  PrepareSaveDialog(dialog, "SaveSceneDialog", {QString::fromUtf8(SceneFilter)}, "toml", "vantora.toml");
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return ChosenFile(dialog);
+  return AskSaveFile(parent, "Save Scene", "SaveSceneDialog", SceneFilter, "toml", "vantora.toml");
 }
 
 TFileChooser& SaveDialogChooser() {

@@ -62,4 +62,10 @@ public:
 };
 
 // The chooser of the program. It holds no state, so one serves every panel.
+// Asks for a file to write in a save dialog of Qt's own (object name
+// `name`, one filter, `suffix` added to a name without one, `suggested`
+// selected); empty when cancelled.
+std::string AskSaveFile(QWidget* parent, const char* title, const char* name, const char* filter, const char* suffix,
+                        const char* suggested);
+
 TFileChooser& SaveDialogChooser();
